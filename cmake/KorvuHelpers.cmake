@@ -1,0 +1,35 @@
+# Warnings for the project's own code. Never -ffast-math: the physics must repeat bit for bit.
+function(korvu_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# add_subdirectory for every child of DIR that has a CMakeLists.txt, in name order.
+function(korvu_add_subdirectories dir)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir} ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt)
+      add_subdirectory(${dir}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# korvu_library(NAME korvu_physics SOURCES ... DEPS ...): a subsystem library rooted at src/.
+function(korvu_library)
+  cmake_parse_arguments(K "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_library(${K_NAME} STATIC ${K_SOURCES})
+  target_include_directories(${K_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${K_NAME} PUBLIC ${K_DEPS})
+  korvu_warnings(${K_NAME})
+endfunction()
+
+# korvu_test(NAME physics_tests LABEL unit|physics|e2e SOURCES ... DEPS ...)
+function(korvu_test)
+  cmake_parse_arguments(K "" "NAME;LABEL" "SOURCES;DEPS" ${ARGN})
+  add_executable(${K_NAME} ${K_SOURCES})
+  target_include_directories(${K_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${K_NAME} PRIVATE ${K_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${K_NAME} PRIVATE KORVU_ASSETS_DIR="${KORVU_ASSETS_DIR}")
+  korvu_warnings(${K_NAME})
+  gtest_discover_tests(${K_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${K_LABEL})
+endfunction()
