@@ -1,0 +1,59 @@
+#pragma once
+// Pose arithmetic of the cue, free of scene objects: the strike's power curve and tilt
+// flattening, the clearance elevation over balls and the cushion, and the aim-line obstacle.
+// Physics units (mm, radians); the table is the x-z plane, y up.
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <span>
+
+namespace Korvu::GameCore::Cue {
+
+// Quadratic ease for soft strokes below 0.2, continuous at 0.2.
+float SoftStrokePower(float power);
+
+// Elevation actually used for a strike: level below 3 degrees, scaled down between 3 and
+// 20 degrees, unchanged from 20 degrees on.
+float FlattenStrikeTilt(float tilt);
+
+// Unit vector from butt to tip for a cue at azimuth `pan` and elevation `tilt`.
+glm::vec3 CueForward(float pan, float tilt);
+// Right and up of the cue's frame, looking along `forward` with the world up.
+glm::vec3 CueRight(const glm::vec3& forward);
+glm::vec3 CueUp(const glm::vec3& forward);
+
+// A ball on the table other than the cue ball.
+struct BallSpot {
+    int index = -1;
+    float x = 0.0f;
+    float z = 0.0f;
+};
+
+struct ClearanceInput {
+    glm::vec3 pivot{0.0f};    // cue-ball centre
+    glm::vec3 forward{0.0f};  // cue direction, butt to tip
+    glm::vec2 tipOffset{0.0f};  // model x, y in mm on the ball face
+    float radius = 34.0f;
+    float borderHeight = 0.0f;
+    std::span<const BallSpot> balls;          // every ball on the table except the cue ball
+    std::span<const glm::vec2> preciseSegments;  // closed outline, (x, z) points
+};
+
+// Smallest elevation (>= 0) at which the cue clears, with 8 mm to spare, every ball behind the
+// cue ball and the cushion top behind it.
+float ClearanceTilt(const ClearanceInput& in);
+
+struct AimObstacle {
+    int ball = -1;
+    glm::vec3 position{0.0f};
+    glm::vec3 borderNormal{0.0f};
+    float distance = 0.0f;
+    float overlap = 0.0f;
+};
+
+// What the cue ball meets first travelling from `pivot` along (cos(pan + pi), sin(pan + pi)):
+// the last cushion edge the aim line crosses, unless a ball is nearer; on equal travel the
+// earlier entry of `balls` wins.
+AimObstacle FindAimObstacle(const glm::vec3& pivot, float pan, float radius,
+                            std::span<const glm::vec2> segments, std::span<const BallSpot> balls);
+
+}  // namespace Korvu::GameCore::Cue
