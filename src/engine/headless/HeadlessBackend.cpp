@@ -1,0 +1,37 @@
+#include "engine/headless/HeadlessBackend.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+
+namespace Korvu::Engine {
+
+HeadlessBackend::HeadlessBackend() { Engine::SetBackend(this); }
+
+HeadlessBackend::~HeadlessBackend() {
+    if (Engine::backend() == this) Engine::SetBackend(nullptr);
+}
+
+void HeadlessBackend::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        m_realTime += static_cast<double>(kFrameTime);
+        ++m_frames;
+        Engine::Frame(kFrameTime);
+    }
+}
+
+bool HeadlessBackend::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done && done()) return true;
+        RunFrames(1);
+    }
+    return done && done();
+}
+
+void HeadlessBackend::RunSeconds(float seconds) {
+    if (!(seconds > 0.0f)) return;
+    int frames = static_cast<int>(std::lround(static_cast<double>(seconds) * 60.0));
+    RunFrames(frames < 1 ? 1 : frames);
+}
+
+}  // namespace Korvu::Engine

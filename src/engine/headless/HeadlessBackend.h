@@ -1,0 +1,40 @@
+#pragma once
+// Backend with no window: every frame is exactly 1/60 s of real and game time, so tests and
+// simulations repeat bit for bit.
+#include <functional>
+
+#include "engine/Backend.h"
+
+namespace Korvu::Engine {
+
+class HeadlessBackend : public Backend {
+public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    // Installs itself as the engine's backend; the destructor uninstalls it.
+    HeadlessBackend();
+    ~HeadlessBackend() override;
+
+    void RunFrames(int frames);
+    // Runs frames until `done` is true (checked before every frame) or `maxFrames` have run.
+    // Returns whether `done` became true.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    // Runs the whole number of frames closest to `seconds` (at least one for a positive value).
+    void RunSeconds(float seconds);
+
+    int framesRun() const { return m_frames; }
+    void RequestQuit() { m_quit = true; }
+
+    void PumpEvents() override {}
+    void RenderFrame() override {}
+    void Present() override {}
+    double RealTimeSeconds() const override { return m_realTime; }
+    bool QuitRequested() const override { return m_quit; }
+
+private:
+    int m_frames = 0;
+    double m_realTime = 0.0;
+    bool m_quit = false;
+};
+
+}  // namespace Korvu::Engine
