@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "utils/RayUtil.h"
+
 namespace Korvu::GameCore::Balls {
 
 namespace {
@@ -13,17 +15,6 @@ constexpr float kPi = 3.14159265358979f;
 glm::vec3 SafeNormalize(const glm::vec3& v) {
     const float len = glm::length(v);
     return len > 0.0f ? v / len : v;
-}
-
-// First point where the line from `origin` along `dir` meets the sphere; zero when it misses.
-glm::vec3 RayToSphere(const glm::vec3& origin, const glm::vec3& dir, const glm::vec3& centre, float radius) {
-    const glm::vec3 w = origin - centre;
-    const float a = glm::dot(dir, dir);
-    const float b = -2.0f * glm::dot(dir, w);
-    const float c = glm::dot(w, w) - radius * radius;
-    const float disc = b * b - 4.0f * a * c;
-    if (disc < 0.0f || a <= 0.0f) return glm::vec3(0.0f);
-    return origin + dir * ((b - std::sqrt(disc)) / (2.0f * a));
 }
 
 float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
@@ -40,7 +31,8 @@ Strike ComputeStrike(const StrikeInput& in) {
     const glm::vec3& p = in.ballPosition;
     const glm::vec3& u = in.cueDirection;
 
-    const glm::vec3 contact = RayToSphere(in.tipPosition, u, p, in.radius);
+    Utils::RayUtil ray;
+    const glm::vec3 contact = ray.GetRayToSphereIntersection(in.tipPosition, u, p, in.radius);
     out.contact = contact;
 
     const float strength = t < 0.0f ? in.power * 2550.0f

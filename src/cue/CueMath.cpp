@@ -5,30 +5,13 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "utils/Util.h"
+
 namespace Korvu::GameCore::Cue {
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-
-float Cross2(const glm::vec2& o, const glm::vec2& a, const glm::vec2& b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-// Strict intersection of segments ca-cb and sa-sb; touching or collinear segments do not count.
-bool SegmentsCross(const glm::vec2& ca, const glm::vec2& cb, const glm::vec2& sa, const glm::vec2& sb,
-                   glm::vec2& hit) {
-    hit = glm::vec2(0.0f);
-    const float areaCa = Cross2(sa, sb, ca);
-    const float areaCb = Cross2(sa, sb, cb);
-    if (!((areaCa > 0.0f && areaCb < 0.0f) || (areaCa < 0.0f && areaCb > 0.0f))) return false;
-    const float areaSa = Cross2(ca, cb, sa);
-    const float areaSb = Cross2(ca, cb, sb);
-    if (!((areaSa > 0.0f && areaSb < 0.0f) || (areaSa < 0.0f && areaSb > 0.0f))) return false;
-    const float t = areaCa / (areaCa - areaCb);
-    hit = ca + (cb - ca) * t;
-    return true;
-}
 
 glm::vec3 SafeNormalize(const glm::vec3& v) {
     const float len = glm::length(v);
@@ -55,10 +38,10 @@ glm::vec3 CueForward(float pan, float tilt) {
 }
 
 glm::vec3 CueRight(const glm::vec3& forward) {
-    return SafeNormalize(glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f)));
+    return SafeNormalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward));
 }
 
-glm::vec3 CueUp(const glm::vec3& forward) { return glm::cross(CueRight(forward), forward); }
+glm::vec3 CueUp(const glm::vec3& forward) { return glm::cross(forward, CueRight(forward)); }
 
 float ClearanceTilt(const ClearanceInput& in) {
     const glm::vec3 right = CueRight(in.forward);
@@ -86,16 +69,16 @@ float ClearanceTilt(const ClearanceInput& in) {
     const size_t n = in.preciseSegments.size();
     for (size_t i = 0; i < n && n > 1; ++i) {
         glm::vec2 p;
-        if (!SegmentsCross(from, to, in.preciseSegments[i], in.preciseSegments[(i + 1) % n], p)) continue;
+        if (!Utils::Util::IntersectionLine(from, to, in.preciseSegments[i], in.preciseSegments[(i + 1) % n], p)) continue;
         const float dist = glm::length(p - from);
         required = std::max(required, std::atan((in.borderHeight - r - in.tipOffset.y) / dist));
     }
     return required;
 }
 
-AimObstacle FindAimObstacle(const glm::vec3& pivot, float pan, float radius,
+Utils::Obstacle FindAimObstacle(const glm::vec3& pivot, float pan, float radius,
                             std::span<const glm::vec2> segments, std::span<const BallSpot> balls) {
-    AimObstacle out;
+    Utils::Obstacle out;
     const float c = std::cos(pan + kPi);
     const float s = std::sin(pan + kPi);
     out.distance = FLT_MAX;
@@ -107,7 +90,7 @@ AimObstacle FindAimObstacle(const glm::vec3& pivot, float pan, float radius,
         const glm::vec2& a = segments[i];
         const glm::vec2& b = segments[(i + 1) % n];
         glm::vec2 p;
-        if (!SegmentsCross(from, to, a, b, p)) continue;
+        if (!Utils::Util::IntersectionLine(from, to, a, b, p)) continue;
         out.distance = glm::length(p - from);
         out.borderNormal = SafeNormalize(glm::cross(glm::vec3(a.x - b.x, 0.0f, a.y - b.y),
                                                     glm::vec3(0.0f, 1.0f, 0.0f)));

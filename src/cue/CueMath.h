@@ -6,6 +6,8 @@
 #include <glm/vec3.hpp>
 #include <span>
 
+#include "utils/Obstacle.h"
+
 namespace Korvu::GameCore::Cue {
 
 // Quadratic ease for soft strokes below 0.2, continuous at 0.2.
@@ -17,7 +19,8 @@ float FlattenStrikeTilt(float tilt);
 
 // Unit vector from butt to tip for a cue at azimuth `pan` and elevation `tilt`.
 glm::vec3 CueForward(float pan, float tilt);
-// Right and up of the cue's frame, looking along `forward` with the world up.
+// Right and up of the cue's frame, looking along `forward` with the world up (the engine's
+// frame: x right, y up, z forward).
 glm::vec3 CueRight(const glm::vec3& forward);
 glm::vec3 CueUp(const glm::vec3& forward);
 
@@ -42,18 +45,10 @@ struct ClearanceInput {
 // cue ball and the cushion top behind it.
 float ClearanceTilt(const ClearanceInput& in);
 
-struct AimObstacle {
-    int ball = -1;
-    glm::vec3 position{0.0f};
-    glm::vec3 borderNormal{0.0f};
-    float distance = 0.0f;
-    float overlap = 0.0f;
-};
-
 // What the cue ball meets first travelling from `pivot` along (cos(pan + pi), sin(pan + pi)):
 // the last cushion edge the aim line crosses, unless a ball is nearer; on equal travel the
 // earlier entry of `balls` wins.
-AimObstacle FindAimObstacle(const glm::vec3& pivot, float pan, float radius,
+Utils::Obstacle FindAimObstacle(const glm::vec3& pivot, float pan, float radius,
                             std::span<const glm::vec2> segments, std::span<const BallSpot> balls);
 
 }  // namespace Korvu::GameCore::Cue

@@ -23,8 +23,8 @@ StrikeInput Aim(float tilt, float power, glm::vec2 offset = {0.0f, 0.0f}) {
     in.tilt = tilt;
     in.power = power;
     in.cueDirection = glm::vec3(0.0f, -std::sin(tilt), std::cos(tilt));
-    const glm::vec3 right = glm::normalize(glm::cross(in.cueDirection, glm::vec3(0.0f, 1.0f, 0.0f)));
-    const glm::vec3 up = glm::cross(right, in.cueDirection);
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), in.cueDirection));
+    const glm::vec3 up = glm::cross(in.cueDirection, right);
     in.tipPosition = in.ballPosition + right * offset.x + up * offset.y - in.cueDirection * (2.0f * R);
     return in;
 }
@@ -90,7 +90,7 @@ TEST(ComputeStrike, FlagsAndBounceRestitutionByTilt) {
 TEST(ComputeStrike, SideHitKeepsTheForwardPushAndDeflectsAwayFromTheStruckSide) {
     const StrikeInput in = Aim(0.0f, 1.0f, {17.0f, 0.0f});  // right of centre, seen from behind
     const Strike s = ComputeStrike(in);
-    const glm::vec3 right = glm::normalize(glm::cross(in.cueDirection, glm::vec3(0.0f, 1.0f, 0.0f)));
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), in.cueDirection));
     EXPECT_LT(glm::dot(s.impulse, right), 0.0f);
     EXPECT_GT(s.impulse.z, 2400.0f);
     EXPECT_NEAR(glm::dot(s.delta, right), 17.0f, 1e-2f);

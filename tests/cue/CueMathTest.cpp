@@ -91,7 +91,7 @@ TEST(ClearanceTilt, NearestBallDecidesAndCushionCounts) {
 
 TEST(FindAimObstacle, CushionOnlyGivesCrossingAndNormal) {
     // pan 0: butt on +x, aim along -x towards the left cushion at x = -500.
-    const AimObstacle o = FindAimObstacle(glm::vec3(0.0f, R, 0.0f), 0.0f, R, kOutline, {});
+    const Korvu::Utils::Obstacle o = FindAimObstacle(glm::vec3(0.0f, R, 0.0f), 0.0f, R, kOutline, {});
     EXPECT_EQ(o.ball, -1);
     EXPECT_NEAR(o.distance, 500.0f, 1e-2f);
     EXPECT_NEAR(o.borderNormal.x, -1.0f, 1e-5f);
@@ -120,7 +120,7 @@ TEST(FindAimObstacle, FirstBallGhostAndOverlap) {
         {"equal travel keeps the earlier entry", {{7, -300.0f, 5.0f}, {2, -300.0f, 5.0f}}, 7, 0.0f, 0.0f},
     };
     for (const auto& c : cases) {
-        const AimObstacle o = FindAimObstacle(glm::vec3(0.0f, R, 0.0f), 0.0f, R, kOutline, c.balls);
+        const Korvu::Utils::Obstacle o = FindAimObstacle(glm::vec3(0.0f, R, 0.0f), 0.0f, R, kOutline, c.balls);
         EXPECT_EQ(o.ball, c.ball) << c.what;
         if (c.distance > 0.0f) {
             EXPECT_NEAR(o.distance, c.distance, 1e-2f) << c.what;
@@ -131,7 +131,7 @@ TEST(FindAimObstacle, FirstBallGhostAndOverlap) {
 }
 
 TEST(FindAimObstacle, OutsideTheOutlineMeetsNothing) {
-    const AimObstacle o = FindAimObstacle(glm::vec3(5000.0f, R, 5000.0f), kPi, R, kOutline, {});
+    const Korvu::Utils::Obstacle o = FindAimObstacle(glm::vec3(5000.0f, R, 5000.0f), kPi, R, kOutline, {});
     EXPECT_EQ(o.ball, -1);
     EXPECT_EQ(o.distance, FLT_MAX);
 }
