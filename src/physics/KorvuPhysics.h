@@ -1,0 +1,67 @@
+#pragma once
+// The physics world: advances the moving balls by one fixed step, resolves contacts with impulses
+// in two passes (impacts, then resting contacts), raises one event per contact and reports rest.
+#include <vector>
+
+#include "physics/Body.h"
+#include "physics/Collisions.h"
+#include "physics/PhysicsEvent.h"
+
+namespace Korvu::GameCore {
+class Core;
+}
+namespace Korvu::GameCore::Table {
+class TableBase;
+}
+
+namespace Korvu::GameCore::Physics {
+
+class KorvuPhysics {
+public:
+    static constexpr float TINY = 0.000001f;
+    static constexpr float COLLISION_TOLERANCE = 0.03f;  // mm
+    static constexpr float MIN_VELOCITY = 0.001f;        // mm/s
+    static constexpr float ALLOWED_PENETRATION = 0.01f;  // mm
+    static constexpr float ABOVE_TABLE = 6.0f;           // mm above radius: over the cushions
+    static constexpr float GRAVITY = -9800.0f;           // mm/s^2
+
+    // `bodies` is the live list of ball bodies taking part (balls on the table and in pockets, in
+    // ball-index order); it must outlive the world. `core` may be null.
+    KorvuPhysics(Core* core, Table::TableBase* table, std::vector<Bodies::BallBody*>* bodies,
+                 float timeStep);
+
+    PhysicsEvent<> PhysicsStopped;
+    PhysicsEvent<const Events::CollisionEventData&> OnCollision;
+
+    // One step; false exactly when it has just reported the stop.
+    bool Step();
+    // Runs the simulation to rest at once, without events or trail points.
+    void Skip();
+    // The step proper; false when no ball was active.
+    bool Integrate();
+
+    void DetectCollisions();
+    void PreprocessCollision(Collisions::KorvuCollision& collision, float dt);
+    void ProcessCollisionNormal(Collisions::KorvuCollision& collision, float dt, bool contactPhase);
+    void UpdateBallLabels(Bodies::BallBody& ball);
+
+    float timeStep() const { return _timeStep; }
+    const Collisions::CollisionPool& collisions() const { return _collisions; }
+    // Ball bodies the world iterates.
+    std::vector<Bodies::BallBody*>& bodies() { return *_balls; }
+
+private:
+    void PushOffCushionTop(Bodies::BallBody& ball, float dt);
+
+    Core* _core;
+    Table::TableBase* _table;
+    std::vector<Bodies::BallBody*>* _balls;
+    float _timeStep;
+    bool _skip = false;
+    bool _once = false;
+    std::vector<Bodies::BallBody*> _activeBalls;
+    std::vector<Bodies::Body*> _bodiesToCheck;
+    Collisions::CollisionPool _collisions;
+};
+
+}  // namespace Korvu::GameCore::Physics

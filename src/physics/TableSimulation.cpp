@@ -1,0 +1,237 @@
+#include "physics/TableSimulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/geometric.hpp>
+
+#include "utils/RayUtil.h"
+
+namespace Korvu::GameCore::Physics {
+
+using Bodies::BallBody;
+using Bodies::Body;
+
+namespace {
+
+constexpr float PI = 3.14159265358979f;
+
+glm::vec3 SafeNormalized(const glm::vec3& v) {
+    float len = glm::length(v);
+    return len > 0.00001f ? v / len : glm::vec3(0.0f);
+}
+
+float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
+    float den = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
+    if (den < 1e-15f) return 0.0f;
+    return std::acos(std::clamp(glm::dot(a, b) / den, -1.0f, 1.0f));
+}
+
+}  // namespace
+
+std::unique_ptr<TableSimulation> TableSimulation::Create(int tableSize, std::string& error,
+                                                         const Table::TableOptions& options) {
+    auto table = PyramidTable::Load(nullptr, tableSize, options, error);
+    if (!table) return nullptr;
+    BallDescription balls;
+    if (!BallDescription::Load(BallDescription::PYRAMID, balls, error)) return nullptr;
+    return Create(std::move(table), balls);
+}
+
+std::unique_ptr<TableSimulation> TableSimulation::Create(std::unique_ptr<Table::TableBase> table,
+                                                         const BallDescription& balls) {
+    return std::unique_ptr<TableSimulation>(new TableSimulation(std::move(table), balls));
+}
+
+TableSimulation::TableSimulation(std::unique_ptr<Table::TableBase> table, const BallDescription& balls)
+    : _table(std::move(table)), _desc(balls) {
+    _desc.ApplyClassSettings();
+    _bodies.reserve(32);
+    _world = std::make_unique<KorvuPhysics>(nullptr, _table.get(), &_bodies, TIME_STEP);
+    _world->OnCollision.Subscribe([this](const Events::CollisionEventData& e) { OnCollision(e); });
+}
+
+int TableSimulation::AddBall(const glm::vec3& position, const glm::vec3& linVelocity,
+                             const glm::vec3& rotVelocity) {
+    const int index = ballCount();
+    auto body = std::make_unique<BallBody>(nullptr, BALL_RADIUS, _desc.settings.mass);
+    body->name = "ball" + std::to_string(index);
+    body->friction = _desc.settings.friction;
+    body->restitution = _desc.settings.restitution;
+    body->classID = Body::BALL;
+    body->_gravityForce = glm::vec3(0.0f, KorvuPhysics::GRAVITY * body->mass, 0.0f);
+    body->isCueball = index == _cueball;
+    body->MoveTo(position);
+    body->currentState.linVelocity = linVelocity;
+    body->currentState.rotVelocity = rotVelocity;
+    body->CopyCurrentStateToOld();
+    body->StoreState();
+    body->isActive = true;
+    _table->Zone(*body);
+    _bodies.push_back(body.get());
+    _balls.push_back(std::move(body));
+    _places.push_back(BallPlace::ON_TABLE);
+    _pockets.push_back(-1);
+    _ballContacts.push_back(0);
+    _cushionContacts.push_back(0);
+    _jawContacts.push_back(0);
+    return index;
+}
+
+void TableSimulation::AddRack() {
+    for (size_t i = 0; i < _desc.initialPositions.size(); ++i) {
+        glm::vec2 p = _desc.StartPosition(i, _table->halfLength());
+        AddBall(glm::vec3(p.x, BALL_RADIUS, p.y));
+    }
+}
+
+void TableSimulation::SetCueball(int index) {
+    for (size_t i = 0; i < _balls.size(); ++i) _balls[i]->isCueball = static_cast<int>(i) == index;
+    _cueball = index;
+}
+
+TableSimulation::StrikeArgs TableSimulation::ComputeStrike(const glm::vec3& p, float radius,
+                                                           const CueStroke& stroke) {
+    // The cue's strike: soft strokes eased, elevations below 20 degrees flattened.
+    const float tEff = stroke.tilt;
+    const float flatten = std::clamp((tEff - 0.052359883f) / 0.296706f, 0.0f, 1.0f);
+    const float t = tEff * flatten;
+    const float w = stroke.power < 0.2f ? (stroke.power / 0.2f) * (stroke.power / 0.2f) * 0.2f : stroke.power;
+
+    // The tip rests one radius from the centre on the offset cue axis.
+    const glm::vec3 u(-std::cos(stroke.pan) * std::cos(t), -std::sin(t), -std::sin(stroke.pan) * std::cos(t));
+    const glm::vec3 right = SafeNormalized(glm::cross(u, glm::vec3(0.0f, 1.0f, 0.0f)));
+    const glm::vec3 up = glm::cross(right, u);
+    glm::vec2 off(stroke.offsetX, stroke.offsetY);
+    if (glm::dot(off, off) > 0.6168503f) off = off / glm::length(off) * 0.7853982f;
+    off *= radius;
+    const glm::vec3 tip = p - u * radius + right * off.x + up * off.y;
+
+    // The ball set's strike.
+    Utils::RayUtil ray;
+    const glm::vec3 C = ray.GetRayToSphereIntersection(tip, u, p, radius);
+    const float m = t < 0.0f ? w * 2550.0f : w * (2550.0f - 1000.0f * std::min(t / (PI / 4.0f), 1.0f));
+    glm::vec3 I = u * m;
+    if (glm::length(I) > 3800.0f) I = glm::normalize(I) * 3800.0f;
+    const float kr = (glm::length(I) - 300.0f) / 1200.0f;
+    const float k = kr < 0.0f ? 0.01f : std::min(kr, 1.0f) * 0.023f + 0.01f;
+    const glm::vec3 n = SafeNormalized(p - C);
+    const glm::vec3 d = SafeNormalized(glm::cross(glm::cross(I, n), I));
+    const float a = glm::dot(I, n);
+    const float angle = AngleBetween(I, C - p);
+    glm::vec3 P = I;
+    if (t > 1.2217305f && angle > 3.0f) P *= 0.5f;
+
+    StrikeArgs args;
+    args.justHit = t > 0.3141593f;
+    args.hitRestitutionCoef =
+        std::clamp(0.3f * std::clamp(1.0f - (t - 0.2617994f) / 0.9599312f, 0.0f, 1.0f), 0.15f, 0.3f);
+    const float q = std::clamp(std::clamp(t / (PI / 2.0f), 0.0f, 1.0f) + k, 0.01f, 1.0f);
+    const float nd = glm::dot(n, d);
+    const glm::vec3 J = n * (q * a * nd * nd);
+    args.impulse = J + u * (glm::length(P) - glm::length(J));
+    args.delta = C - p;
+    args.masseMode = t > 0.0f && angle < 2.8f;
+    return args;
+}
+
+void TableSimulation::Hit(int index, const CueStroke& stroke) {
+    BallBody& b = ball(index);
+    StrikeArgs s = ComputeStrike(b.currentState.position, b.radius, stroke);
+    if (s.justHit) b.justHit = true;
+    b.hitRestitutionCoef = s.hitRestitutionCoef;
+    b.lastCorrectedBounceTargetID = -1;
+    b.Hit(s.impulse, s.delta, 0.81f, 0.9666f, s.masseMode);
+}
+
+bool TableSimulation::Step() {
+    ++_steps;
+    return _world->Step();
+}
+
+int TableSimulation::StepUntilRest(int maxSteps) {
+    int taken = 0;
+    while (taken < maxSteps) {
+        // One rendered frame: up to five steps, then the ball set's bookkeeping.
+        bool running = true;
+        for (int i = 0; i < 5 && taken < maxSteps; ++i) {
+            ++taken;
+            if (!Step()) {
+                running = false;
+                break;
+            }
+        }
+        UpdatePlaces();
+        if (!running) return taken;
+    }
+    return -1;
+}
+
+void TableSimulation::UpdatePlaces() {
+    for (size_t i = 0; i < _balls.size(); ++i) {
+        if (_places[i] != BallPlace::ON_TABLE) continue;
+        BallBody& b = *_balls[i];
+        const glm::vec3& p = b.currentState.position;
+        if (!(p.y < 0.0f)) continue;
+        if (std::fabs(p.x) <= _table->boardHalfWidth() && std::fabs(p.z) <= _table->boardHalfLength()) {
+            _places[i] = BallPlace::POCKET;
+            _pockets[i] = Table::Zones::PocketNumber(b.currentZone);
+        } else {
+            _places[i] = BallPlace::OUT;
+            b.Stop();
+            std::erase(_bodies, &b);
+        }
+    }
+}
+
+void TableSimulation::OnCollision(const Events::CollisionEventData& e) {
+    auto indexOf = [this](const Body* body) {
+        for (size_t i = 0; i < _balls.size(); ++i)
+            if (_balls[i].get() == body) return static_cast<int>(i);
+        return -1;
+    };
+    const int i = indexOf(e.ball);
+    if (i < 0) return;
+    switch (e.other->classID) {
+        case Body::BALL:
+        case Body::BALL_IN_POCKET:
+        case Body::BALL_ABOVE_POCKET:
+            if (e.other->type == Body::SPHERE && indexOf(e.other) >= 0) {
+                ++_ballContacts[static_cast<size_t>(i)];
+                ++_ballContacts[static_cast<size_t>(indexOf(e.other))];
+            } else {
+                ++_jawContacts[static_cast<size_t>(i)];
+            }
+            break;
+        case Body::BORDER:
+        case Body::BORDER_END:
+            ++_cushionContacts[static_cast<size_t>(i)];
+            break;
+        case Body::POCKET_SPHERE:
+            ++_jawContacts[static_cast<size_t>(i)];
+            break;
+        default:
+            break;
+    }
+}
+
+uint64_t TableSimulation::StateHash() const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            h ^= bytes[i];
+            h *= 1099511628211ull;
+        }
+    };
+    for (const auto& b : _balls) {
+        const Bodies::State& s = b->currentState;
+        mix(&s.position, sizeof s.position);
+        mix(&s.linVelocity, sizeof s.linVelocity);
+        mix(&s.rotVelocity, sizeof s.rotVelocity);
+        mix(&s.rotation, sizeof s.rotation);
+    }
+    return h;
+}
+
+}  // namespace Korvu::GameCore::Physics
