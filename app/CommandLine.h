@@ -1,0 +1,47 @@
+#pragma once
+// The game's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Korvu::App {
+
+struct ScreenshotRequest {
+    int frame = 0;  // 1 = the first frame
+    std::string file;
+};
+
+struct Options {
+    std::string dataDir;
+    std::string scene;  // empty: the default start scene
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
+    std::string script;
+    std::vector<ScreenshotRequest> screenshots;
+    int frames = -1;  // -1: run until the window closes
+    std::optional<uint64_t> seed;
+    bool touch = false;
+};
+
+struct ParseResult {
+    enum class Kind { Run, Exit };
+    Kind kind = Kind::Run;
+    int exitCode = 0;
+    std::string output;  // help or version text (stdout), or one error line (stderr)
+    Options options;
+};
+
+// Never throws. Bad arguments give Kind::Exit, exit code 2 and one error line.
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+
+// "1280x720" -> (1280, 720); nullopt for anything else or sizes outside 160..16384.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text);
+// "30:shot.png" -> {30, "shot.png"}; nullopt when the frame is not a positive integer or the
+// file is empty.
+std::optional<ScreenshotRequest> ParseScreenshot(const std::string& text);
+
+const char* VersionString();
+
+}  // namespace Korvu::App

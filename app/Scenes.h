@@ -1,0 +1,14 @@
+#pragma once
+// The scenes this executable knows, in build order.
+#include <string>
+
+namespace Korvu::App {
+
+// Adds every scene of the game to the engine's build. Safe to call more than once.
+void RegisterScenes();
+// The scene started without --scene.
+const char* DefaultStartScene();
+// "A, B, C": the build's scene names, for messages.
+std::string SceneNamesInBuild();
+
+}  // namespace Korvu::App

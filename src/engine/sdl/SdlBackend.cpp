@@ -1,0 +1,138 @@
+#include "engine/sdl/SdlBackend.h"
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/sdl/Screenshot.h"
+
+#include <SDL.h>
+
+namespace Korvu::Engine::Sdl {
+
+#ifndef KORVU_FONT_FILE
+#define KORVU_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+#ifndef KORVU_FONT_BOLD_FILE
+#define KORVU_FONT_BOLD_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+#endif
+
+FontFiles SdlBackendConfig::DefaultFonts() { return FontFiles{KORVU_FONT_FILE, KORVU_FONT_BOLD_FILE}; }
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() { Shutdown(); }
+
+bool SdlBackend::Init(const SdlBackendConfig& config, std::string& error) {
+    if (m_initialised) return true;
+    // Touches arrive as finger events; the engine emulates the mouse from them itself.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL: ") + SDL_GetError();
+        return false;
+    }
+    m_ownsSdl = true;
+    m_startCounter = SDL_GetPerformanceCounter();
+    m_counterPeriod = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+
+    if (!m_window.Open(config.window, error) || !m_imgui.Init(m_window, config.fonts, error)) {
+        Shutdown();
+        return false;
+    }
+    if (config.audio) m_audio.Open();
+    ApplyWindowSize();
+    m_quit = false;
+    m_initialised = true;
+    Engine::SetBackend(this);
+    return true;
+}
+
+void SdlBackend::Shutdown() {
+    if (Engine::backend() == this) Engine::SetBackend(nullptr);
+    m_audio.Close();
+    m_imgui.Shutdown();
+    m_window.Close();
+    if (m_ownsSdl) {
+        SDL_Quit();
+        m_ownsSdl = false;
+    }
+    m_initialised = false;
+}
+
+void SdlBackend::ApplyWindowSize() {
+    m_window.UpdateSize();
+    m_input.SetSizes(m_window.width(), m_window.height(), m_window.drawableWidth(), m_window.drawableHeight());
+    Screen::SetSize(m_window.drawableWidth(), m_window.drawableHeight());
+}
+
+void SdlBackend::PumpEvents() {
+    SDL_Event event;
+    m_events.clear();
+    while (SDL_PollEvent(&event)) {
+        m_imgui.ProcessEvent(event);
+        switch (event.type) {
+            case SDL_QUIT:
+                m_quit = true;
+                break;
+            case SDL_APP_TERMINATING:
+                m_quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    event.window.event == SDL_WINDOWEVENT_RESIZED) {
+                    ApplyWindowSize();
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    m_input.ReleaseAll(m_events);
+                } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    m_quit = true;
+                }
+                break;
+            default:
+                m_input.Translate(event, m_events);
+                break;
+        }
+    }
+    for (const InputEvent& e : m_events) Input::Submit(e);
+}
+
+void SdlBackend::RenderFrame() {
+    if (!m_initialised) return;
+    // Starts the interface frame here so render hooks can add to it; Present draws it.
+    m_imgui.BeginFrame();
+    m_renderer.DrawFrame(FrameTarget{m_window.drawableWidth(), m_window.drawableHeight()});
+}
+
+void SdlBackend::Present() {
+    if (!m_initialised) return;
+    m_imgui.EndFrame();
+    const int frame = Time::frameCount();
+    auto [first, last] = m_screenshots.equal_range(frame);
+    if (first != last || !m_screenshotsNow.empty()) {
+        const Image image = CaptureFramebuffer(m_window.drawableWidth(), m_window.drawableHeight());
+        for (auto it = first; it != last; ++it) WritePng(it->second, image);
+        for (const std::string& file : m_screenshotsNow) WritePng(file, image);
+        m_screenshots.erase(first, last);
+        m_screenshotsNow.clear();
+    }
+    m_window.SwapBuffers();
+}
+
+double SdlBackend::RealTimeSeconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - m_startCounter) * m_counterPeriod;
+}
+
+void SdlBackend::WaitUntil(double realTime) {
+    // Whole milliseconds of sleep while more than two remain (SDL_Delay may oversleep by one),
+    // then yield until the moment.
+    for (double now = RealTimeSeconds(); now < realTime; now = RealTimeSeconds()) {
+        const double left = realTime - now;
+        SDL_Delay(left > 0.002 ? static_cast<Uint32>((left - 0.002) * 1000.0) + 1 : 0);
+    }
+}
+
+void SdlBackend::RequestScreenshot(int frame, const std::string& file) { m_screenshots.emplace(frame, file); }
+
+void SdlBackend::RequestScreenshotNow(const std::string& file) { m_screenshotsNow.push_back(file); }
+
+}  // namespace Korvu::Engine::Sdl

@@ -1,0 +1,72 @@
+#pragma once
+// The desktop backend: an SDL2 window with an OpenGL context, SDL input into the engine's
+// input, the GL renderer with the interface drawn by Dear ImGui, SDL2_mixer audio, real-time
+// frame pacing and screenshots.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/sdl/GlRenderer.h"
+#include "engine/sdl/ImGuiLayer.h"
+#include "engine/sdl/SdlAudioDevice.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlWindow.h"
+
+namespace Korvu::Engine::Sdl {
+
+struct SdlBackendConfig {
+    WindowConfig window;
+    FontFiles fonts = DefaultFonts();
+    bool audio = true;
+
+    static FontFiles DefaultFonts();
+};
+
+class SdlBackend : public Backend {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+
+    // Opens window, context, interface and audio and installs itself as the engine's backend.
+    // On failure returns false with a one-line `error`; nothing stays open.
+    bool Init(const SdlBackendConfig& config, std::string& error);
+    void Shutdown();
+
+    void PumpEvents() override;
+    void RenderFrame() override;
+    void Present() override;
+    double RealTimeSeconds() const override;
+    bool QuitRequested() const override { return m_quit; }
+    void WaitUntil(double realTime) override;
+
+    void RequestQuit() { m_quit = true; }
+    // Saves the frame numbered `frame` (Time::frameCount) as PNG when it is presented.
+    void RequestScreenshot(int frame, const std::string& file);
+    // Saves the frame being drawn now.
+    void RequestScreenshotNow(const std::string& file);
+
+    SdlWindow& window() { return m_window; }
+    ImGuiLayer& imgui() { return m_imgui; }
+    GlRenderer& renderer() { return m_renderer; }
+    SdlAudioDevice& audioDevice() { return m_audio; }
+
+private:
+    void ApplyWindowSize();
+
+    SdlWindow m_window;
+    ImGuiLayer m_imgui;
+    SdlAudioDevice m_audio;
+    GlRenderer m_renderer;
+    SdlInputTranslator m_input;
+    std::vector<InputEvent> m_events;
+    std::multimap<int, std::string> m_screenshots;
+    std::vector<std::string> m_screenshotsNow;
+    uint64_t m_startCounter = 0;
+    double m_counterPeriod = 0.0;
+    bool m_quit = false;
+    bool m_initialised = false;
+    bool m_ownsSdl = false;
+};
+
+}  // namespace Korvu::Engine::Sdl

@@ -1,0 +1,94 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace Korvu::App {
+namespace {
+
+ParseResult Parse(std::initializer_list<const char*> args) {
+    std::vector<const char*> argv{"korvu-pyramid"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLine, WindowSizes) {
+    EXPECT_EQ(ParseWindowSize("1280x720"), std::make_pair(1280, 720));
+    EXPECT_EQ(ParseWindowSize("800X600"), std::make_pair(800, 600));
+    for (const char* bad : {"", "x", "1280", "1280x", "x720", "-1280x720", "1280x-720", "12a0x720", "1280x720x3",
+                            "0x0", "100x100", "99999x720", "1280 x 720"})
+        EXPECT_FALSE(ParseWindowSize(bad)) << bad;
+}
+
+TEST(CommandLine, ScreenshotRequests) {
+    auto shot = ParseScreenshot("30:/tmp/a:b.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->frame, 30);
+    EXPECT_EQ(shot->file, "/tmp/a:b.png");  // only the first colon separates
+    for (const char* bad : {"", "30", "30:", ":a.png", "0:a.png", "-3:a.png", "x:a.png", "3.5:a.png"})
+        EXPECT_FALSE(ParseScreenshot(bad)) << bad;
+}
+
+TEST(CommandLine, FullCommandLine) {
+    ParseResult r = Parse({"--data-dir", "/tmp/k", "--scene", "EngineCheckScene", "--window", "1024x768",
+                           "--fullscreen", "--screenshot", "30:a.png", "--screenshot", "60:b.png", "--frames", "90",
+                           "--seed", "12345678901", "--touch"});
+    ASSERT_EQ(r.kind, ParseResult::Kind::Run) << r.output;
+    const Options& o = r.options;
+    EXPECT_EQ(o.dataDir, "/tmp/k");
+    EXPECT_EQ(o.scene, "EngineCheckScene");
+    EXPECT_EQ(o.windowWidth, 1024);
+    EXPECT_EQ(o.windowHeight, 768);
+    EXPECT_TRUE(o.fullscreen);
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_EQ(o.screenshots[0].frame, 30);
+    EXPECT_EQ(o.screenshots[1].file, "b.png");
+    EXPECT_EQ(o.frames, 90);
+    ASSERT_TRUE(o.seed);
+    EXPECT_EQ(*o.seed, 12345678901ull);
+    EXPECT_TRUE(o.touch);
+}
+
+TEST(CommandLine, DefaultsWithoutArguments) {
+    ParseResult r = Parse({});
+    ASSERT_EQ(r.kind, ParseResult::Kind::Run);
+    EXPECT_TRUE(r.options.scene.empty());
+    EXPECT_EQ(r.options.windowWidth, 1280);
+    EXPECT_EQ(r.options.windowHeight, 720);
+    EXPECT_EQ(r.options.frames, -1);
+    EXPECT_FALSE(r.options.seed);
+    EXPECT_FALSE(r.options.touch);
+}
+
+TEST(CommandLine, HelpAndVersionExitCleanly) {
+    ParseResult help = Parse({"--help"});
+    EXPECT_EQ(help.kind, ParseResult::Kind::Exit);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--screenshot"), std::string::npos);
+    ParseResult version = Parse({"--version"});
+    EXPECT_EQ(version.kind, ParseResult::Kind::Exit);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_NE(version.output.find("korvu-pyramid"), std::string::npos);
+}
+
+TEST(CommandLine, BadArgumentsGiveOneErrorLineAndCodeTwo) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--window", "big"},        {"--screenshot", "soon:a.png"}, {"--frames", "0"},
+        {"--frames", "many"},       {"--seed", "-1x"},              {"--no-such-option"},
+        {"--script", "/nonexistent/script.json"}, {"stray"},       {"--scene"},
+    };
+    for (const auto& args : cases) {
+        std::vector<const char*> argv{"korvu-pyramid"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        ParseResult r = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(r.kind, ParseResult::Kind::Exit) << args[0];
+        EXPECT_EQ(r.exitCode, 2) << args[0];
+        EXPECT_EQ(r.output.find('\n'), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.rfind("korvu-pyramid: ", 0), 0u) << r.output;
+    }
+}
+
+}  // namespace
+}  // namespace Korvu::App

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# End-to-end checks of korvu-pyramid under a virtual X server.
+#   run_e2e.sh MODE GAME PNG_CHECK SOURCE_DIR WORK_DIR
+set -u
+mode=$1 game=$2 checker=$3 here=$4 work=$5
+
+rm -rf "$work"
+mkdir -p "$work/data"
+log="$work/data/korvu.log"
+export SDL_AUDIODRIVER=dummy
+
+fail() {
+    echo "FAIL ($mode): $*" >&2
+    for f in "$work/stdout.txt" "$work/stderr.txt" "$log"; do
+        [ -f "$f" ] && { echo "--- $f" >&2; tail -n 40 "$f" >&2; }
+    done
+    exit 1
+}
+
+# Runs the game in its own virtual X server; stdout and stderr go to files.
+play() {
+    xvfb-run -a -s "-screen 0 1920x1080x24" "$game" "$@" >"$work/stdout.txt" 2>"$work/stderr.txt"
+}
+
+expect_log() {
+    grep -qF -- "$1" "$log" || fail "the log has no line with '$1'"
+}
+
+case "$mode" in
+screenshot)
+    play --scene EngineCheckScene --data-dir "$work/data" --window 1280x720 \
+         --screenshot 30:"$work/shot.png" --frames 60
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
+    expect_log "Scene EngineCheckScene loaded"
+    expect_log "Screenshot saved to $work/shot.png"
+    [ -f "$work/shot.png" ] || fail "no screenshot written"
+    "$checker" "$work/shot.png" --size 1280x720 --min-colours 64 --max-share 0.9 || fail "the screenshot looks blank"
+    ;;
+click)
+    # A scripted mouse click on the check scene's button, then a screenshot by the script.
+    play --scene EngineCheckScene --data-dir "$work/data" --window 1280x720 \
+         --script "$here/click_check_button.json" --frames 90
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
+    expect_log "Check button clicked"
+    [ "$(grep -cF "Check button clicked" "$log")" -eq 1 ] || fail "one click logged more than once"
+    expect_log "Check toggle: off"
+    ;;
+arguments)
+    # Bad arguments: one error line on stderr and exit code 2, without opening a window.
+    for args in "--window big" "--frames 0" "--screenshot soon:x.png" "--no-such-option"; do
+        # shellcheck disable=SC2086
+        "$game" $args --data-dir "$work/data" >"$work/stdout.txt" 2>"$work/stderr.txt"
+        rc=$?
+        [ "$rc" -eq 2 ] || fail "'$args': exit code $rc, expected 2"
+        [ "$(wc -l <"$work/stderr.txt")" -eq 1 ] || fail "'$args': expected one error line"
+    done
+    "$game" --version >"$work/stdout.txt" 2>"$work/stderr.txt" || fail "--version failed"
+    grep -q "korvu-pyramid" "$work/stdout.txt" || fail "--version prints no name"
+    "$game" --help >"$work/stdout.txt" 2>"$work/stderr.txt" || fail "--help failed"
+    grep -q -- "--screenshot" "$work/stdout.txt" || fail "--help lists no --screenshot"
+    ;;
+unknown-scene)
+    "$game" --scene NoSuchScene --data-dir "$work/data" >"$work/stdout.txt" 2>"$work/stderr.txt"
+    rc=$?
+    [ "$rc" -eq 2 ] || fail "exit code $rc, expected 2"
+    grep -q "NoSuchScene" "$work/stderr.txt" || fail "the error does not name the scene"
+    ;;
+*)
+    echo "run_e2e.sh: unknown mode $mode" >&2
+    exit 2
+    ;;
+esac
+echo "PASS ($mode)"
