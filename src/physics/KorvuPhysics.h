@@ -3,9 +3,10 @@
 // in two passes (impacts, then resting contacts), raises one event per contact and reports rest.
 #include <vector>
 
+#include "engine/Event.h"
+
 #include "physics/Body.h"
 #include "physics/Collisions.h"
-#include "physics/PhysicsEvent.h"
 
 namespace Korvu::GameCore {
 class Core;
@@ -30,8 +31,8 @@ public:
     KorvuPhysics(Core* core, Table::TableBase* table, std::vector<Bodies::BallBody*>* bodies,
                  float timeStep);
 
-    PhysicsEvent<> PhysicsStopped;
-    PhysicsEvent<const Events::CollisionEventData&> OnCollision;
+    Engine::Event<> PhysicsStopped;
+    Engine::Event<const Events::CollisionEventData&> OnCollision;
 
     // One step; false exactly when it has just reported the stop.
     bool Step();

@@ -48,7 +48,7 @@ TableSimulation::TableSimulation(std::unique_ptr<Table::TableBase> table, const 
     _desc.ApplyClassSettings();
     _bodies.reserve(32);
     _world = std::make_unique<KorvuPhysics>(nullptr, _table.get(), &_bodies, TIME_STEP);
-    _world->OnCollision.Subscribe([this](const Events::CollisionEventData& e) { OnCollision(e); });
+    _world->OnCollision.Add([this](const Events::CollisionEventData& e) { OnCollision(e); });
 }
 
 int TableSimulation::AddBall(const glm::vec3& position, const glm::vec3& linVelocity,
