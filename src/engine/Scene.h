@@ -12,7 +12,7 @@ class GameObject;
 
 class Scene {
 public:
-    Scene(std::string name, int buildIndex) : m_name(std::move(name)), m_buildIndex(buildIndex) {}
+    Scene(std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
