@@ -84,6 +84,7 @@ public:
             uint8_t b = 0;
             if (!Byte(b)) return false;
             if (shift == 28 && (b & 0xF8) != 0) return Fail(start, "string length out of range");
+            if (shift > 0 && b == 0) return Fail(start, "string length is not in its shortest form");
             length |= static_cast<uint32_t>(b & 0x7F) << shift;
             if (!(b & 0x80)) break;
         }
@@ -184,7 +185,6 @@ std::string ProgressFile::Encode(const ProgressData& progress) {
 std::optional<ProgressData> ProgressFile::Decode(std::string_view bytes, std::string& error) {
     Reader r(bytes);
     ProgressData out;
-    int32_t rootId = 0, libraryId = 0, objectId = 0, currentLevelRef = 0, dataRef = 0;
 
     auto fail = [&]() -> std::optional<ProgressData> {
         error = r.error();
@@ -193,19 +193,19 @@ std::optional<ProgressData> ProgressFile::Decode(std::string_view bytes, std::st
 
     // Stream header.
     if (!r.ExpectByte(kSerializedStreamHeader, "stream header")) return fail();
-    if (!r.Int32(rootId)) return fail();
+    if (!r.ExpectInt32(kRootId, "root object id")) return fail();
     if (!r.ExpectInt32(-1, "header id")) return fail();
     if (!r.ExpectInt32(1, "major version")) return fail();
     if (!r.ExpectInt32(0, "minor version")) return fail();
 
     // Library of the class.
     if (!r.ExpectByte(kBinaryLibrary, "library record")) return fail();
-    if (!r.Int32(libraryId)) return fail();
+    if (!r.ExpectInt32(kLibraryId, "library id")) return fail();
     if (!r.ExpectString(LIBRARY_NAME, "library name")) return fail();
 
     // The root object's class and members.
     if (!r.ExpectByte(kClassWithMembersAndTypes, "class record")) return fail();
-    if (!r.ExpectInt32(rootId, "root object id")) return fail();
+    if (!r.ExpectInt32(kRootId, "object id")) return fail();
     if (!r.ExpectString(CLASS_NAME, "class name")) return fail();
     if (!r.ExpectInt32(2, "member count")) return fail();
     if (!r.ExpectString(kMemberCurrentLevel, "member name 1")) return fail();
@@ -214,15 +214,15 @@ std::optional<ProgressData> ProgressFile::Decode(std::string_view bytes, std::st
     if (!r.ExpectByte(kBinaryTypeSystemClass, "binary type of data")) return fail();
     if (!r.ExpectByte(kPrimitiveInt32, "element type of currentLevel")) return fail();
     if (!r.ExpectString(kDataTypeName, "type of data")) return fail();
-    if (!r.ExpectInt32(libraryId, "library id")) return fail();
+    if (!r.ExpectInt32(kLibraryId, "library id of the class")) return fail();
     if (!r.ExpectByte(kMemberReference, "member reference")) return fail();
-    if (!r.Int32(currentLevelRef)) return fail();
+    if (!r.ExpectInt32(kCurrentLevelId, "reference to currentLevel")) return fail();
     if (!r.ExpectByte(kMemberReference, "member reference")) return fail();
-    if (!r.Int32(dataRef)) return fail();
+    if (!r.ExpectInt32(kDataId, "reference to data")) return fail();
 
     // currentLevel.
     if (!r.ExpectByte(kArraySinglePrimitive, "primitive array record")) return fail();
-    if (!r.ExpectInt32(currentLevelRef, "currentLevel object id")) return fail();
+    if (!r.ExpectInt32(kCurrentLevelId, "currentLevel object id")) return fail();
     if (!r.ExpectInt32(ProgressData::DIFFICULTY_COUNT, "currentLevel length")) return fail();
     if (!r.ExpectByte(kPrimitiveInt32, "element type")) return fail();
     for (int32_t& v : out.currentLevel)
@@ -230,11 +230,7 @@ std::optional<ProgressData> ProgressFile::Decode(std::string_view bytes, std::st
 
     // data.
     if (!r.ExpectByte(kBinaryArray, "array record")) return fail();
-    if (!r.Int32(objectId)) return fail();
-    if (objectId != dataRef || objectId == currentLevelRef) {
-        r.Fail(bytes.size() - r.remaining() - 4, "data object id does not match its reference");
-        return fail();
-    }
+    if (!r.ExpectInt32(kDataId, "data object id")) return fail();
     if (!r.ExpectByte(kArrayKindRectangular, "array kind")) return fail();
     if (!r.ExpectInt32(3, "rank")) return fail();
     std::array<int32_t, 3> lengths{};
