@@ -16,8 +16,10 @@ void FireBaseController::Awake() {
 }
 
 Engine::Routine FireBaseController::StartBackend() {
-    auto check = LocalBackend::CheckAndFixDependenciesAsync();
-    co_await Engine::WaitUntil{[check] { return check->isCompleted(); }};
+    const std::shared_ptr<Backend::DependencyCheck> check = LocalBackend::CheckAndFixDependenciesAsync();
+    // A named awaitable: GCC 12 destroys a temporary one inside co_await twice.
+    Engine::WaitUntil finished{[check] { return check->isCompleted(); }};
+    co_await finished;
     if (check->result() != DependencyStatus::Available) {
         Engine::Debug::LogError("Could not resolve all back-end dependencies: " +
                                 std::string(Backend::DependencyStatusName(check->result())));

@@ -1,6 +1,7 @@
 #include "shell/Settings.h"
 
 #include "engine/Preferences.h"
+#include "engine/SceneManager.h"
 #include "utils/Log.h"
 
 namespace Korvu::Managers {
@@ -66,10 +67,12 @@ std::string Settings::QuestLevelSceneName(int levelNumber) {
 }
 
 void Settings::Init() {
+    const SceneInBuildQuery& query = SceneQuery();
+    auto inBuild = [&query](const std::string& name) {
+        return query ? query(name) : Engine::SceneManager::IsSceneInBuild(name);
+    };
     int n = 1;
-    const SceneInBuildQuery& inBuild = SceneQuery();
-    if (inBuild)
-        while (inBuild(QuestLevelSceneName(n))) ++n;
+    while (inBuild(QuestLevelSceneName(n))) ++n;
     _questLevelCount = n - 1;
 
     const Row* rows = Rows();

@@ -41,7 +41,8 @@ public:
 
     // Answers whether a scene name is in the build; used to count the quest levels.
     using SceneInBuildQuery = std::function<bool(const std::string&)>;
-    // Replaces the engine's scene registry as the source of scene names (tests, tools).
+    // Replaces the engine's build as the source of scene names (tests, tools); an empty query
+    // goes back to the engine's build.
     static void SetSceneInBuildQuery(SceneInBuildQuery query);
 
     // Counts the quest levels, loads every key present in the preference store and saves, so

@@ -126,3 +126,20 @@ TEST_F(SettingsTest, MusicVolumeChangeLogsTheValueOnceThenSaves) {
 }
 
 }  // namespace
+
+#include "engine/SceneRegistry.h"
+
+namespace {
+
+TEST_F(SettingsTest, QuestLevelsAreCountedInTheEnginesBuildByDefault) {
+    using Korvu::Engine::SceneRegistry;
+    SceneRegistry::Clear();
+    for (const char* name : {"LobbyScene", "GoalGameLevel_01", "GoalGameLevel_02", "GoalGameLevel_04"})
+        SceneRegistry::Add(name, [](Korvu::Engine::Scene&) {});
+    Settings::SetSceneInBuildQuery({});
+    Settings::Init();
+    EXPECT_EQ(Settings::questLevelCount(), 2);
+    SceneRegistry::Clear();
+}
+
+}  // namespace
