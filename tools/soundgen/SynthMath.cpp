@@ -76,8 +76,10 @@ double Exp(double x) {
     const double k = Floor(x * kInvLn2 + 0.5);
     const double r = (x - k * kLn2Hi) - k * kLn2Lo;  // |r| <= ln2 / 2
     // Series to r^12 in Horner form: 1 + r(1 + r/2(1 + r/3(... (1 + r/12)))).
+    static constexpr double kInverse[13] = {0.0,       1.0,       1.0 / 2,  1.0 / 3,  1.0 / 4,  1.0 / 5, 1.0 / 6,
+                                            1.0 / 7,   1.0 / 8,   1.0 / 9,  1.0 / 10, 1.0 / 11, 1.0 / 12};
     double p = 1.0;
-    for (double d = 12.0; d >= 1.0; d -= 1.0) p = 1.0 + r * p / d;
+    for (int d = 12; d >= 1; --d) p = 1.0 + r * p * kInverse[d];
     return std::ldexp(p, static_cast<int>(k));  // scaling by a power of two is exact
 }
 

@@ -26,9 +26,11 @@ Signal Additive(double freq, const Partial* partials, int count, const Envelope&
     for (int p = 0; p < count; ++p) {
         const double f = freq * partials[p].ratio;
         if (f >= 0.45 * rate) continue;
-        for (size_t i = 0; i < s.size(); ++i) {
-            const double t = static_cast<double>(i) / rate;
-            s[i] += partials[p].gain * Exp(-t / partials[p].decay) * SinCycles(f * t);
+        const double fall = Exp(-1.0 / (partials[p].decay * rate));  // per-sample decay
+        double amplitude = partials[p].gain;
+        for (size_t i = 0; i < s.size() && amplitude > 1e-6; ++i) {
+            s[i] += amplitude * SinCycles(f * static_cast<double>(i) / rate);
+            amplitude *= fall;
         }
     }
     for (size_t i = 0; i < s.size(); ++i) {
@@ -88,7 +90,7 @@ Signal Flute(double midi, double velocity, double duration, int rate, Rng& rng) 
         phase -= Floor(phase);
         double y = SinCycles(phase) + 0.22 * SinCycles(2.0 * phase);
         if (3.0 * f < 0.45 * rate) y += 0.07 * SinCycles(3.0 * phase);
-        y += 0.5 * breath.Process(rng.Bipolar());
+        y += 0.15 * breath.Process(rng.Bipolar());
         s[i] = velocity * env.At(t) * y;
     }
     FadeOut(s, 0.005, rate);
