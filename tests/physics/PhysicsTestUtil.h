@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/Log.h"
 #include "physics/TableSimulation.h"
 #include "utils/Embed.h"
 
@@ -15,6 +16,9 @@ namespace Korvu::Tests {
 using namespace Korvu::GameCore::Physics;
 using Korvu::GameCore::Table::TableBase;
 using Korvu::GameCore::Table::TableOptions;
+
+// Strikes and stops write debug lines; keep them off the test output.
+inline const bool kQuietLog = (Engine::Debug::SetConsoleEnabled(false), true);
 
 inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path);

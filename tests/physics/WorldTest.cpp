@@ -1,1 +1,105 @@
+// The world step: stop reports, silent skipping, pair handling, the cushion-top push and the
+// allocation-free step.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "PhysicsTestUtil.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace Korvu::Tests {
+namespace {
+
+using Bodies::Body;
+constexpr float R = TableSimulation::BALL_RADIUS;
+
+TEST(World, StopIsReportedOnlyAfterMotionAndAgainOnEveryIdleStep) {
+    auto sim = PlainTableSim();
+    sim->AddBall({0.0f, R, 0.0f});
+    sim->Skip();
+    int stops = 0;
+    sim->world().PhysicsStopped.Add([&stops] { ++stops; });
+    EXPECT_TRUE(sim->world().Step()) << "nothing moved since Skip";
+    EXPECT_EQ(stops, 0);
+
+    sim->ball(0).ApplyBodyWorldImpulse({0.0f, 0.0f, 60.0f}, glm::vec3(0.0f), 1.0f);
+    int steps = 0;
+    while (sim->world().Step()) ASSERT_LT(++steps, 20000);
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(sim->world().Step());
+    EXPECT_EQ(stops, 2);
+}
+
+TEST(World, SkipMovesBallsExactlyAsStepsButSilently) {
+    auto run = [](bool skip, int& events) {
+        auto sim = PlainTableSim();
+        sim->AddRack();
+        sim->Hit(0, CueStroke{0.6f, -3.14159265f / 2, 0.0f, 0.1f, 0.2f});
+        sim->world().OnCollision.Add([&events](const Events::CollisionEventData&) { ++events; });
+        if (skip)
+            sim->Skip();
+        else
+            while (sim->world().Step()) {
+            }
+        return sim->StateHash();
+    };
+    int stepped = 0, skipped = 0;
+    const uint64_t a = run(false, stepped);
+    const uint64_t b = run(true, skipped);
+    EXPECT_EQ(a, b);
+    EXPECT_GT(stepped, 0);
+    EXPECT_EQ(skipped, 0);
+}
+
+TEST(World, TwoMovingBallsMakeOneContactHeldByTheLowerId) {
+    auto sim = PlainTableSim();
+    sim->AddBall({0.0f, R, -40.0f}, {0.0f, 0.0f, 500.0f});
+    sim->AddBall({0.0f, R, 40.0f}, {0.0f, 0.0f, -500.0f});
+    int pairEvents = 0;
+    sim->world().OnCollision.Add([&](const Events::CollisionEventData& e) {
+        if (e.other->classID != Body::BALL) return;
+        ++pairEvents;
+        EXPECT_EQ(e.ball, &sim->ball(0));
+    });
+    for (int i = 0; i < 10 && pairEvents == 0; ++i) sim->Step();
+    EXPECT_EQ(pairEvents, 1);
+    EXPECT_LT(sim->ball(0).currentState.linVelocity.z, 0.0f) << "they bounced apart";
+}
+
+TEST(World, BallOnTopOfTheLeftCushionIsPushedTowardsTheField) {
+    auto sim = PlainTableSim();
+    const float x = -sim->table().halfWidth() - 45.0f;  // over the left cushion
+    sim->AddBall({x, 50.0f + R, -600.0f});              // cushion top at 50
+    sim->Step();
+    sim->Step();
+    EXPECT_GT(sim->ball(0).currentState.linVelocity.x, 0.0f);
+}
+
+TEST(World, AStepAllocatesNothing) {
+    auto sim = PlainTableSim();
+    sim->AddRack();
+    int events = 0;
+    sim->world().OnCollision.Add([&events](const Events::CollisionEventData&) { ++events; });
+    sim->Hit(0, CueStroke{1.0f, -3.14159265f / 2, 0.0f, 0.0f, 0.0f});
+    for (int i = 0; i < 5; ++i) sim->world().Integrate();  // lists reach their working size
+    const long before = g_allocations.load();
+    for (int i = 0; i < 600; ++i) sim->world().Integrate();
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_GT(events, 0);
+}
+
+}  // namespace
+}  // namespace Korvu::Tests
