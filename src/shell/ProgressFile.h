@@ -19,7 +19,9 @@ public:
     static std::string Encode(const ProgressData& progress);
 
     // The record stored in `bytes`, or nothing with `error` set to what is wrong and where.
-    // Bytes after the message end are ignored.
+    // Only the sequence the writer produces is accepted (fixed ids, shortest string lengths,
+    // four current levels, a rank-3 array whose values the file holds); array lengths are taken
+    // from the file. Bytes after the message end are ignored.
     static std::optional<ProgressData> Decode(std::string_view bytes, std::string& error);
 };
 
