@@ -1,0 +1,33 @@
+#include "Command.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Korvu::Sim {
+
+namespace {
+std::vector<Command>& Registry() {
+    static std::vector<Command> commands;
+    return commands;
+}
+}  // namespace
+
+bool RegisterCommand(Command command) {
+    auto& commands = Registry();
+    commands.push_back(std::move(command));
+    // Registration order depends on the link order; list the commands by name instead.
+    std::sort(commands.begin(), commands.end(),
+              [](const Command& a, const Command& b) { return a.name < b.name; });
+    return true;
+}
+
+const std::vector<Command>& Commands() { return Registry(); }
+
+void PrintError(const std::string& message) {
+    std::string line = message;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    std::fprintf(stderr, "korvu-sim: %s\n", line.c_str());
+}
+
+}  // namespace Korvu::Sim

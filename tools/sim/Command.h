@@ -1,0 +1,38 @@
+#pragma once
+// Subcommands of korvu-sim. A subcommand file registers itself at start-up:
+//
+//   static const bool registered = Korvu::Sim::RegisterCommand(
+//       {"shot", "Play one shot from a layout", [](CLI::App& sub) {
+//            auto opts = std::make_shared<ShotOptions>();
+//            sub.add_option("--table", opts->table);
+//            return [opts] { return RunShot(*opts); };
+//        }});
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace Korvu::Sim {
+
+// Exit codes shared by every subcommand.
+constexpr int EXIT_OK = 0;
+constexpr int EXIT_RUN_FAILED = 1;  // the run itself failed (missing asset, no rest in time)
+constexpr int EXIT_BAD_INPUT = 2;   // bad flags, unreadable or malformed input
+
+struct Command {
+    std::string name;
+    std::string description;
+    // Declares the subcommand's options on `sub` and returns what runs when it is chosen.
+    std::function<std::function<int()>(CLI::App& sub)> setup;
+};
+
+bool RegisterCommand(Command command);
+const std::vector<Command>& Commands();
+
+// Writes "korvu-sim: <message>" as one line on stderr.
+void PrintError(const std::string& message);
+
+}  // namespace Korvu::Sim
