@@ -87,7 +87,11 @@ public:
     int RemoveAllOf(const void* obj) {
         int n = 0;
         for (auto& e : m_entries)
-            if (!e.removed && e.target == obj && obj) n += MarkRemoved(e) ? 1 : 0;
+            if (!e.removed && e.target == obj && obj) {
+                e.removed = true;
+                ++n;
+            }
+        Compact();
         return n;
     }
 
