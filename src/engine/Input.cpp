@@ -192,7 +192,19 @@ void Input::ApplyEvent(const InputEvent& e) {
     }
 }
 
+int Input::AddFeeder(std::function<void()> feeder) {
+    s_feeders.emplace_back(++s_nextFeeder, std::move(feeder));
+    return s_nextFeeder;
+}
+
+void Input::RemoveFeeder(int id) {
+    std::erase_if(s_feeders, [id](const auto& f) { return f.first == id; });
+}
+
 void Input::Update() {
+    auto feeders = s_feeders;  // a feeder may remove itself
+    for (auto& f : feeders) f.second();
+
     s_mouseDown = {};
     s_mouseUp = {};
     s_keyDown = {};

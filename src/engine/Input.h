@@ -23,6 +23,7 @@
 // Emulated state never feeds back into the other emulation.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,8 +98,12 @@ class Input {
 public:
     // Backend side.
     static void Submit(const InputEvent& event);
-    // Consumes the queued events and computes this frame's state. Called once per frame.
+    // Runs the feeders, consumes the queued events and computes this frame's state. Called once
+    // per frame (EventSystem::Install hooks it into the input phase).
     static void Update();
+    // Called at the start of every Update to submit that frame's events (scripted input).
+    static int AddFeeder(std::function<void()> feeder);
+    static void RemoveFeeder(int id);
     // Clears all state and the queue (new run, tests). Keeps the emulation flags and scales.
     static void Reset();
 
@@ -151,6 +156,8 @@ private:
     static Finger* FindFinger(int id, bool emulated);
 
     static inline std::vector<InputEvent> s_queue;
+    static inline std::vector<std::pair<int, std::function<void()>>> s_feeders;
+    static inline int s_nextFeeder = 0;
     static inline std::vector<Finger> s_fingers;
     static inline std::vector<Touch> s_touches;
     static inline std::array<bool, kMouseButtonCount> s_mouseHeld{};
