@@ -146,7 +146,7 @@ Signal PocketDrop(double h, Rng& rng) {
         gap *= 0.62;
         level *= 0.6;
     }
-    AddNoise(s, rng, Biquad::BandPass(2500.0, 0.5, kRate), 30.0e-3, 120.0e-3, Lerp(0.05, 0.09, h),
+    AddNoise(s, rng, Biquad::BandPass(1400.0, 0.9, kRate), 30.0e-3, 120.0e-3, Lerp(0.03, 0.05, h),
              Samples(0.05, kRate));
     FadeOut(s, 0.200, kRate);
     return s;

@@ -148,7 +148,8 @@ void Scale(Signal& s, double gain) {
 }
 
 void MixInto(Signal& dst, const Signal& src, size_t at, double gain) {
-    for (size_t i = 0; i < src.size() && at + i < dst.size(); ++i) dst[at + i] += gain * src[i];
+    if (dst.size() < at + src.size()) dst.resize(at + src.size(), 0.0);
+    for (size_t i = 0; i < src.size(); ++i) dst[at + i] += gain * src[i];
 }
 
 void MixWrapped(Signal& dst, const Signal& src, size_t at, double gain) {

@@ -68,6 +68,7 @@ void FadeOut(Signal& s, double seconds, int rate);
 void TrimTail(Signal& s, double floorDb, double fade, int rate);
 
 void Scale(Signal& s, double gain);
+// Adds src from sample `at`; dst grows when src rings past its end (a cut-off tail would click).
 void MixInto(Signal& dst, const Signal& src, size_t at, double gain);
 // As MixInto, but what runs past the end comes in again at the start: seamless loops.
 void MixWrapped(Signal& dst, const Signal& src, size_t at, double gain);

@@ -33,7 +33,7 @@ Signal RackShuffle(Rng& rng) {
         SetPeak(drop, -rng.Uniform(8.0, 14.0));
         MixInto(s, drop, Samples(rng.Uniform(0.05, 1.0), kRate), 1.0);
     }
-    FadeOut(s, 0.2, kRate);
+    TrimTail(s, -50.0, 0.05, kRate);
     SetPeak(s, -3.0);
     return s;
 }
@@ -58,6 +58,7 @@ Signal Chalk(Rng& rng) {
         }
         t0 += length + rng.Uniform(0.02, 0.05);
     }
+    Biquad::LowPass(7000.0, 0.7, kRate).Process(s);  // grit without hiss
     FadeOut(s, 0.05, kRate);
     SetPeak(s, -8.0);
     return s;

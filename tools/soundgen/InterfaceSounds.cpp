@@ -33,8 +33,9 @@ Signal Whoosh(Rng& rng, double length, double from, double to, double rise) {
         const double t = static_cast<double>(i) / kRate;
         const double u = t / length;
         const double env = t < rise ? 0.5 - 0.5 * Cos(kPi * t / rise) : 0.5 + 0.5 * Cos(kPi * (t - rise) / (length - rise));
-        s[i] = env * filter.Process(rng.Bipolar(), Glerp(from, to, u), 0.9, kRate);
+        s[i] = env * filter.Process(rng.Bipolar(), Glerp(from, to, u), 1.2, kRate);
     }
+    Biquad::LowPass(3500.0, 0.7, kRate).Process(s);  // air, not hiss
     return s;
 }
 
