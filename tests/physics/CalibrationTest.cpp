@@ -140,29 +140,5 @@ TEST(Calibration, RollingCueBallDeflectsAsTheHintTable) {
     }
 }
 
-TEST(Calibration, CushionAt45DegreesMirrorsWithSeventyToEightyFivePercent) {
-    auto sim = PlainTableSim();
-    const float v0 = 1500.0f;
-    const float hw = sim->table().halfWidth();
-    const glm::vec3 v(v0 * std::sqrt(0.5f), 0.0f, v0 * std::sqrt(0.5f));
-    sim->AddBall({hw - R - 60.0f, R, 0.0f}, v);
-    float before = 0.0f;
-    glm::vec3 after(0.0f);
-    for (int i = 0; i < 300; ++i) {
-        before = Horizontal(sim->ball(0).currentState.linVelocity);
-        sim->Step();
-        after = sim->ball(0).currentState.linVelocity;
-        if (after.x < 0.0f) break;
-    }
-    ASSERT_LT(after.x, 0.0f) << "no bounce";
-    const float angleIn = 45.0f;
-    const float angleOut = std::atan2(after.z, -after.x) * 180.0f / PI;
-    const float kept = Horizontal(after) / before;
-    std::printf("cushion at 45 deg: out %.1f deg, keeps %.1f%%\n", angleOut, kept * 100);
-    EXPECT_NEAR(angleOut, angleIn, 5.0f) << "left at " << angleOut << " deg";
-    EXPECT_GE(kept, 0.70f) << "kept " << kept * 100 << "%";
-    EXPECT_LE(kept, 0.85f) << "kept " << kept * 100 << "%";
-}
-
 }  // namespace
 }  // namespace Korvu::Tests

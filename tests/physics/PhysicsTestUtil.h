@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <pugixml.hpp>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -27,8 +28,26 @@ inline std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+inline std::string AssetPath(const std::string& name) { return std::string(KORVU_ASSETS_DIR) + "/" + name; }
+
+// The material settings of the game's 12-foot table, so that fields built for a test use the
+// same cloth and cushions.
+inline std::string GameTableSettings() {
+    pugi::xml_document doc;
+    const std::string text = ReadFile(AssetPath("XML/Desc/Table/Pyramid_12.xml"));
+    pugi::xml_node settings = doc.load_string(text.c_str()) ? doc.child("table").child("settings") : pugi::xml_node();
+    if (!settings) {
+        ADD_FAILURE() << "the 12-foot table description has no <settings>";
+        return "<settings border_friction=\"0.1\" border_restitution=\"0.7\" border_y=\"25\" plane_friction=\"0.35\"/>";
+    }
+    settings.attribute("border_y").set_value(25);  // the test cushions span y 0..50
+    std::ostringstream s;
+    settings.print(s, "", pugi::format_raw);
+    return s.str();
+}
+
 // A field of the given size closed by cushions all round, without pockets: for drop, roll and
-// cushion cases. Cloth friction 0.35, cushion friction 0.07 and restitution 0.7, as the calibration needs.
+// cut cases that need more room than a table gives.
 inline std::string PlainTableXml(float width, float length, float hz = 150.0f) {
     const float hw = width / 2, hl = length / 2;
     auto box = [](const char* item, float x, float y, float z, float w, float h, float d) {
@@ -54,12 +73,11 @@ inline std::string PlainTableXml(float width, float length, float hz = 150.0f) {
       << box("border04", hw + 50, 0, -hl / 2, 100, 50, hl) << box("border08", hw + 50, 0, hl / 2, 100, 50, hl)
       << box("border05", -hw - 50, 0, -hl / 2, 100, 50, hl) << box("border09", -hw - 50, 0, hl / 2, 100, 50, hl)
       << "</borders></collisions>"
-      << "<settings border_friction=\"0.07\" border_restitution=\"0.7\" border_y=\"25\" plane_friction=\"0.35\"/>"
+      << GameTableSettings()
       << "</table>";
     return x.str();
 }
 
-inline std::string AssetPath(const std::string& name) { return std::string(KORVU_ASSETS_DIR) + "/" + name; }
 
 // Builds a table from XML text; fails the test with the loader's message.
 inline std::unique_ptr<PyramidTable> TableFromText(const std::string& text, const std::string& name,

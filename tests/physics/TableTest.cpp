@@ -15,6 +15,9 @@ using GameCore::Table::Zones;
 std::unique_ptr<PyramidTable> ZonedTable(float vw = 689.0f, const TableOptions& options = {}) {
     pugi::xml_document doc;
     doc.load_string(PlainTableXml(1778.0f, 3569.0f).c_str());
+    pugi::xml_node settings = doc.child("table").child("settings");
+    settings.attribute("border_restitution").set_value(0.7);
+    settings.attribute("border_y").set_value(25);
     pugi::xml_node layout = doc.child("table").child("layout");
     layout.attribute("vw").set_value(vw);
     struct Area {
