@@ -26,6 +26,8 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Engine::Shutdown: the application is about to end (before OnDisable / OnDestroy).
+    virtual void OnApplicationQuit() {}
 
 private:
     friend class ObjectLifecycle;

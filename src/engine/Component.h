@@ -11,6 +11,7 @@ namespace Korvu::Engine {
 
 class GameObject;
 class Transform;
+class Behaviour;
 
 class Component : public Object {
 public:
@@ -36,6 +37,7 @@ private:
     friend class GameObject;
     friend class ObjectLifecycle;
     GameObject* m_gameObject = nullptr;
+    Behaviour* m_behaviour = nullptr;  // this, when it is one; spares casts in the frame walks
     bool m_destroyPending = false;
 };
 

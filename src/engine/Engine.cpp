@@ -109,6 +109,17 @@ int Engine::Run(Backend& backend, int maxFrames) {
     return frames;
 }
 
+void Engine::Shutdown() {
+    if (s_inFrame) {
+        Debug::LogError("Engine::Shutdown called inside a frame; ignored");
+        return;
+    }
+    ObjectLifecycle::QuitAll();
+    Tweens::Reset();
+    Routines::Reset();
+    SceneManager::Reset();
+}
+
 bool Engine::inFrame() { return s_inFrame; }
 
 void Engine::FlushDestroyQueue() {

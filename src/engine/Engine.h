@@ -33,6 +33,11 @@ public:
     // `maxFrames` frames have run (-1: no limit). dt is capped at 0.1 s. Returns frames run.
     static int Run(Backend& backend, int maxFrames = -1);
 
+    // Ends the run: OnApplicationQuit on every awake behaviour, then every scene (the persistent
+    // one included) is destroyed with OnDisable / OnDestroy, and routines and tweens stop. The
+    // program calls it once after its last frame.
+    static void Shutdown();
+
     static bool inFrame();  // inside Frame()
     // Runs the destroy queue now; for tools and tests outside a frame.
     static void FlushDestroyQueue();

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -50,18 +51,22 @@ public:
         return m_entries.back().token;
     }
 
-    // Member function handler; removable with Remove(obj, fn).
-    template <class T, class R>
-    EventToken Add(T* obj, R (T::*fn)(Args...)) {
+    // Member function handler (of the object's class or a base); removable with Remove(obj, fn).
+    template <class O, class T, class R, class... P>
+    EventToken Add(O* obj, R (T::*fn)(P...)) {
+        static_assert(std::is_base_of_v<T, O>, "the handler must be a member of the object");
         if (!obj || !fn) return {};
-        EventToken token = Add([obj, fn](Args... args) { (obj->*fn)(args...); });
+        T* self = obj;
+        EventToken token = Add([self, fn](Args... args) { (self->*fn)(args...); });
         Identify(m_entries.back(), obj, fn);
         return token;
     }
-    template <class T, class R>
-    EventToken Add(const T* obj, R (T::*fn)(Args...) const) {
+    template <class O, class T, class R, class... P>
+    EventToken Add(const O* obj, R (T::*fn)(P...) const) {
+        static_assert(std::is_base_of_v<T, O>, "the handler must be a member of the object");
         if (!obj || !fn) return {};
-        EventToken token = Add([obj, fn](Args... args) { (obj->*fn)(args...); });
+        const T* self = obj;
+        EventToken token = Add([self, fn](Args... args) { (self->*fn)(args...); });
         Identify(m_entries.back(), obj, fn);
         return token;
     }
@@ -74,12 +79,12 @@ public:
     }
 
     // Removes the most recently added subscription of `fn` on `obj`, as "-=" does.
-    template <class T, class R>
-    bool Remove(T* obj, R (T::*fn)(Args...)) {
+    template <class O, class T, class R, class... P>
+    bool Remove(const O* obj, R (T::*fn)(P...)) {
         return RemoveIdentity(obj, fn);
     }
-    template <class T, class R>
-    bool Remove(const T* obj, R (T::*fn)(Args...) const) {
+    template <class O, class T, class R, class... P>
+    bool Remove(const O* obj, R (T::*fn)(P...) const) {
         return RemoveIdentity(obj, fn);
     }
 
@@ -100,8 +105,8 @@ public:
         Compact();
     }
 
-    template <class T, class R>
-    bool Contains(const T* obj, R (T::*fn)(Args...)) const {
+    template <class O, class T, class R, class... P>
+    bool Contains(const O* obj, R (T::*fn)(P...)) const {
         return FindIdentity(obj, fn) >= 0;
     }
     bool Contains(EventToken token) const {

@@ -256,8 +256,9 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_gameObject = this;
+    raw->m_behaviour = dynamic_cast<Behaviour*>(raw);
     m_components.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) ObjectLifecycle::Refresh(*b);
+    if (raw->m_behaviour) ObjectLifecycle::Refresh(*raw->m_behaviour);
 }
 
 }  // namespace Korvu::Engine

@@ -24,13 +24,13 @@ void CollectTree(GameObject& obj, std::vector<GameObject*>& out) {
     for (int i = 0; i < obj.childCount(); ++i) CollectTree(*obj.GetChild(i), out);
 }
 
-template <class F>
-void ForEachBehaviour(GameObject& obj, F&& fn) {
-    for (int i = 0; i < obj.componentCount(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(obj.GetComponentAt(i))) fn(*b);
-}
-
 }  // namespace
+
+template <class F>
+void ObjectLifecycle::ForEachBehaviour(GameObject& obj, F&& fn) {
+    for (int i = 0; i < obj.componentCount(); ++i)
+        if (Behaviour* b = obj.m_components[i]->m_behaviour) fn(*b);
+}
 
 void ObjectLifecycle::Refresh(Behaviour& b) {
     if (b.m_destroyed) return;
@@ -117,7 +117,7 @@ void ObjectLifecycle::ProcessDestroyQueue() {
 }
 
 void ObjectLifecycle::DestroyNow(Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (Behaviour* b = c.m_behaviour) {
         if (b->m_live) {
             b->m_live = false;
             Routines::StopAll(b);
@@ -170,7 +170,7 @@ void ObjectLifecycle::DestroyNow(GameObject& obj) {
         Tweens::KillTarget(&o->transform());
         for (int i = 0; i < o->componentCount(); ++i) {
             Component* c = o->GetComponentAt(i);
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (Behaviour* b = c->m_behaviour) {
                 Routines::StopAll(b);
                 b->m_live = false;
                 b->m_destroyed = true;
@@ -225,6 +225,21 @@ void ObjectLifecycle::RunLateUpdate() {
     for (Behaviour* b : walk)
         if (Runnable(*b, b->m_live) && b->m_started) b->LateUpdate();
     s_walk = std::move(walk);
+}
+
+void ObjectLifecycle::QuitAll() {
+    std::vector<ObjectRef<Behaviour>> awake;
+    std::vector<GameObject*> tree;
+    for (Scene* scene : SceneManager::LoadedScenes())
+        for (int i = 0; i < scene->rootCount(); ++i) CollectTree(*scene->GetRoot(i), tree);
+    for (GameObject* o : tree)
+        ForEachBehaviour(*o, [&](Behaviour& b) {
+            if (b.m_awoken && !b.m_destroyed) awake.emplace_back(&b);
+        });
+    for (auto& ref : awake)
+        if (Behaviour* b = ref.get()) b->OnApplicationQuit();
+    for (Scene* scene : SceneManager::LoadedScenes()) QueueDestroyScene(*scene);
+    ProcessDestroyQueue();
 }
 
 void ObjectLifecycle::Reset() {

@@ -30,11 +30,14 @@ public:
 
     static void RunStartAndUpdate();
     static void RunLateUpdate();
+    // Shutdown: OnApplicationQuit on every awake behaviour, then everything destroyed.
+    static void QuitAll();
 
     // Drops queued work without calling anything (reset).
     static void Reset();
 
 private:
+    template <class F> static void ForEachBehaviour(GameObject& obj, F&& fn);
     static void CollectRunnable(std::vector<Behaviour*>& out);
     static void DestroyNow(GameObject& obj);
     static void DestroyNow(Component& c);

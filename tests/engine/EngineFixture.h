@@ -44,6 +44,7 @@ protected:
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationQuit() override { Note("OnApplicationQuit"); }
 
     void Note(const char* call) { m_journal->push_back(m_label + ":" + call); }
 

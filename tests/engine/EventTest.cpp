@@ -97,5 +97,21 @@ TEST(EventTest, NestedRaiseSeesRemovals) {
     EXPECT_EQ(inner, 0);
 }
 
+struct Base {
+    int hits = 0;
+    void OnHit() { ++hits; }
+};
+struct Derived : Base {};
+
+TEST(EventTest, BaseClassHandlerOnDerivedObject) {
+    Derived d;
+    Event<> e;
+    e.Add(&d, &Base::OnHit);
+    e.Invoke();
+    EXPECT_TRUE(e.Remove(&d, &Base::OnHit));
+    e.Invoke();
+    EXPECT_EQ(d.hits, 1);
+}
+
 }  // namespace
 }  // namespace Korvu::Engine

@@ -2,6 +2,7 @@
 
 #include "EngineFixture.h"
 #include "engine/Object.h"
+#include "engine/SceneManager.h"
 
 namespace Korvu::Engine::Testing {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(LifecycleTest, DestroyDuringUpdateIsDeferredAndStopsFurtherUpdates) {
     GameObject* killer = GameObject::Create("Killer");
     GameObject* victim = GameObject::Create("Victim");
     GameObject* victimChild = GameObject::Create("Child", victim);
-    auto* p = victim->AddComponent<Probe>(&journal, "victim");
+    victim->AddComponent<Probe>(&journal, "victim");
     auto* c = victimChild->AddComponent<Probe>(&journal, "child");
     ObjectRef<GameObject> ref(victim);
     ObjectRef<Probe> childRef(c);
@@ -100,7 +101,6 @@ TEST_F(LifecycleTest, DestroyDuringUpdateIsDeferredAndStopsFurtherUpdates) {
     journal.clear();
     backend.RunFrames(1);
 
-    EXPECT_EQ(p->updates + 0, 0);
     EXPECT_EQ(journal, (Journal{"victim:Start", "child:Start", "victim:OnDisable", "child:OnDisable",
                                 "victim:OnDestroy", "child:OnDestroy"}));
     EXPECT_FALSE(ref);
@@ -184,6 +184,18 @@ TEST_F(LifecycleTest, ReparentingUnderInactiveParentDisables) {
     EXPECT_EQ(journal.back(), "a:OnDisable");
     obj->SetParent(nullptr);
     EXPECT_EQ(journal.back(), "a:OnEnable");
+}
+
+TEST_F(LifecycleTest, ShutdownQuitsThenDestroysEverything) {
+    GameObject* keeper = GameObject::Create("Keeper");
+    keeper->AddComponent<Probe>(&journal, "keeper");
+    GameObject::DontDestroyOnLoad(keeper);
+    GameObject::Create("Plain")->AddComponent<Probe>(&journal, "plain");
+    journal.clear();
+    Engine::Shutdown();
+    EXPECT_EQ(journal, (Journal{"plain:OnApplicationQuit", "keeper:OnApplicationQuit", "plain:OnDisable",
+                                "plain:OnDestroy", "keeper:OnDisable", "keeper:OnDestroy"}));
+    EXPECT_EQ(SceneManager::sceneCount(), 0);
 }
 
 }  // namespace
