@@ -30,6 +30,11 @@ public:
     // not intersect. `intersection` is (0, 0) unless the result is true.
     static bool IntersectionLine(const glm::vec2& ca, const glm::vec2& cb, const glm::vec2& sa,
                                  const glm::vec2& sb, glm::vec2& intersection);
+
+    // Whether an interface element under the pointer carries the tag ("BlockMouseUI").
+    static bool CheckRaycastTagOverPointer(const std::string& tagName);
+    // Whether an interface element under the pointer is on the interface layer (31).
+    static bool CheckRaycastUILayerOverPointer();
 };
 
 }  // namespace Korvu::Utils
