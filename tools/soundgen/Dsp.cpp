@@ -120,11 +120,6 @@ double SweepFilter::Process(double x, double freq, double damping, int rate) {
     return _band;
 }
 
-void FadeIn(Signal& s, double seconds, int rate) {
-    const size_t n = std::min(s.size(), Samples(seconds, rate));
-    for (size_t i = 0; i < n; ++i) s[i] *= 0.5 - 0.5 * Cos(kPi * static_cast<double>(i) / static_cast<double>(n));
-}
-
 void FadeOut(Signal& s, double seconds, int rate) {
     const size_t n = std::min(s.size(), Samples(seconds, rate));
     if (n < 2) return;

@@ -51,16 +51,14 @@ private:
 // Chamberlin state-variable filter, for sweeps whose cutoff changes every sample.
 class SweepFilter {
 public:
-    // Returns the band-pass output; the low-pass output is in low().
+    // Band-pass output at `freq`; `damping` is 1/Q.
     double Process(double x, double freq, double damping, int rate);
-    double low() const { return _low; }
 
 private:
     double _low = 0, _band = 0;
 };
 
-// Raised-cosine fades over the first or last `seconds` of the signal; the faded end is exactly 0.
-void FadeIn(Signal& s, double seconds, int rate);
+// Raised-cosine fade over the last `seconds` of the signal; the last sample is exactly 0.
 void FadeOut(Signal& s, double seconds, int rate);
 
 // Cuts the clip `fade` seconds after the last sample within `floorDb` of its peak, fading over

@@ -99,13 +99,6 @@ double Log(double x) {
     return 2.0 * s * p + e * kLn2Hi + e * kLn2Lo;
 }
 
-double Tanh(double x) {
-    if (x > 20.0) return 1.0;
-    if (x < -20.0) return -1.0;
-    const double e = Exp(2.0 * x);
-    return (e - 1.0) / (e + 1.0);
-}
-
 double Exp2(double x) { return Exp(x * 0.69314718055994530942); }
 
 double DbToGain(double db) { return Exp(db * 0.11512925464970228420); }  // ln(10) / 20

@@ -19,7 +19,6 @@ double Exp(double x);
 double Log(double x);  // natural logarithm, x > 0
 // a^b for a > 0.
 inline double Pow(double a, double b) { return Exp(b * Log(a)); }
-double Tanh(double x);
 // sin(2 pi * cycles): the oscillators keep their phase in cycles.
 inline double SinCycles(double cycles) { return Sin(kTwoPi * cycles); }
 // 2^x, used for pitch and decibel conversions.
