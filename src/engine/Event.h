@@ -41,6 +41,8 @@ public:
     // Copying an event would duplicate subscriptions that owners expect to remove once.
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
+    Event(Event&&) noexcept = default;
+    Event& operator=(Event&&) noexcept = default;
 
     EventToken Add(Handler handler) {
         if (!handler) return {};

@@ -90,28 +90,45 @@ void GameObject::DontDestroyOnLoad(GameObject* obj) {
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
-    const bool isPath = nameOrPath.find('/') != std::string_view::npos;
-    for (Scene* scene : SceneManager::LoadedScenes()) {
-        for (int i = 0; i < scene->rootCount(); ++i) {
-            GameObject* root = scene->GetRoot(i);
-            if (!root->activeSelf()) continue;
-            if (isPath) {
-                size_t slash = nameOrPath.find('/');
-                std::string_view first = nameOrPath.substr(0, slash);
-                if (first.empty()) {  // "/A/B": rooted path
-                    std::string_view rest = nameOrPath.substr(1);
-                    size_t s2 = rest.find('/');
-                    if (root->name() != rest.substr(0, s2)) continue;
-                    if (s2 == std::string_view::npos) return root;
-                    GameObject* found = root->FindChild(rest.substr(s2 + 1));
-                    if (found && found->activeInHierarchy()) return found;
-                    continue;
+    if (nameOrPath.empty()) return nullptr;
+    const std::vector<Scene*> scenes = SceneManager::LoadedScenes();
+    const bool rooted = nameOrPath.front() == '/';
+    if (rooted) nameOrPath.remove_prefix(1);
+    const size_t slash = nameOrPath.find('/');
+    if (slash == std::string_view::npos) {
+        for (Scene* scene : scenes)
+            for (int i = 0; i < scene->rootCount(); ++i) {
+                GameObject* root = scene->GetRoot(i);
+                if (rooted) {
+                    if (root->activeSelf() && root->name() == nameOrPath) return root;
+                } else if (GameObject* found = FindInTree(*root, nameOrPath, true)) {
+                    return found;
                 }
-                if (root->name() != first) continue;
-                GameObject* found = root->FindChild(nameOrPath.substr(slash + 1));
-                if (found && found->activeInHierarchy()) return found;
-            } else if (GameObject* found = FindInTree(*root, nameOrPath, true)) {
-                return found;
+            }
+        return nullptr;
+    }
+    const std::string_view first = nameOrPath.substr(0, slash);
+    const std::string_view rest = nameOrPath.substr(slash + 1);
+    auto tryFrom = [&](GameObject* start) -> GameObject* {
+        if (!start->activeInHierarchy() || start->name() != first) return nullptr;
+        GameObject* found = start->FindChild(rest);
+        return found && found->activeInHierarchy() ? found : nullptr;
+    };
+    for (Scene* scene : scenes)
+        for (int i = 0; i < scene->rootCount(); ++i)
+            if (GameObject* found = tryFrom(scene->GetRoot(i))) return found;
+    if (rooted) return nullptr;
+    // A path that starts below the roots.
+    std::vector<GameObject*> stack;
+    for (Scene* scene : scenes) {
+        for (int i = 0; i < scene->rootCount(); ++i) {
+            stack.assign(1, scene->GetRoot(i));
+            while (!stack.empty()) {
+                GameObject* o = stack.back();
+                stack.pop_back();
+                if (!o->activeSelf()) continue;
+                if (o->parent() && tryFrom(o)) return tryFrom(o);
+                for (int c = o->childCount() - 1; c >= 0; --c) stack.push_back(o->GetChild(c));
             }
         }
     }

@@ -29,7 +29,8 @@ public:
     // Moves a root object (or the root of `obj`) into the scene that survives scene loads.
     static void DontDestroyOnLoad(GameObject* obj);
 
-    // First active object with that name, or path "A/B/C" from a root, in any loaded scene.
+    // First active object with that name, or with path "A/B/C" (from a root first, else from any
+    // active object named A), in any loaded scene.
     static GameObject* Find(std::string_view nameOrPath);
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);

@@ -8,7 +8,7 @@
 //    .AppendCallback([] { ... });
 //   s.OnComplete([] { ... });
 //
-// A tween reads its start value when it starts (after its delay, or when its sequence reaches
+// The default ease is Ease::OutQuad. A tween reads its start value when it starts (after its delay, or when its sequence reaches
 // it). It belongs to a target (any address, the Transform for the transform helpers): killing the
 // target kills it, and destroying a GameObject kills the tweens of the object, its transform and
 // its components. A killed tween calls no completion. Handles stay safe after the tween ends.

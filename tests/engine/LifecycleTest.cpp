@@ -147,6 +147,9 @@ TEST_F(LifecycleTest, TreeQueriesAndPaths) {
     EXPECT_EQ(root->FindChild("A/X"), nullptr);
     EXPECT_EQ(root->FindChild("Hidden"), hidden);  // inactive children are found by path
     EXPECT_EQ(GameObject::Find("Root/A/B/C"), c);
+    EXPECT_EQ(GameObject::Find("/Root/A"), a);
+    EXPECT_EQ(GameObject::Find("B/C"), c);  // a path may start below the roots
+    EXPECT_EQ(GameObject::Find("/B/C"), nullptr);
     EXPECT_EQ(GameObject::Find("C"), c);
     EXPECT_EQ(GameObject::Find("Hidden"), nullptr);  // global search sees active objects only
     EXPECT_EQ(GameObject::FindWithTag("Goal"), c);

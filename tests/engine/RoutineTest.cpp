@@ -150,6 +150,26 @@ TEST_F(RoutineTest, RoutinesStopWithTheirOwner) {
     }
 }
 
+Routine GuardedChild(int* alive) {
+    Guard g(alive);
+    while (true) co_await NextFrame{};
+}
+
+Routine GuardedParent(int* alive) {
+    Guard g(alive);
+    co_await GuardedChild(alive);
+}
+
+TEST_F(RoutineTest, StoppingANestedRoutineFreesEveryLevel) {
+    int alive = 0;
+    RoutineHandle h = host->StartRoutine(GuardedParent(&alive));
+    backend.RunFrames(2);
+    EXPECT_EQ(alive, 2);
+    host->StopRoutine(h);
+    EXPECT_EQ(alive, 0);
+    EXPECT_TRUE(h.isDone());
+}
+
 Routine DeactivateOwnObject(Host* host, int* after) {
     co_await NextFrame{};
     host->gameObject()->SetActive(false);  // stops this very routine
