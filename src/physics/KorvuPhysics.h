@@ -46,6 +46,7 @@ public:
     void ProcessCollisionNormal(Collisions::KorvuCollision& collision, float dt, bool contactPhase);
     void UpdateBallLabels(Bodies::BallBody& ball);
 
+    Core* core() const { return _core; }
     float timeStep() const { return _timeStep; }
     const Collisions::CollisionPool& collisions() const { return _collisions; }
     // Ball bodies the world iterates.

@@ -71,6 +71,7 @@ public:
 
     static Rect Xml2rect(const pugi::xml_node& xml, bool& ok);
 
+    Core* core() const { return _core; }
     float width() const { return _width; }
     float halfWidth() const { return _halfWidth; }
     float boardHalfWidth() const { return _boardHalfWidth; }

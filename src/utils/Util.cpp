@@ -33,6 +33,9 @@ void Util::CutOffVector(glm::vec3& v) {
 
 float Util::CutOffFloat(float value) {
     double scaled = RoundHalfEven(static_cast<double>(value) * FLOAT_PRECISE);
+    // The 32-bit step only holds |value| < 214.7; beyond it (or for NaN) the conversion would be
+    // undefined, so such values keep the rounding without it.
+    if (!(std::fabs(scaled) <= 2147483647.0)) return static_cast<float>(scaled / FLOAT_PRECISE);
     auto whole = static_cast<int32_t>(scaled);
     return static_cast<float>(whole) / FLOAT_PRECISE;
 }

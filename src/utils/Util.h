@@ -17,7 +17,8 @@ public:
 
     // Rounds each component to 1/VECTOR_PRECISE, half to even.
     static void CutOffVector(glm::vec3& v);
-    // Rounds to 1/FLOAT_PRECISE, half to even, through a 32-bit integer: valid for |value| < 214.7.
+    // Rounds to 1/FLOAT_PRECISE, half to even, through a 32-bit integer (|value| < 214.7; larger
+    // values are rounded without it).
     static float CutOffFloat(float value);
     // Divides by the length in place; a zero vector is left unchanged.
     static void Normalize(glm::vec3& vec);

@@ -146,6 +146,12 @@ TEST_P(GameTable, PocketAcceptanceByEntryAngleAndSpeed) {
                 if (r != p->number) contiguous = false;
             }
             std::printf("   (accepted up to %d deg)\n", limit);
+            if (speed == 2000.0f) {
+                // Medium speed: corners take about 24 degrees, middles more; neither takes all.
+                const int low = p->corner ? 12 : 18, high = p->corner ? 33 : 42;
+                EXPECT_GE(limit, low) << (p->corner ? "corner" : "middle") << " accepts up to " << limit << " deg";
+                EXPECT_LE(limit, high) << (p->corner ? "corner" : "middle") << " accepts up to " << limit << " deg";
+            }
         }
     }
 }

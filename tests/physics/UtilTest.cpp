@@ -21,6 +21,8 @@ TEST(Util, CutOffFloatRoundsToSevenDecimals) {
         {0.12345678f, 0.1234568f},
         {-2.5f, -2.5f},
         {0.0f, 0.0f},
+        {1000.25f, 1000.25f},  // past the 32-bit range
+        {-5000.0f, -5000.0f},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(Util::CutOffFloat(c.in), c.out) << c.in;
 }
@@ -106,6 +108,9 @@ TEST(BounceAngles, InterpolatesWithTheSignOfTheCut) {
     EXPECT_NEAR(BounceAngles::GetShift(0.4f), 32.0f, 1e-4f);
     EXPECT_NEAR(BounceAngles::GetShift(-0.01f), 37.717f, 1e-4f);
     EXPECT_FLOAT_EQ(BounceAngles::GetShift(1.0f), 0.0f);
+    // Cuts past the table's end read its last entry instead of running off it.
+    EXPECT_FLOAT_EQ(BounceAngles::GetSoftBounceAngle(1.7f), 0.0f);
+    EXPECT_FLOAT_EQ(BounceAngles::GetShift(-3.0f), 0.0f);
 }
 
 }  // namespace

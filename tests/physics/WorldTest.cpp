@@ -79,6 +79,19 @@ TEST(World, TwoMovingBallsMakeOneContactHeldByTheLowerId) {
     EXPECT_LT(sim->ball(0).currentState.linVelocity.z, 0.0f) << "they bounced apart";
 }
 
+TEST(World, ObjectBallTouchingTwoBallsGivesTheFirstOnly15Percent) {
+    auto sim = PlainTableSim();
+    sim->SetCueball(-1);
+    sim->AddBall({0.0f, R, -59.0f}, {0.0f, 0.0f, 1000.0f});  // meets both in the next step
+    sim->AddBall({-36.0f, R, 0.0f});
+    sim->AddBall({36.0f, R, 0.0f});
+    for (int i = 0; i < 5 && glm::length(sim->ball(2).currentState.linVelocity) == 0.0f; ++i) sim->Step();
+    const float first = glm::length(sim->ball(1).currentState.linVelocity);
+    const float second = glm::length(sim->ball(2).currentState.linVelocity);
+    ASSERT_GT(second, 0.0f);
+    EXPECT_NEAR(first / second, 0.15f, 0.05f) << first << " vs " << second;
+}
+
 TEST(World, BallOnTopOfTheLeftCushionIsPushedTowardsTheField) {
     auto sim = PlainTableSim();
     const float x = -sim->table().halfWidth() - 45.0f;  // over the left cushion
