@@ -9,6 +9,7 @@
 #include <future>
 #include <iterator>
 #include <map>
+#include <numbers>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -81,7 +82,7 @@ double BrightnessHz(const Wav& w) {
         energy += w.samples[i] * w.samples[i];
         slope += (w.samples[i] - w.samples[i - 1]) * (w.samples[i] - w.samples[i - 1]);
     }
-    return std::asin(std::min(1.0, std::sqrt(slope / energy) / 2.0)) * w.rate / M_PI;
+    return std::asin(std::min(1.0, std::sqrt(slope / energy) / 2.0)) * w.rate / std::numbers::pi;
 }
 
 double Db(double gain) { return 20.0 * std::log10(std::max(gain, 1e-9)); }
