@@ -34,6 +34,7 @@ struct PhysicsOptions {
     std::string png;
     bool json = false;
     double maxSeconds = 120.0;
+    std::string trace;
 };
 
 // Counts contacts as they begin: a pair touching in consecutive steps is one contact.
@@ -154,8 +155,24 @@ int Run(const PhysicsOptions& o) {
         last[static_cast<size_t>(i)] = sim->ball(i).currentState.position;
         paths[static_cast<size_t>(i)].emplace_back(last[static_cast<size_t>(i)].x, last[static_cast<size_t>(i)].z);
     }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
+    if (!o.trace.empty()) {
+        trace.reset(std::fopen(o.trace.c_str(), "w"));
+        if (!trace) {
+            PrintError("physics: cannot write trace \"" + o.trace + "\"");
+            return EXIT_BAD_INPUT;
+        }
+        std::fprintf(trace.get(), "step,ball,x,y,z,vx,vy,vz\n");
+    }
+    long steps = 0;
     auto track = [&] {
         for (int i = 0; i < n; ++i) {
+            if (trace) {
+                const auto& s = sim->ball(i).currentState;
+                if (glm::length(s.linVelocity) > 0.0f)
+                    std::fprintf(trace.get(), "%ld,%d,%.3f,%.3f,%.3f,%.1f,%.1f,%.1f\n", steps, i, s.position.x,
+                                 s.position.y, s.position.z, s.linVelocity.x, s.linVelocity.y, s.linVelocity.z);
+            }
             const size_t k = static_cast<size_t>(i);
             const glm::vec3 p = sim->ball(i).currentState.position;
             pathLength[k] += glm::distance(p, last[k]);
@@ -167,7 +184,6 @@ int Run(const PhysicsOptions& o) {
 
     // Frames of five steps, the ball set's pocket and out bookkeeping after each frame.
     const long maxSteps = static_cast<long>(o.maxSeconds * 300.0);
-    long steps = 0;
     bool rested = false;
     const auto t0 = std::chrono::steady_clock::now();
     while (!rested && steps < maxSteps) {
@@ -223,6 +239,7 @@ int Run(const PhysicsOptions& o) {
         b["y"] = Round3(p.y);
         b["z"] = Round3(p.z);
         b["pathLength"] = Round3(pathLength[static_cast<size_t>(i)]);
+        b["speed"] = Round3(glm::length(sim->ball(i).currentState.linVelocity));
         out["balls"].push_back(b);
     }
     out["ballBallContacts"] = contacts.ballBall;
@@ -261,6 +278,7 @@ const bool registered = RegisterCommand(
          sub.add_flag("--json", o->json, "print the result as JSON");
          sub.add_option("--max-seconds", o->maxSeconds, "give up after this much simulated time")
              ->check(CLI::Range(0.1, 3600.0));
+         sub.add_option("--trace", o->trace, "write every moving ball's state after each step (CSV)");
          return [o] { return Run(*o); };
      }});
 

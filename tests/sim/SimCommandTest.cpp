@@ -1,0 +1,203 @@
+// korvu-sim run as a program: its JSON, its picture and its answers to bad input.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb_image.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SimCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        dir = fs::temp_directory_path() / ("korvu-sim-test-" + name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path Write(const std::string& name, const std::string& text) {
+        fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+
+    Result Run(const std::string& args) {
+        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        const std::string cmd = std::string("'") + KORVU_SIM_EXE + "' " + args + " >'" + out.string() +
+                                "' 2>'" + err.string() + "'";
+        const int status = std::system(cmd.c_str());
+        Result r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadAll(out);
+        r.err = ReadAll(err);
+        return r;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(SimCommandTest, RackBreakEndsWithEveryBallAtRest) {
+    for (int table : {10, 12}) {
+        SCOPED_TRACE(table);
+        const fs::path png = dir / "break.png";
+        Result r = Run("physics --table " + std::to_string(table) + " --rack --strike 0,8000 --png '" +
+                       png.string() + "' --json");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+        nlohmann::json j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(j["table"], table);
+        EXPECT_GT(j["steps"].get<long>(), 300);
+        EXPECT_NEAR(j["simulatedSeconds"].get<double>(), j["steps"].get<long>() * 0.0033333, 0.01);
+        EXPECT_GE(j["wallSeconds"].get<double>(), 0.0);
+        // A full-power break meets the whole rack and the cushions.
+        EXPECT_GE(j["ballBallContacts"].get<long>(), 15);
+        EXPECT_GE(j["cushionContacts"].get<long>(), 4);
+
+        const double hw = table == 12 ? 889.0 : 711.0, hl = table == 12 ? 1784.5 : 1422.5;
+        ASSERT_EQ(j["balls"].size(), 16u);
+        for (size_t i = 0; i < 16; ++i) {
+            const auto& b = j["balls"][i];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(b["index"], static_cast<int>(i));
+            EXPECT_EQ(b["speed"].get<double>(), 0.0);
+            const std::string state = b["state"];
+            const int pocket = b["pocket"];
+            if (state == "ON_TABLE") {
+                EXPECT_EQ(pocket, -1);
+                EXPECT_NEAR(b["y"].get<double>(), 34.0, 0.5);
+                EXPECT_LE(std::abs(b["x"].get<double>()), hw - 33.0);
+                EXPECT_LE(std::abs(b["z"].get<double>()), hl - 33.0);
+            } else if (state == "POCKET") {
+                EXPECT_GE(pocket, 0);
+                EXPECT_LE(pocket, 5);
+                EXPECT_LT(b["y"].get<double>(), 0.0);
+            } else {
+                EXPECT_EQ(state, "OUT");
+                EXPECT_EQ(pocket, -1);
+            }
+        }
+        EXPECT_GT(j["balls"][0]["pathLength"].get<double>(), 1000.0);
+
+        int w = 0, h = 0, n = 0;
+        unsigned char* pixels = stbi_load(png.string().c_str(), &w, &h, &n, 3);
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_GT(w, h);  // the table lies along the picture
+        std::set<int> colours;
+        for (int i = 0; i < w * h; ++i)
+            colours.insert(pixels[3 * i] << 16 | pixels[3 * i + 1] << 8 | pixels[3 * i + 2]);
+        stbi_image_free(pixels);
+        EXPECT_GT(colours.size(), 10u);
+    }
+}
+
+TEST_F(SimCommandTest, SameLayoutGivesTheSameResult) {
+    const fs::path balls = Write("balls.json", R"([
+        {"x": 0, "z": -800, "v": [120, 0, 3500], "cueball": true},
+        {"x": 10, "z": 200}, {"x": -300, "z": 900, "w": [0, 40, 0]},
+        {"x": 500, "y": 120, "z": -100, "v": [-900, 0, 0]}])");
+    auto strip = [](const std::string& out) {
+        nlohmann::json j = nlohmann::json::parse(out);
+        j.erase("wallSeconds");
+        return j;
+    };
+    Result a = Run("physics --table 10 --balls '" + balls.string() + "' --json");
+    Result b = Run("physics --table 10 --balls '" + balls.string() + "' --json");
+    ASSERT_EQ(a.code, 0) << a.err;
+    ASSERT_EQ(b.code, 0) << b.err;
+    EXPECT_EQ(strip(a.out), strip(b.out));
+    // The dropped ball and the struck ones all moved.
+    for (const auto& ball : strip(a.out)["balls"]) EXPECT_GT(ball["pathLength"].get<double>(), 0.0);
+}
+
+TEST_F(SimCommandTest, SkipSettlesTheLayoutBeforeTheShot) {
+    // A ball given above the cloth drops during the silent settle, then rolls with its velocity.
+    const fs::path balls = Write("drop.json", R"([{"x": 0, "y": 200, "z": 0, "v": [0, 0, 600]}])");
+    Result r = Run("physics --balls '" + balls.string() + "' --skip --json");
+    ASSERT_EQ(r.code, 0) << r.err;
+    nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["table"], 12);
+    EXPECT_NEAR(j["balls"][0]["x"].get<double>(), 0.0, 0.01);
+    EXPECT_GT(j["balls"][0]["z"].get<double>(), 100.0);
+    // The drop itself happened before the traced run: the path is the roll along z only.
+    EXPECT_NEAR(j["balls"][0]["pathLength"].get<double>(), j["balls"][0]["z"].get<double>(), 1.0);
+}
+
+TEST_F(SimCommandTest, BadInputGivesOneErrorLineAndExitCode2) {
+    struct Case {
+        const char* name;
+        const char* file;  // written to layout.json when not null
+        std::string args;
+        const char* mention;  // part of the error line
+    };
+    const std::string L = "--balls LAYOUT";
+    const Case cases[] = {
+        {"missing file", nullptr, "physics --balls /nonexistent/layout.json", "cannot read"},
+        {"malformed JSON", "[{\"x\": 0, \"z\": }]", L, "malformed JSON"},
+        {"not a list", "{\"x\": 0}", L, "list of balls"},
+        {"empty list", "[]", L, "1 to 16"},
+        {"ball off the field", "[{\"x\": 870, \"z\": 0}]", L, "off the field"},
+        {"ball beyond the end", "[{\"x\": 0, \"z\": -1760}]", L, "off the field"},
+        {"ball in the cloth", "[{\"x\": 0, \"y\": 10, \"z\": 0}]", L, "below the cloth"},
+        {"no z", "[{\"x\": 0}]", L, "lacks \"z\""},
+        {"text for a number", "[{\"x\": \"0\", \"z\": 0}]", L, "must be a number"},
+        {"short velocity", "[{\"x\": 0, \"z\": 0, \"v\": [1, 2]}]", L, "three numbers"},
+        {"unknown field", "[{\"x\": 0, \"z\": 0, \"speed\": 3}]", L, "unknown field"},
+        {"two cue balls", "[{\"x\": 0, \"z\": 0, \"cueball\": true}, {\"x\": 0, \"z\": 300, \"cueball\": true}]", L,
+         "more than one"},
+        {"overlapping balls", "[{\"x\": 0, \"z\": 0}, {\"x\": 30, \"z\": 0}]", L, "overlap"},
+        {"table size", nullptr, "physics --table 11 --rack", "--table"},
+        {"unknown flag", nullptr, "physics --rack --bogus", "bogus"},
+        {"no layout", nullptr, "physics --table 12", "--balls FILE or --rack"},
+        {"two layouts", "[{\"x\": 0, \"z\": 0}]", "--rack " + L, "--balls FILE or --rack"},
+        {"bad strike", nullptr, "physics --rack --strike fast", "--strike"},
+        {"half a strike", nullptr, "physics --rack --strike 100,", "--strike"},
+        {"no command", nullptr, "", "subcommand"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string args = c.args;
+        if (c.file) {
+            const fs::path p = Write("layout.json", c.file);
+            const auto at = args.find("LAYOUT");
+            if (at != std::string::npos) args.replace(at, 6, "'" + p.string() + "'");
+            if (args.rfind("physics", 0) != 0) args = "physics " + args;
+        }
+        Result r = Run(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // exactly one line
+        EXPECT_EQ(r.err.rfind("korvu-sim: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.mention), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
