@@ -1,6 +1,7 @@
 #include "core/BallBase.h"
 
 #include "core/Core.h"
+#include "core/PointerRelay.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
@@ -45,6 +46,14 @@ void BallBase::Init(int index, float radius, const Physics::BallSettings& settin
     _borders = {0, 0, 0, 0};
     _sphereCollider = gameObject()->GetComponentInChildren<Engine::SphereCollider>(true);
     FindParts();
+
+    auto* relay = gameObject()->GetComponent<PointerRelay>();
+    if (!relay) relay = gameObject()->AddComponent<PointerRelay>();
+    auto live = [this] { return isActiveAndEnabled(); };
+    relay->down = [this, live] { if (live()) OnPointerDown(); };
+    relay->up = [this, live] { if (live()) OnPointerUp(); };
+    relay->drag = [this, live] { if (live()) OnPointerDrag(); };
+    relay->click = [this, live] { if (live()) OnPointerClick(); };
 }
 
 void BallBase::OnPointerDown() {

@@ -66,7 +66,7 @@ public:
 
     virtual void Init(int index, float radius, const Physics::BallSettings& settings);
 
-    // Pointer handlers (the engine's pointer events call these).
+    // Pointer handlers, reached through the ball object's PointerRelay while the ball is enabled.
     void OnPointerDown();
     void OnPointerUp();
     void OnPointerDrag();

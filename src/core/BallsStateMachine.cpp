@@ -5,6 +5,7 @@
 
 #include "core/Core.h"
 #include "engine/Camera.h"
+#include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "physics/TableBase.h"
@@ -14,6 +15,10 @@ namespace Korvu::GameCore::Balls::BallsStateMachine {
 void BallsBaseState::EnableOnly() {
     _ballsBase->DisableBalls();
     for (int i : _balls) _ballsBase->ball(i).setBallEnabled(true);
+}
+
+bool BallsBaseState::PointerOverBlockingUI() {
+    return Engine::EventSystem::IsPointerOverUIWithTag(BLOCK_MOUSE_UI);
 }
 
 bool BallsBaseState::TopViewActive() const { return _core && _core->topViewActive(); }

@@ -19,9 +19,6 @@ namespace Korvu::GameCore::Balls::BallsStateMachine {
 
 class BallsBaseState {
 public:
-    // Whether an interface element with this tag lies under the pointer; the interface layer
-    // installs it (no interface: never).
-    static inline std::function<bool(std::string_view tag)> uiTagOverPointer;
     static constexpr const char* BLOCK_MOUSE_UI = "BlockMouseUI";
 
     BallsBaseState(Core* core, BallsBase* balls) : _core(core), _ballsBase(balls) {}
@@ -45,7 +42,7 @@ public:
     const std::vector<int>& balls() const { return _balls; }
 
 protected:
-    static bool PointerOverBlockingUI() { return uiTagOverPointer && uiTagOverPointer(BLOCK_MOUSE_UI); }
+    static bool PointerOverBlockingUI();
     // Disables every ball on the table, then enables those of _balls.
     void EnableOnly();
     bool TopViewActive() const;

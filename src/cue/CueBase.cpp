@@ -6,6 +6,7 @@
 
 #include "core/BallsBase.h"
 #include "core/Core.h"
+#include "core/PointerRelay.h"
 #include "cue/CueMath.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
@@ -38,6 +39,15 @@ void Children(Engine::GameObject* parent, std::vector<Engine::GameObject*>& out)
 }
 
 }  // namespace
+
+void CueMouseController::Awake() {
+    auto* relay = gameObject()->GetComponent<PointerRelay>();
+    if (!relay) relay = gameObject()->AddComponent<PointerRelay>();
+    relay->down = [this] { if (isActiveAndEnabled()) OnPointerDown(); };
+    relay->up = [this] { if (isActiveAndEnabled()) OnPointerUp(); };
+    relay->drag = [this] { if (isActiveAndEnabled()) OnPointerDrag(); };
+    relay->click = [this] { if (isActiveAndEnabled()) OnPointerClick(); };
+}
 
 // --- instance -------------------------------------------------------------------------------
 

@@ -35,6 +35,10 @@ public:
     void OnPointerDrag() { Raise(OnDrag); }
     void OnPointerClick() { Raise(OnClick); }
 
+protected:
+    // The engine's pointer events arrive through a relay on the same object.
+    void Awake() override;
+
 private:
     static void Raise(const CueHandler& h) {
         if (h) h();

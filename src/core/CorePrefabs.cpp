@@ -1,0 +1,180 @@
+#include "core/CorePrefabs.h"
+
+#include <array>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/BallsBase.h"
+#include "engine/Application.h"
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/Templates.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Renderers.h"
+#include "utils/Log.h"
+
+namespace Korvu::GameCore::Balls {
+
+namespace {
+
+using Engine::GameObject;
+using Engine::PixelImage;
+
+// Clip lists of the ball template by field name, loaded once.
+const nlohmann::json& BallClipIndex() {
+    static const nlohmann::json index = [] {
+        const auto text = Engine::Application::LoadTextAsset(CorePrefabs::CLIPS_INDEX);
+        if (!text) return nlohmann::json::object();
+        nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+        if (doc.is_discarded() || !doc.is_object() || !doc.contains("PyramidBallPrefab")) {
+            Utils::Log::Push("CorePrefabs: no PyramidBallPrefab clip lists in", CorePrefabs::CLIPS_INDEX);
+            return nlohmann::json::object();
+        }
+        return doc["PyramidBallPrefab"];
+    }();
+    return index;
+}
+
+BallBase::ClipList LoadClips(const char* field) {
+    BallBase::ClipList clips;
+    const nlohmann::json& index = BallClipIndex();
+    auto it = index.find(field);
+    if (it == index.end() || !it->is_array()) return clips;
+    for (const auto& path : *it) {
+        if (!path.is_string()) continue;
+        if (auto clip = Engine::AudioClips::Load(path.get<std::string>())) clips.push_back(std::move(clip));
+    }
+    return clips;
+}
+
+// 3x5 digit glyphs, one row of three bits each, top row first.
+constexpr std::array<std::array<uint8_t, 5>, 10> kDigits = {{
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+}};
+
+void DrawNumber(PixelImage& img, int number, int cx, int cy, int scale, glm::u8vec4 ink) {
+    const std::string text = std::to_string(number);
+    const int width = static_cast<int>(text.size()) * 4 * scale - scale;
+    int x0 = cx - width / 2;
+    for (char ch : text) {
+        const auto& glyph = kDigits[static_cast<size_t>(ch - '0')];
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 3; ++col)
+                if (glyph[static_cast<size_t>(row)] & (4 >> col))
+                    for (int dy = 0; dy < scale; ++dy)
+                        for (int dx = 0; dx < scale; ++dx)
+                            img.SetPixel(x0 + col * scale + dx, cy - 5 * scale / 2 + row * scale + dy, ink);
+        x0 += 4 * scale;
+    }
+}
+
+// Ivory ball with its number on both sides (the sphere's u runs once around).
+std::shared_ptr<PixelImage> NumberTexture(int number) {
+    const std::string name = "Balls/Ball_" + std::to_string(number);
+    if (auto found = Engine::Textures::Find(name)) return found;
+    auto img = PixelImage::Create(128, 64, {240, 232, 208, 255});
+    for (int side = 0; side < 2; ++side) DrawNumber(*img, number, 32 + side * 64, 32, 3, {30, 24, 20, 255});
+    Engine::Textures::Register(name, img);
+    return img;
+}
+
+std::shared_ptr<PixelImage> DottedTexture() {
+    const std::string name = "Balls/Cueball_Dotted";
+    if (auto found = Engine::Textures::Find(name)) return found;
+    auto img = PixelImage::Create(128, 64, {246, 244, 236, 255});
+    const int dots[][2] = {{16, 32}, {48, 32}, {80, 32}, {112, 32}, {64, 6}, {64, 58}};
+    for (const auto& d : dots)
+        for (int y = -3; y <= 3; ++y)
+            for (int x = -3; x <= 3; ++x)
+                if (x * x + y * y <= 9) img->SetPixel(d[0] + x, d[1] + y, {200, 30, 30, 255});
+    Engine::Textures::Register(name, img);
+    return img;
+}
+
+GameObject* Look(GameObject& root, const char* name, const std::shared_ptr<PixelImage>& texture) {
+    GameObject* obj = GameObject::Create(name, &root);
+    auto* renderer = obj->AddComponent<Engine::MeshRenderer>();
+    static const auto sphere = Engine::Mesh::Sphere(0.5f, 32, 16);
+    renderer->setMesh(sphere);
+    auto material = std::make_shared<Engine::Material>(name);
+    material->setSmoothness(0.9f);
+    if (texture) material->SetTexture(Engine::Material::kMainTexture, texture);
+    renderer->setMaterial(material);
+    return obj;
+}
+
+void BuildBall(GameObject& root) {
+    auto* ball = root.AddComponent<PyramidBall>();
+    root.AddComponent<Engine::SphereCollider>()->setRadius(BallBase::COLLIDER_ORIGINAL_RADIUS);
+    // Six sound players in AudioSourceType order.
+    for (int i = 0; i < BallBase::AUDIO_SOURCE_COUNT; ++i) root.AddComponent<Engine::AudioSource>()->setPlayOnAwake(false);
+
+    ball->_cueballDottedModel = Look(root, "CueballDotted", DottedTexture());
+    ball->_cueballRegularModel = Look(root, "CueballRegular", nullptr);
+    ball->_ballModel = Look(root, "BallModel", nullptr);
+    ball->_cueballRegularModel->SetActive(false);
+    ball->_ballModel->SetActive(false);
+    for (int n = 1; n < PyramidBalls::COUNT; ++n) ball->_textures.push_back(Engine::TextureRef{{}, NumberTexture(n)});
+
+    ball->_shadow = GameObject::Create("Shadow", &root);
+    auto* shadow = ball->_shadow->AddComponent<Engine::ShadowQuad>();
+    shadow->setSize(0.08f);
+
+    ball->_trailContainer = GameObject::Create("Trail", &root);
+    auto* trail = ball->_trailContainer->AddComponent<Engine::TrailRenderer>();
+    trail->setEmitting(false);
+    trail->setTime(0.0f);
+    trail->setMinVertexDistance(0.005f);
+    trail->setStartWidth(0.006f);
+    trail->setEndWidth(0.006f);
+
+    ball->_ballToBallSounds = LoadClips("_ballToBallSounds");
+    ball->_ballToBaorderSounds = LoadClips("_ballToBaorderSounds");
+    ball->_ballToBoardSounds = LoadClips("_ballToBoardSounds");
+    ball->_ballToTableSounds = LoadClips("_ballToTableSounds");
+    ball->_cueToBallSounds = LoadClips("_cueToBallSounds");
+    ball->_pocketSounds = LoadClips("_pocketSounds");
+}
+
+// Four flat arrows around a ball in hand, pointing away from it along x and z.
+void BuildDragArrows(GameObject& root) {
+    static const auto cone = Engine::Mesh::Cylinder(0.012f, 0.0f, 0.024f, 12);
+    auto material = std::make_shared<Engine::Material>("DragArrows");
+    material->setColor({1.0f, 1.0f, 1.0f, 0.85f});
+    material->setTransparent(true);
+    material->setUnlit(true);
+    struct Arrow {
+        glm::vec3 dir;
+        glm::quat turn;  // the cone's +y axis onto dir
+    };
+    const Arrow arrows[] = {
+        {{1, 0, 0}, glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 0, 1))},
+        {{-1, 0, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1))},
+        {{0, 0, 1}, glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0))},
+        {{0, 0, -1}, glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0))},
+    };
+    int i = 0;
+    for (const Arrow& a : arrows) {
+        const glm::vec3& d = a.dir;
+        GameObject* arrow = GameObject::Create("Arrow" + std::to_string(i++), &root);
+        arrow->transform().setLocalPosition(d * 0.06f + glm::vec3(0.0f, 0.002f, 0.0f));
+        arrow->transform().setLocalRotation(a.turn);
+        auto* renderer = arrow->AddComponent<Engine::MeshRenderer>();
+        renderer->setMesh(cone);
+        renderer->setMaterial(material);
+        renderer->setCastShadows(false);
+    }
+}
+
+}  // namespace
+
+void CorePrefabs::Register() {
+    Engine::Templates::Register(BallsBase::BALL_PREFAB, BuildBall);
+    Engine::Templates::Register(BallsBase::DRAG_ARROWS_PREFAB, BuildDragArrows);
+}
+
+}  // namespace Korvu::GameCore::Balls
