@@ -180,10 +180,12 @@ void Routines::Stop(const RoutineHandle& handle) {
 
 void Routines::StopAll(const Behaviour* owner) {
     if (!owner) return;
-    // Copy: destroying frames can run destructors that start or stop routines.
-    auto all = s_routines;
-    for (auto& s : all)
-        if (s->owner == owner && !s->finished) Finish(*s);
+    // By index, holding each state: destroying a frame runs destructors that may start routines.
+    for (size_t i = 0; i < s_routines.size(); ++i) {
+        if (s_routines[i]->owner != owner || s_routines[i]->finished) continue;
+        std::shared_ptr<detail::RoutineState> s = s_routines[i];
+        Finish(*s);
+    }
 }
 
 int Routines::RunningCount() {

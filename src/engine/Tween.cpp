@@ -568,14 +568,15 @@ Sequence Tweens::NewSequence() { return Sequence(NewTween(TweenKind::Sequence, 0
 Tween Tweens::Interval(float seconds) { return Tween(NewTween(TweenKind::Interval, seconds, nullptr)); }
 
 int Tweens::KillTarget(const void* target, bool complete) {
-    if (!target || s_tweens.empty()) return 0;
-    auto all = s_tweens;
+    if (!target) return 0;
     int n = 0;
-    for (auto& d : all)
-        if (d->inList && Active(*d) && Animates(*d, target)) {
-            KillData(*d, complete);
-            ++n;
-        }
+    // By index, holding each tween: a completing kill runs callbacks that may add tweens.
+    for (size_t i = 0; i < s_tweens.size(); ++i) {
+        if (!s_tweens[i]->inList || !Active(*s_tweens[i]) || !Animates(*s_tweens[i], target)) continue;
+        std::shared_ptr<TweenData> d = s_tweens[i];
+        KillData(*d, complete);
+        ++n;
+    }
     return n;
 }
 

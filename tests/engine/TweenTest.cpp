@@ -245,5 +245,51 @@ TEST_F(TweenTest, KillAllFromACallbackIsSafe) {
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, FromRelativeInstantAndRestart) {
+    float from = 5.0f, rel = 2.0f, instant = 0.0f;
+    Tweens::To(&from, 0.0f, 1.0f).WithEase(Ease::Linear).WithFrom(10.0f);
+    EXPECT_FLOAT_EQ(from, 10.0f);  // jumps to the given start at once
+    Tweens::To(&rel, 3.0f, 1.0f).WithEase(Ease::Linear).WithRelative();
+    int instantDone = 0;
+    Tweens::To(&instant, 4.0f, 0.0f).OnComplete([&] { ++instantDone; });
+    backend.RunFrames(1);
+    EXPECT_FLOAT_EQ(instant, 4.0f);
+    EXPECT_EQ(instantDone, 1);
+    backend.RunFrames(59);
+    EXPECT_FLOAT_EQ(from, 0.0f);
+    EXPECT_FLOAT_EQ(rel, 5.0f);
+
+    float v = 0.0f;
+    int done = 0;
+    Tween t = Tweens::To(&v, 1.0f, 0.25f).WithEase(Ease::Linear).OnComplete([&] { ++done; });
+    backend.RunFrames(20);
+    EXPECT_FALSE(t.isActive());
+    t.Restart();  // a finished tween plays again from its first start value
+    EXPECT_FLOAT_EQ(v, 0.0f);
+    backend.RunFrames(20);
+    EXPECT_FLOAT_EQ(v, 1.0f);
+    EXPECT_EQ(done, 2);
+}
+
+TEST_F(TweenTest, DelayShiftsASlotInsideASequence) {
+    float a = 0.0f;
+    Sequence s = Tweens::NewSequence();
+    s.Insert(0.5f, Tweens::To(&a, 1.0f, 0.5f).WithEase(Ease::Linear).WithDelay(0.25f));
+    EXPECT_FLOAT_EQ(s.duration(), 1.25f);
+    backend.RunFrames(45);
+    EXPECT_NEAR(a, 0.0f, 1e-4f);
+    backend.RunFrames(15);
+    EXPECT_NEAR(a, 0.5f, 1e-3f);
+}
+
+TEST_F(TweenTest, TweenMadeInACallbackStartsWithTheNextUpdate) {
+    float a = 0.0f, b = 0.0f;
+    Tweens::To(&a, 1.0f, 0.1f).OnComplete([&] { Tweens::To(&b, 1.0f, 0.5f).WithEase(Ease::Linear); });
+    backend.RunFrames(6);
+    EXPECT_FLOAT_EQ(b, 0.0f);
+    backend.RunFrames(15);
+    EXPECT_NEAR(b, 0.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace Korvu::Engine::Testing
