@@ -62,6 +62,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--frames", o.frames, "Quit after N frames")->type_name("N")->check(CLI::PositiveNumber);
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random source")->type_name("N");
     app.add_flag("--touch", o.touch, "Behave as a touch device: the mouse plays as one finger");
+    int fps = 0;
+    auto* fpsOption = app.add_option("--fps", fps, "Target frame rate, 0 for no limit (default 60)")
+                          ->type_name("N")
+                          ->check(CLI::Range(0, 1000));
     app.set_version_flag("--version", VersionString());
 
     try {
@@ -99,6 +103,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         o.screenshots.push_back(std::move(*shot));
     }
     if (seedOption->count() > 0) o.seed = seed;
+    if (fpsOption->count() > 0) o.fps = fps;
     return result;
 }
 

@@ -46,6 +46,8 @@ click)
     expect_log "Check button clicked"
     [ "$(grep -cF "Check button clicked" "$log")" -eq 1 ] || fail "one click logged more than once"
     expect_log "Check toggle: off"
+    expect_log "Screenshot saved to $work/data/after-click.png"
+    "$checker" "$work/data/after-click.png" --size 1280x720 || fail "the scripted screenshot looks blank"
     ;;
 arguments)
     # Bad arguments: one error line on stderr and exit code 2, without opening a window.

@@ -4,7 +4,9 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/EventSystem.h"
 #include "engine/sdl/Screenshot.h"
+#include "engine/sdl/UiPass.h"
 
 #include <SDL.h>
 
@@ -41,7 +43,14 @@ bool SdlBackend::Init(const SdlBackendConfig& config, std::string& error) {
         return false;
     }
     if (config.audio) m_audio.Open();
+    m_mixer = std::make_unique<SdlMixerAudio>(m_audio);
     ApplyWindowSize();
+    if (!m_passesAdded) {
+        // The 3D passes go below order 100; the interface is drawn over them.
+        m_renderer.AddPass(std::make_unique<UiPass>(m_imgui, m_textures), 100);
+        m_passesAdded = true;
+    }
+    EventSystem::Install();
     m_quit = false;
     m_initialised = true;
     Engine::SetBackend(this);
@@ -50,7 +59,9 @@ bool SdlBackend::Init(const SdlBackendConfig& config, std::string& error) {
 
 void SdlBackend::Shutdown() {
     if (Engine::backend() == this) Engine::SetBackend(nullptr);
+    m_mixer.reset();
     m_audio.Close();
+    if (m_window.isOpen()) m_textures.Clear();
     m_imgui.Shutdown();
     m_window.Close();
     if (m_ownsSdl) {
@@ -94,6 +105,7 @@ void SdlBackend::PumpEvents() {
         }
     }
     for (const InputEvent& e : m_events) Input::Submit(e);
+    if (m_mixer) m_mixer->Update();
 }
 
 void SdlBackend::RenderFrame() {

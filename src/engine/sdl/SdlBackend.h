@@ -3,12 +3,15 @@
 // input, the GL renderer with the interface drawn by Dear ImGui, SDL2_mixer audio, real-time
 // frame pacing and screenshots.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Backend.h"
 #include "engine/sdl/GlRenderer.h"
+#include "engine/sdl/GlTextures.h"
 #include "engine/sdl/ImGuiLayer.h"
+#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlWindow.h"
@@ -49,7 +52,9 @@ public:
     SdlWindow& window() { return m_window; }
     ImGuiLayer& imgui() { return m_imgui; }
     GlRenderer& renderer() { return m_renderer; }
+    GlTextures& textures() { return m_textures; }
     SdlAudioDevice& audioDevice() { return m_audio; }
+    SdlMixerAudio* audio() { return m_mixer.get(); }
 
 private:
     void ApplyWindowSize();
@@ -57,6 +62,8 @@ private:
     SdlWindow m_window;
     ImGuiLayer m_imgui;
     SdlAudioDevice m_audio;
+    std::unique_ptr<SdlMixerAudio> m_mixer;
+    GlTextures m_textures;
     GlRenderer m_renderer;
     SdlInputTranslator m_input;
     std::vector<InputEvent> m_events;
@@ -66,6 +73,7 @@ private:
     double m_counterPeriod = 0.0;
     bool m_quit = false;
     bool m_initialised = false;
+    bool m_passesAdded = false;
     bool m_ownsSdl = false;
 };
 

@@ -32,6 +32,12 @@ void SetContextAttributes(bool gles, int samples) {
 
 }  // namespace
 
+bool IsSoftwareRenderer(const std::string& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (glRenderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
 SdlWindow::~SdlWindow() { Close(); }
 
 bool SdlWindow::Open(const WindowConfig& config, std::string& error) {
@@ -78,6 +84,27 @@ bool SdlWindow::Open(const WindowConfig& config, std::string& error) {
     int sampleBuffers = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &sampleBuffers);
     m_samples = sampleBuffers;
+    // A software rasteriser pays for every sample on the CPU: multisampling there costs several
+    // times the frame. Such a context is made again without it.
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (m_samples > 0 && !config.multisampleInSoftware && IsSoftwareRenderer(renderer)) {
+        Debug::Log("Software renderer " + renderer + ": multisampling off");
+        SDL_GL_DeleteContext(m_context);
+        SDL_DestroyWindow(m_window);
+        m_context = nullptr;
+        SetContextAttributes(m_gles, 0);
+        m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    config.width, config.height, flags);
+        m_context = m_window ? SDL_GL_CreateContext(m_window) : nullptr;
+        if (!m_context) {
+            error = std::string("cannot create an OpenGL window: ") + SDL_GetError();
+            Close();
+            return false;
+        }
+        SDL_GL_MakeCurrent(m_window, m_context);
+        SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+        m_samples = 0;
+    }
     if (m_samples > 0 && !m_gles) glEnable(GL_MULTISAMPLE);
     UpdateSize();
 

@@ -13,7 +13,11 @@ struct WindowConfig {
     bool fullscreen = false;
     int msaaSamples = 4;  // asked for; falls back to none when the driver refuses
     bool vsync = false;   // frame pacing is ours; vsync only when asked for
+    bool multisampleInSoftware = false;  // keep multisampling on a software rasteriser
 };
+
+// Whether a GL_RENDERER string names a CPU rasteriser (llvmpipe, softpipe, SwiftShader).
+bool IsSoftwareRenderer(const std::string& glRenderer);
 
 class SdlWindow {
 public:

@@ -1,0 +1,117 @@
+// korvu-pyramid: the game on the desktop (SDL2 + OpenGL).
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "CommandLine.h"
+#include "Scenes.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/InputScriptPlayer.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneRegistry.h"
+#include "engine/Time.h"
+#include "engine/sdl/SdlBackend.h"
+
+namespace KE = Korvu::Engine;
+namespace App = Korvu::App;
+
+namespace {
+
+int PrintAndExit(const App::ParseResult& parsed) {
+    std::FILE* stream = parsed.exitCode == 0 ? stdout : stderr;
+    std::fputs(parsed.output.c_str(), stream);
+    if (!parsed.output.empty() && parsed.output.back() != '\n') std::fputc('\n', stream);
+    return parsed.exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const App::ParseResult parsed = App::ParseCommandLine(argc, argv);
+    if (parsed.kind == App::ParseResult::Kind::Exit) return PrintAndExit(parsed);
+    const App::Options& options = parsed.options;
+
+    App::RegisterScenes();
+    const std::string startScene = options.scene.empty() ? App::DefaultStartScene() : options.scene;
+    if (!KE::SceneRegistry::Contains(startScene)) {
+        std::fprintf(stderr, "korvu-pyramid: unknown scene '%s' (known scenes: %s)\n", startScene.c_str(),
+                     App::SceneNamesInBuild().c_str());
+        return 2;
+    }
+    std::unique_ptr<KE::InputScriptPlayer> player;
+    if (!options.script.empty()) {
+        KE::InputScriptResult script = KE::LoadInputScript(options.script);
+        if (!script.ok()) {
+            std::fprintf(stderr, "korvu-pyramid: %s\n", script.error.c_str());
+            return 2;
+        }
+        player = std::make_unique<KE::InputScriptPlayer>(std::move(*script.script));
+    }
+
+    const std::filesystem::path dataDir = KE::Application::InitDataPath(options.dataDir);
+    KE::Debug::OpenLogFile((dataDir / "korvu.log").string());
+    KE::Debug::Log(fmt::format("{} starting, data folder {}", App::VersionString(), dataDir.string()));
+    KE::Preferences::Open((dataDir / "prefs.json").string());
+
+    const uint64_t seed =
+        options.seed ? *options.seed
+                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    KE::Random::Seed(seed);
+    KE::Application::SetMobilePlatform(options.touch);
+    KE::Input::setMouseEmulatesTouch(options.touch);
+    if (options.fps) KE::Time::setTargetFrameRate(*options.fps);
+
+    KE::Sdl::SdlBackendConfig config;
+    config.window.width = options.windowWidth;
+    config.window.height = options.windowHeight;
+    config.window.fullscreen = options.fullscreen;
+    KE::Sdl::SdlBackend backend;
+    std::string error;
+    if (!backend.Init(config, error)) {
+        KE::Debug::LogError("Cannot start: " + error);
+        std::fprintf(stderr, "korvu-pyramid: %s\n", error.c_str());
+        return 1;
+    }
+    for (const App::ScreenshotRequest& shot : options.screenshots) backend.RequestScreenshot(shot.frame, shot.file);
+    if (player) {
+        player->onScreenshot = [&backend, &dataDir](const std::string& file, int frame) {
+            const std::string name = file.empty() ? fmt::format("screenshot-{:05}.png", frame) : file;
+            const std::filesystem::path path(name);
+            backend.RequestScreenshotNow(path.is_absolute() ? name : (dataDir / path).string());
+        };
+        player->onQuit = [&backend] { backend.RequestQuit(); };
+        player->Start();
+        KE::Debug::Log("Playing input script " + options.script);
+    }
+
+    KE::SceneManager::sceneLoaded.Add([](KE::Scene& scene, KE::LoadSceneMode) {
+        KE::Debug::Log("Scene " + scene.name() + " loaded");
+    });
+    if (!KE::SceneManager::LoadScene(startScene)) {
+        std::fprintf(stderr, "korvu-pyramid: scene '%s' failed to load\n", startScene.c_str());
+        return 1;
+    }
+
+    const double started = backend.RealTimeSeconds();
+    const int frames = KE::Engine::Run(backend, options.frames);
+    const double seconds = backend.RealTimeSeconds() - started;
+    KE::Debug::Log(fmt::format("Ran {} frames in {:.2f} s ({:.1f} frames per second)", frames, seconds,
+                               seconds > 0.0 ? frames / seconds : 0.0));
+    if (player) {
+        player->Stop();
+        for (const std::string& e : player->errors()) KE::Debug::LogError(e);
+    }
+    KE::Engine::Shutdown();
+    KE::Preferences::Save();
+    backend.Shutdown();
+    return 0;
+}
