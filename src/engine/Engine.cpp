@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/Application.h"
@@ -45,6 +46,7 @@ void Engine::Frame(float dt) {
         return;
     }
     s_inFrame = true;
+    if (!(dt >= 0.0f) || !std::isfinite(dt)) dt = 0.0f;  // a bad clock must not poison the time
     Time::BeginFrame(dt);
     SceneManager::UpdateAsyncOperations();
 

@@ -79,14 +79,7 @@ void GameObject::Destroy(Component* component) {
 }
 
 void GameObject::DontDestroyOnLoad(GameObject* obj) {
-    if (!obj) return;
-    while (obj->m_parent) obj = obj->m_parent;
-    Scene* target = SceneManager::PersistentScene();
-    if (obj->m_scene == target) return;
-    Owned owned = TakeOut(obj->m_scene->m_roots, obj);
-    if (!owned) return;
-    SetSceneRecursive(*obj, target, [](GameObject& o, Scene* s) { o.m_scene = s; });
-    target->m_roots.push_back(std::move(owned));
+    if (obj) SceneManager::MoveGameObjectToScene(obj, SceneManager::PersistentScene());
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {

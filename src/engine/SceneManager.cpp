@@ -192,6 +192,30 @@ bool SceneManager::IsSceneInBuild(std::string_view name) { return SceneRegistry:
 
 int SceneManager::sceneCountInBuildSettings() { return SceneRegistry::count(); }
 
+bool SceneManager::MoveGameObjectToScene(GameObject* obj, Scene* scene) {
+    if (!obj || !scene || (!scene->isLoaded() && scene != s_persistent.get())) {
+        Debug::LogError("MoveGameObjectToScene: no object or the scene is not loaded");
+        return false;
+    }
+    while (obj->m_parent) obj = obj->m_parent;
+    Scene* from = obj->m_scene;
+    if (from == scene) return true;
+    auto it = std::find_if(from->m_roots.begin(), from->m_roots.end(),
+                           [&](const auto& r) { return r.get() == obj; });
+    if (it == from->m_roots.end()) return false;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    from->m_roots.erase(it);
+    std::vector<GameObject*> stack{obj};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->m_scene = scene;
+        for (auto& c : o->m_children) stack.push_back(c.get());
+    }
+    scene->m_roots.push_back(std::move(owned));
+    return true;
+}
+
 Scene* SceneManager::PersistentScene() {
     if (!s_persistent) {
         s_persistent = std::make_unique<Scene>("Persistent", -1);

@@ -60,6 +60,9 @@ public:
     static bool IsSceneInBuild(std::string_view name);
     static int sceneCountInBuildSettings();
 
+    // Moves a root object (or the root above `obj`) with its children into a loaded scene.
+    static bool MoveGameObjectToScene(GameObject* obj, Scene* scene);
+
     // The scene that survives every load; created on first use.
     static Scene* PersistentScene();
     // The scene new root objects go to: the one being built, else the active one (created as

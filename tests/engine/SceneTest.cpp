@@ -53,7 +53,12 @@ TEST_F(SceneTest, SingleReplacesAndAdditiveAdds) {
     EXPECT_EQ(SceneManager::sceneCount(), 2);
     EXPECT_EQ(SceneManager::GetActiveScene(), loader);  // additive keeps the active scene
     EXPECT_TRUE(SceneManager::SetActiveScene(lobby));
-    EXPECT_EQ(GameObject::Create("Spawned")->scene(), lobby);
+    GameObject* spawned = GameObject::Create("Spawned");
+    GameObject* spawnedChild = GameObject::Create("SpawnedChild", spawned);
+    EXPECT_EQ(spawned->scene(), lobby);
+    EXPECT_TRUE(SceneManager::MoveGameObjectToScene(spawnedChild, loader));
+    EXPECT_EQ(spawnedChild->scene(), loader);
+    EXPECT_EQ(loader->FindRoot("Spawned"), spawned);
 
     GameObject* keeper = GameObject::Create("Keeper");
     GameObject::DontDestroyOnLoad(keeper);
