@@ -225,6 +225,21 @@ bool BallsBase::Interfere(BallBase& ball, float x, float z) const {
     return false;
 }
 
+bool BallsBase::PathInterferes(BallBase& ball, glm::vec2 from, glm::vec2 to) const {
+    const float limit = 2.0f * _radius;
+    const glm::vec2 d = to - from;
+    const float len2 = glm::dot(d, d);
+    for (int i : _ballsOnTable) {
+        if (i == ball.index()) continue;
+        const glm::vec3& p3 = _list[static_cast<size_t>(i)]->body().position();
+        const glm::vec2 p(p3.x, p3.z);
+        if (glm::length(p - from) <= limit) continue;
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(p - from, d) / len2, 0.0f, 1.0f) : 0.0f;
+        if (glm::length(p - (from + d * t)) <= limit) return true;
+    }
+    return false;
+}
+
 glm::vec3 BallsBase::PositionAtHome(BallBase& ball) {
     _reverseHome = false;
     const glm::vec2 start = _initialPositions.empty() ? glm::vec2(0.0f, _table->homeZ()) : _initialPositions[0];

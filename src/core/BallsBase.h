@@ -84,6 +84,9 @@ public:
     glm::vec3 PositionAtPyramid(BallBase& ball);
     glm::vec3 PositionAtCenter(BallBase& ball);
     bool Interfere(BallBase& ball, float x, float z) const;
+    // Whether moving the ball straight from `from` to `to` (x, z) would pass through another ball
+    // on the table; balls already touching it at `from` do not hold it back.
+    bool PathInterferes(BallBase& ball, glm::vec2 from, glm::vec2 to) const;
     void OutBall(BallBase& ball);
     void RemoveBall(int id);
     void PocketBall(BallBase& ball);

@@ -164,8 +164,9 @@ void BallsDragState::BallDrag(int index) {
             body.x() = std::clamp(hitMm.x - _delta.x, -xLimit, xLimit);
             body.z() = std::clamp(hitMm.z - _delta.z, -zLimit, zLimit);
             if (_atHome) table.Home(body, _reverseHome);
-            // The ball cannot be pushed into or through another ball.
-            if (_ballsBase->Interfere(ball, body.x(), body.z())) {
+            // The ball cannot be pushed into another ball, nor past one by a long finger move.
+            if (_ballsBase->Interfere(ball, body.x(), body.z()) ||
+                _ballsBase->PathInterferes(ball, {oldX, oldZ}, {body.x(), body.z()})) {
                 body.x() = oldX;
                 body.z() = oldZ;
             }
