@@ -251,11 +251,13 @@ std::vector<glm::vec2> Mesh::RoundedCushionProfile(float height, float depth, fl
     p.push_back({0.0f, 0.0f});
     p.push_back({std::max(0.0f, depth - 2.0f * noseRadius), 0.0f});
     glm::vec2 centre(depth - noseRadius, height - noseRadius);
-    const float a0 = -glm::pi<float>() / 3.0f, a1 = glm::half_pi<float>();
-    for (int i = 0; i <= noseSegments; ++i) {
-        float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(noseSegments);
-        p.push_back(centre + noseRadius * glm::vec2(std::cos(a), std::sin(a)));
-    }
+    // The arc runs from 60 degrees below the nose to the top; the nose tip (angle 0), where a ball
+    // touches, is always a vertex.
+    const int below = std::max(1, noseSegments * 2 / 5), above = std::max(1, noseSegments - below);
+    auto arc = [&](float a) { p.push_back(centre + noseRadius * glm::vec2(std::cos(a), std::sin(a))); };
+    for (int i = 0; i < below; ++i)
+        arc(-glm::pi<float>() / 3.0f * (1.0f - static_cast<float>(i) / static_cast<float>(below)));
+    for (int i = 0; i <= above; ++i) arc(glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(above));
     p.push_back({0.0f, height});
     p.push_back({0.0f, 0.0f});
     return p;
