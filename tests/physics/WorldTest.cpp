@@ -64,6 +64,61 @@ TEST(World, SkipMovesBallsExactlyAsStepsButSilently) {
     EXPECT_EQ(skipped, 0);
 }
 
+struct TrailCounter : Bodies::BallBodyOwner {
+    int points = 0;
+    void AddTrailPoint() override { ++points; }
+};
+
+TEST(World, SkipAddsNoTrailPoints) {
+    for (bool skip : {false, true}) {
+        auto sim = PlainTableSim();
+        TrailCounter trail;
+        sim->AddBall({0.0f, R, -300.0f}, {0.0f, 0.0f, 2000.0f});
+        sim->AddBall({0.0f, R, 0.0f});
+        sim->ball(0).ball = &trail;
+        if (skip)
+            sim->Skip();
+        else
+            sim->StepUntilRest();
+        EXPECT_EQ(trail.points > 0, !skip) << (skip ? "skipped" : "stepped");
+    }
+}
+
+// The first bounce on the cloth: 65 % normally, jumpDumping after a jump strike and
+// hitRestitutionCoef after a massé strike, the last two without friction and clearing the flag.
+TEST(World, ClothBounceByKindOfStrike) {
+    struct Case {
+        const char* what;
+        bool justHit, masse;
+        float restitution;
+        bool friction;
+    } cases[] = {
+        {"plain drop", false, false, 0.65f, true},
+        {"after a jump strike", true, false, PyramidBalls().settings.jumpDumping, false},
+        {"after a masse strike", false, true, 0.2f, false},
+    };
+    for (const Case& c : cases) {
+        auto sim = PlainTableSim();
+        sim->AddBall({0.0f, R + 0.5f, 0.0f}, {0.0f, -2000.0f, 1000.0f});
+        Bodies::BallBody& b = sim->ball(0);
+        b.justHit = c.justHit;
+        b.masseMode = c.masse;
+        b.hitRestitutionCoef = 0.2f;
+        glm::vec3 before(0.0f), after(0.0f);
+        for (int i = 0; i < 10; ++i) {
+            before = b.currentState.linVelocity;
+            sim->Step();
+            after = b.currentState.linVelocity;
+            if (after.y > 0.0f) break;
+        }
+        ASSERT_GT(after.y, 0.0f) << c.what;
+        const float gravityStep = 9800.0f * TableSimulation::TIME_STEP;
+        EXPECT_NEAR((after.y + gravityStep) / -before.y, c.restitution, 1e-3f) << c.what;
+        EXPECT_EQ(after.z < before.z, c.friction) << c.what;
+        EXPECT_FALSE(b.justHit || b.masseMode) << c.what;
+    }
+}
+
 TEST(World, TwoMovingBallsMakeOneContactHeldByTheLowerId) {
     auto sim = PlainTableSim();
     sim->AddBall({0.0f, R, -40.0f}, {0.0f, 0.0f, 500.0f});
