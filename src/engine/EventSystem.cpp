@@ -59,7 +59,16 @@ void EventSystem::Install() {
     });
 }
 
-void EventSystem::Reset() { s_pointers.clear(); }
+void EventSystem::Reset() {
+    s_pointers.clear();
+    s_eventCamera.reset();
+}
+
+Camera* EventSystem::eventCamera() {
+    Camera* c = s_eventCamera.get();
+    if (c && c->gameObject() && c->isActiveAndEnabled()) return c;
+    return Camera::main();
+}
 
 PointerHit EventSystem::Raycast(glm::vec2 screenPoint) {
     PointerHit hit;
@@ -69,7 +78,7 @@ PointerHit EventSystem::Raycast(glm::vec2 screenPoint) {
         hit.overUI = true;
         return hit;
     }
-    Camera* cam = Camera::main();
+    Camera* cam = eventCamera();
     if (!cam) return hit;
     glm::vec4 r = cam->pixelRect();
     if (screenPoint.x < r.x || screenPoint.y < r.y || screenPoint.x > r.x + r.z || screenPoint.y > r.y + r.w) return hit;

@@ -4,7 +4,7 @@
 // Every frame, in the engine's pointer-events phase, each pointer (every touch; the mouse buttons
 // when there are no touches) is hit-tested: first the interface (the topmost raycast target of
 // the highest canvas), and only when no element is under it, the nearest collider on the main
-// camera's ray (culling mask and eventMask). The hit object, or its nearest ancestor with a
+// camera's ray (culling mask and eventMask; see setEventCamera). The hit object, or its nearest ancestor with a
 // handler, receives:
 //   press:    OnPointerDown
 //   moving while pressed: OnBeginDrag once it moved dragThreshold pixels, then OnDrag each
@@ -59,6 +59,10 @@ public:
     static void setDragThreshold(float px) { s_dragThreshold = px; }
     static uint32_t eventMask() { return s_eventMask; }  // layers scene objects are hit on
     static void setEventMask(uint32_t m) { s_eventMask = m; }
+    // The camera whose ray picks scene objects; null (the default) means Camera::main(). A game
+    // that shows its top view through another camera points the events at that one.
+    static Camera* eventCamera();
+    static void setEventCamera(Camera* camera) { s_eventCamera = camera; }
     static bool enabled() { return s_enabled; }
     static void setEnabled(bool e) { s_enabled = e; }
 
@@ -82,6 +86,7 @@ private:
     static inline float s_dragThreshold = 5.0f;
     static inline uint32_t s_eventMask = kAllLayers;
     static inline bool s_enabled = true;
+    static inline ObjectRef<Camera> s_eventCamera;
     static inline bool s_installed = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Application.h"
+#include "engine/EventSystem.h"
 
 namespace Korvu::Engine {
 
@@ -44,7 +45,10 @@ void Screen::SetSize(int width, int height) {
     s_height = std::max(1, height);
 }
 
-void Input::Submit(const InputEvent& event) { s_queue.push_back(event); }
+void Input::Submit(const InputEvent& event) {
+    EventSystem::Install();
+    s_queue.push_back(event);
+}
 
 void Input::Reset() {
     s_queue.clear();
@@ -57,7 +61,7 @@ void Input::Reset() {
     s_keyHeld = {};
     s_keyDown = {};
     s_keyUp = {};
-    s_mousePosition = s_pointer = s_previousPointer = s_pointerDelta = glm::vec2(0.0f);
+    s_mousePosition = s_pointer = s_pointerDelta = glm::vec2(0.0f);
     s_mouseDelta = glm::vec2(0.0f);
     s_scroll = 0.0f;
     s_mousePresent = false;
@@ -255,7 +259,6 @@ void Input::Update() {
         s_pointer = s_mousePosition;
         s_pointerDelta = s_mouseDelta;
     }
-    s_previousPointer = s_pointer;
 }
 
 const Touch& Input::touch(int index) {

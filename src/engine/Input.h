@@ -96,7 +96,8 @@ private:
 
 class Input {
 public:
-    // Backend side.
+    // Backend side. The first event installs the frame hooks (EventSystem::Install) if no
+    // backend did, so submitted input is never silently left unread.
     static void Submit(const InputEvent& event);
     // Runs the feeders, consumes the queued events and computes this frame's state. Called once
     // per frame (EventSystem::Install hooks it into the input phase).
@@ -169,7 +170,6 @@ private:
     static inline std::array<bool, static_cast<size_t>(Key::Count)> s_keyUp{};
     static inline glm::vec2 s_mousePosition{0.0f};
     static inline glm::vec2 s_pointer{0.0f};
-    static inline glm::vec2 s_previousPointer{0.0f};
     static inline glm::vec2 s_pointerDelta{0.0f};
     static inline float s_scroll = 0.0f;
     static inline bool s_mousePresent = false;

@@ -216,6 +216,34 @@ TEST_F(PointerEventsTest, ClickOnAChildColliderReachesTheParentsHandler) {
     Script(R"([{"frame": 4, "action": "click", "object": "Ball3"}])");
     backend.RunFrames(3);
     EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(input->player()->errors().empty());
+}
+
+TEST_F(PointerEventsTest, EventCameraPicksThroughAnotherCamera) {
+    GameObject* ball = Ball("Ball", {2, 0, 0});
+    GameObject* topObj = GameObject::Create("Top");
+    topObj->transform().setPosition({0, 10, 0});
+    topObj->transform().LookAt(glm::vec3(0, 0, 0), glm::vec3(0, 0, 1));
+    Camera* top = topObj->AddComponent<Camera>();
+    top->setOrthographic(true);
+    top->setOrthographicSize(4);
+
+    glm::vec2 seenFromTop(top->WorldToScreenPoint(ball->transform().position()));
+    auto clickAt = [&](glm::vec2 at) {
+        InputEvent down = InputEvent::MouseDown(0);
+        down.position = at;
+        down.hasPosition = true;
+        HeadlessInput::Submit(down);
+        HeadlessInput::Submit(InputEvent::MouseUp(0));
+        backend.RunFrames(1);
+    };
+    clickAt(seenFromTop);
+    EXPECT_TRUE(journal.empty());  // the main camera sees nothing there
+    EventSystem::setEventCamera(top);
+    clickAt(seenFromTop);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Ball:Down", "Ball:Up", "Ball:Click"}));
+    top->setEnabled(false);  // a disabled event camera falls back to the main one
+    EXPECT_EQ(EventSystem::eventCamera(), camera);
 }
 
 }  // namespace

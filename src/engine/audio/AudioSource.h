@@ -68,7 +68,6 @@ private:
     bool m_mute = false;
     bool m_playOnAwake = true;
     bool m_paused = false;
-    float m_pausedTime = 0.0f;
     std::shared_ptr<AudioMixerGroup> m_group;
     VoiceId m_main = 0;
     std::vector<Voice> m_oneShots;
