@@ -37,6 +37,9 @@ struct ValueTween final : ValueBase {
     }
     void Apply(float eased) override {
         if (!set) return;
+        // The ends are written exactly, so a finished tween leaves the very value it was given.
+        if (eased == 1.0f) return set(end);
+        if (eased == 0.0f) return set(start);
         if constexpr (std::is_same_v<V, glm::quat>)
             set(glm::normalize(glm::slerp(start, end, eased)));
         else

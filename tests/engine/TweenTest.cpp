@@ -271,6 +271,14 @@ TEST_F(TweenTest, FromRelativeInstantAndRestart) {
     EXPECT_EQ(done, 2);
 }
 
+TEST_F(TweenTest, FinishedTweenLeavesTheExactEndValue) {
+    glm::vec3 v(0.1f, 0.2f, 0.3f);
+    const glm::vec3 end(0.7f, -0.35f, 1.1f);
+    Tweens::To(&v, end, 0.3f).WithEase(Ease::InOutSine);
+    backend.RunFrames(20);
+    EXPECT_EQ(v, end);
+}
+
 TEST_F(TweenTest, DelayShiftsASlotInsideASequence) {
     float a = 0.0f;
     Sequence s = Tweens::NewSequence();
