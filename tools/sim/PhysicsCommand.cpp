@@ -40,6 +40,7 @@ struct PhysicsOptions {
 // Counts contacts as they begin: a pair touching in consecutive steps is one contact.
 class ContactCounter {
 public:
+    explicit ContactCounter(std::function<bool(const Body&)> isBall) : _isBall(std::move(isBall)) {}
     void Begin() {
         std::swap(_previous, _current);
         _current.clear();
@@ -59,10 +60,10 @@ public:
                 break;
         }
     }
-    std::function<bool(const Body&)> _isBall;
     long ballBall = 0, cushion = 0, jaw = 0;
 
 private:
+    std::function<bool(const Body&)> _isBall;
     std::unordered_set<uint64_t> _previous, _current;
 };
 
@@ -142,8 +143,7 @@ int Run(const PhysicsOptions& o) {
     const int n = sim->ballCount();
     std::unordered_map<const Body*, int> index;
     for (int i = 0; i < n; ++i) index[&sim->ball(i)] = i;
-    ContactCounter contacts;
-    contacts._isBall = [&index](const Body& b) { return index.count(&b) > 0; };
+    ContactCounter contacts([&index](const Body& b) { return index.count(&b) > 0; });
     sim->world().OnCollision.Add([&contacts](const GameCore::Physics::Events::CollisionEventData& e) {
         if (e.ball && e.other) contacts.Add(*e.ball, *e.other);
     });
@@ -202,10 +202,10 @@ int Run(const PhysicsOptions& o) {
         track();
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    // The bookkeeping step after a stop moves nothing.
     if (!rested) {
-        PrintError("physics: the balls did not come to rest within " + std::to_string(o.maxSeconds) +
-                   " simulated seconds");
+        std::ostringstream limit;
+        limit << o.maxSeconds;
+        PrintError("physics: the balls did not come to rest within " + limit.str() + " simulated seconds");
         return EXIT_RUN_FAILED;
     }
 

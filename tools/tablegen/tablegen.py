@@ -154,9 +154,6 @@ class Pocket:
         end = (start[0] + t * self.cd, start[1] + sign * t * self.sd)
         return start, end
 
-    def throat_dir(self, sign):
-        return self.vec(self.cd, sign * self.sd)
-
     def outward_of_throat(self, sign):
         return self.vec(-self.sd, sign * self.cd)
 
@@ -286,7 +283,8 @@ def build(size):
             box = Box(cx, c_y, cz, length_, chute_t, 2 * half_lat, ry=ry_of(ax[0], ax[1]),
                       rz=-CHUTE_DEG)
         else:
-            # turned half a turn about y so the frame counts as turned; local x points inwards, up
+            # a half turn about y, so that even a reader that looks only at the y part of the
+            # rotation treats the box as turned; local x then points inwards and up
             box = Box(cx, c_y, cz, length_, chute_t, 2 * half_lat, ry=180.0,
                       rz=CHUTE_DEG if ax[0] > 0 else -CHUTE_DEG)
         planes.append(("pocket_plane" + item_of_pocket[name], [box]))
@@ -340,55 +338,37 @@ def build(size):
 
     # Outlines, clockwise seen from above with x to the right and z up, so that the normal the cue
     # derives from each edge ((start - end) x up) points into the table.
-    def pocket_points(name, precise):
+    def cushion_point(name, sign, distance):
+        """Point `distance` from a jaw's centre straight back across its cushion line, towards
+        the field: the cushion face's end (distance = jaw radius) or the ball centre there."""
         g = geo[name]
-        pts = []
-        if precise:
-            # cushion nose line, the jaw arc, the throat, the back of the pocket
-            for sign in (1, -1):
-                ja, jl = g.jaw(sign)
-                st, en = g.throat(sign)
-                # arc from the cushion tangent to the throat tangent
-                if pockets[name][2] == "corner":
-                    # tangent point on the long/end cushion line: one jaw radius back towards the
-                    # cushion, i.e. direction -(cushion normal); in the pocket frame that is
-                    # (-1/sqrt2, -sign/sqrt2) times r... expressed via world coordinates below
-                    cw = g.world(ja, jl)
-                    # cushion line point: move r towards the field across the cushion line
-                    sx, sz, _ = pockets[name]
-                    if sign > 0:
-                        cushion_pt = (cw[0] - sx * g.jaw_r, cw[1])
-                    else:
-                        cushion_pt = (cw[0], cw[1] - sz * g.jaw_r)
-                else:
-                    cw = g.world(ja, jl)
-                    cushion_pt = (cw[0] - g.a[0] * g.jaw_r, cw[1])
-                throat_pt = g.world(*st)
-                a0 = math.atan2(cushion_pt[1] - cw[1], cushion_pt[0] - cw[0])
-                a1 = math.atan2(throat_pt[1] - cw[1], throat_pt[0] - cw[0])
+        sx, sz, kind = pockets[name]
+        cx, cz = g.world(*g.jaw(sign))
+        if kind == "corner" and sign < 0:   # the jaw on the end cushion
+            return (cx, cz - sz * distance)
+        return (cx - sx * distance, cz)
+
+    def pocket_points(name, precise):
+        """Outline of one pocket from the jaw on one cushion to the jaw on the other: for the
+        cushion outline the jaw arcs, throats and back; for the ball-centre outline the same
+        lines moved a ball radius in, the arcs cut straight."""
+        g = geo[name]
+        sides = []
+        for sign in (1, -1):
+            cw = g.world(*g.jaw(sign))
+            if precise:
+                start, end = g.throat(sign)
+                c0, t0 = cushion_point(name, sign, g.jaw_r), g.world(*start)
+                a0 = math.atan2(c0[1] - cw[1], c0[0] - cw[0])
+                a1 = math.atan2(t0[1] - cw[1], t0[0] - cw[0])
                 da = (a1 - a0 + math.pi) % (2 * math.pi) - math.pi
-                arc = []
-                for k in range(5):
-                    t = a0 + da * k / 4
-                    arc.append((cw[0] + g.jaw_r * math.cos(t), cw[1] + g.jaw_r * math.sin(t)))
-                side = arc + [g.world(*en)]
-                pts.append(side)
-        else:
-            for sign in (1, -1):
-                ja, jl = g.jaw(sign)
-                cw = g.world(ja, jl)
-                sx, sz, kind = pockets[name]
-                rr = g.jaw_r + R
-                if kind == "corner":
-                    if sign > 0:
-                        cushion_pt = (cw[0] - sx * rr, cw[1])
-                    else:
-                        cushion_pt = (cw[0], cw[1] - sz * rr)
-                else:
-                    cushion_pt = (cw[0] - g.a[0] * rr, cw[1])
-                st, en = g.throat(sign, inset=R)
-                pts.append([cushion_pt, g.world(*st), g.world(*en)])
-        first, second = pts
+                arc = [(cw[0] + g.jaw_r * math.cos(a0 + da * k / 4), cw[1] + g.jaw_r * math.sin(a0 + da * k / 4))
+                       for k in range(5)]
+                sides.append(arc + [g.world(*end)])
+            else:
+                start, end = g.throat(sign, inset=R)
+                sides.append([cushion_point(name, sign, g.jaw_r + R), g.world(*start), g.world(*end)])
+        first, second = sides
         return first + list(reversed(second))
 
     def outline(precise):
