@@ -22,6 +22,17 @@ namespace {
 const glm::vec4 kCueballTrail{0x41 / 255.0f, 0xF1 / 255.0f, 0xE1 / 255.0f, 1.0f};  // #41F1E1
 const glm::vec4 kObjectTrail{0x16 / 255.0f, 0x34 / 255.0f, 0x22 / 255.0f, 1.0f};   // #163422
 
+const char* GameTypeName(Game::GameType type) {
+    switch (type) {
+        case Game::GameType::PYRAMID: return "PYRAMID";
+        case Game::GameType::POOL8: return "POOL8";
+        case Game::GameType::POOL9: return "POOL9";
+        case Game::GameType::POOL10: return "POOL10";
+        case Game::GameType::SNOOKER: return "SNOOKER";
+    }
+    return "";
+}
+
 Balls::BallBase* OwnerOf(const BallBody* body) {
     return body ? dynamic_cast<Balls::BallBase*>(body->ball) : nullptr;
 }
@@ -40,7 +51,7 @@ Core::~Core() {
 
 bool Core::Init(Game::GameType gameType, Engine::Transform* ballsPositionsTemplate,
                 Engine::Transform* cueOrientationTemplate, std::string* error) {
-    Utils::Log::Push("Core: Init", static_cast<int>(gameType));
+    Utils::Log::Push("Core: Init", GameTypeName(gameType));
     std::string err;
     if (gameType != Game::GameType::PYRAMID) {
         err = "Core: no table, balls and cue for game type " + std::to_string(static_cast<int>(gameType));

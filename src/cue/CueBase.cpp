@@ -210,7 +210,6 @@ void CueHiddenState::EnterState(bool immidiate) {
 }
 
 void CueHiddenState::OnCueGone() {
-    Utils::Log::Push("Cue state", label());
     _cue->setVisible(false);
     _stateEntered = true;
     if (auto cb = _callBack) cb();
@@ -242,7 +241,6 @@ void CueShownState::EnterState(bool immidiate) {
 }
 
 void CueShownState::OnCueReady() {
-    Utils::Log::Push("Cue state", label());
     _cue->StopAllTweeners();
     _core->ShowHints();
     _stateEntered = true;
@@ -266,7 +264,6 @@ void CueShownState::UpdateCueOrientation() {
 }
 
 void CueIdleState::EnterState() {
-    Utils::Log::Push("Cue state", label());
     _stateEntered = true;
 }
 
@@ -285,7 +282,6 @@ void CueSpectateState::EnterState(bool immidiate, CallBackCueStateEntered callBa
 }
 
 void CueSpectateState::OnCueReady() {
-    Utils::Log::Push("Cue state", label());
     _cue->StopAllTweeners();
     _core->ShowHints();
     _stateEntered = true;

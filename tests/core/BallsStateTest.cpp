@@ -2,6 +2,8 @@
 #include "core/PointerRelay.h"
 #include "core/TableFixture.h"
 #include "engine/PointerEvents.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Widgets.h"
 
 namespace KorvuTest {
 namespace {
@@ -64,6 +66,27 @@ TEST_F(BallsStateTest, TakeReportsAnyEnabledBall) {
     Click(0);
     Click(4);
     EXPECT_EQ(reported, (std::vector<int>{0, 4}));
+}
+
+TEST_F(BallsStateTest, TapsOverABlockingPanelAreIgnored) {
+    Layout({{0, {0.0f, -600.0f}}, {3, {200.0f, 0.0f}}});
+    auto* canvas = Korvu::Engine::GameObject::Create("Canvas");
+    canvas->AddComponent<Korvu::Engine::Canvas>();
+    auto* panel = Korvu::Engine::GameObject::Create("Blocker", canvas);
+    panel->setTag("BlockMouseUI");
+    panel->AddComponent<Korvu::Engine::RectTransform>()->Stretch();
+    panel->AddComponent<Korvu::Engine::Panel>();
+    PointerAt(glm::vec3(0.2f, 0.0f, 0.0f));
+
+    balls().Select({0, 3}, [this](int i) { reported.push_back(i); });
+    Click(3);
+    balls().Take({0, 3}, [this](int i) { reported.push_back(i); });
+    Click(3);
+    EXPECT_TRUE(reported.empty());
+
+    panel->SetActive(false);
+    Click(3);
+    EXPECT_EQ(reported, std::vector<int>{3});
 }
 
 TEST_F(BallsStateTest, TopViewTouchRadiiMeetBetweenNeighbours) {

@@ -2,6 +2,7 @@
 
 #include "core/TableFixture.h"
 #include "physics/Zones.h"
+#include "engine/render/Renderers.h"
 
 namespace KorvuTest {
 namespace {
@@ -36,6 +37,7 @@ TEST_F(CoreTest, InitRacksSixteenRestingBallsWithTheCueBallOnTheHomeLine) {
 TEST_F(CoreTest, ContactFlagsThroughAStraightShot) {
     // Cue ball drives ball 1 up the long axis, across the centre line into the far cushion.
     Layout({{0, {0.0f, -600.0f}}, {1, {0.0f, -150.0f}}, {2, {-400.0f, -900.0f}}});
+    core->SetTrailsVisible(true);
     Aim({0.0f, 0.0f});
     ASSERT_GT(Shoot(0.45f), 0);
 
@@ -53,6 +55,18 @@ TEST_F(CoreTest, ContactFlagsThroughAStraightShot) {
     EXPECT_FALSE(ball(2).border());
     EXPECT_EQ(stops, 1);
     EXPECT_FALSE(core->firstHitInGame());
+    // Trails: the cue ball's from the strike, ball 1's from the contact, none for ball 2.
+    const glm::vec4 cyan(0x41 / 255.0f, 0xF1 / 255.0f, 0xE1 / 255.0f, 1.0f);
+    const glm::vec4 green(0x16 / 255.0f, 0x34 / 255.0f, 0x22 / 255.0f, 1.0f);
+    EXPECT_EQ(ball(0).trailRenderer()->startColor(), cyan);
+    EXPECT_EQ(ball(1).trailRenderer()->startColor(), green);
+    EXPECT_GT(ball(0).trailRenderer()->positionCount(), 10);
+    EXPECT_GT(ball(1).trailRenderer()->positionCount(), 10);
+    EXPECT_FALSE(ball(2).trailRenderer()->emitting());
+    EXPECT_EQ(ball(2).trailRenderer()->positionCount(), 0);
+    int clicks = 0;
+    for (const auto& p : audio.played()) clicks += p.clip.find("ball_to_ball") != std::string::npos;
+    EXPECT_GE(clicks, 1);
     EXPECT_GT(audio.PlayCount("Audio/Balls/cue_to_ball_03.wav") + audio.PlayCount("Audio/Balls/cue_to_ball_02.wav") +
                   audio.PlayCount("Audio/Balls/cue_to_ball_04.wav"),
               0);

@@ -1,6 +1,8 @@
 #include <cmath>
 
+#include "core/PointerRelay.h"
 #include "core/TableFixture.h"
+#include "engine/PointerEvents.h"
 
 namespace KorvuTest {
 namespace {
@@ -8,12 +10,34 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kDeg = kPi / 180.0f;
 
+// The player controller as the cue sees it: a camera orbiting the cue ball.
+struct FakeController : Korvu::Engine::Behaviour, Korvu::GameCore::Controllers::PlayerControllerView {
+    Korvu::GameCore::Core* core = nullptr;
+    float orbit = 1000.0f;
+    int drags = 0;
+    int savedViews = 0;
+    glm::vec3 cameraPositionInKorvuUnits() const override {
+        return cameraTargetInKorvuUnits() + glm::vec3(0.0f, 0.0f, -orbit);
+    }
+    glm::vec3 cameraTargetInKorvuUnits() const override { return core->balls()->cueballPositionInKorvuUnits(); }
+    float radius() const override { return orbit; }
+    void SaveLastView() override { ++savedViews; }
+    void ToCueDragState() override { ++drags; }
+};
+
 class CueBaseTest : public TableFixture {
 protected:
     void Prepare(Korvu::GameCore::CoreEnvironment& env) override {
         env.setOffsetPosition = [this](glm::vec2 o) { toldOffset = o; };
         env.setTiltAngle = [this](float deg) { toldTilt = deg; };
+        env.createPlayerController = [this](Korvu::GameCore::Core& c, Korvu::Engine::GameObject& cam,
+                                            Korvu::Engine::Transform*) {
+            controller = cam.AddComponent<FakeController>();
+            controller->core = &c;
+            return controller;
+        };
     }
+    FakeController* controller = nullptr;
     glm::vec2 toldOffset{-9.0f};
     float toldTilt = -1.0f;
 };
@@ -119,7 +143,9 @@ TEST_F(CueBaseTest, ShowSlidesInForASecondAndHideSlidesOut) {
     cue().Show(false, [&] { ++shown; });
     EXPECT_TRUE(cue().visible());
     EXPECT_EQ(cue().offset(), glm::vec2(0.0f));  // showing starts level and centred
-    EXPECT_GT(cue().distance(), 500.0f);
+    // From half the orbit radius (500 mm), one eased step already taken.
+    EXPECT_GT(cue().distance(), 450.0f);
+    EXPECT_LT(cue().distance(), 500.0f);
     int frames = 0;
     while (shown == 0 && frames < 120) {
         backend.RunFrames(1);
@@ -162,13 +188,29 @@ TEST_F(CueBaseTest, StrikeRunsATenthOfASecondThenFollowsThrough) {
     EXPECT_FLOAT_EQ(cue().instance().followDistance(), (250.0f - R) / 6.0f);
 }
 
+TEST_F(CueBaseTest, ShownCueFollowsTheCameraAndAPressStartsTheDrag) {
+    ASSERT_NE(core->playerController(), nullptr);
+    EXPECT_GE(controller->savedViews, 1);  // the first rewind point at start-up
+    cue().Show(false, [] {});
+    // Slides in from half the orbit radius; a press before it is in place does nothing.
+    EXPECT_GT(cue().distance(), 450.0f);
+    Korvu::Engine::PointerEventData data;
+    auto* chunk = cue().instance().chunks().front();
+    chunk->GetComponent<Korvu::GameCore::PointerRelay>()->OnPointerDown(data);
+    EXPECT_EQ(controller->drags, 0);
+    backend.RunFrames(62);
+    // The camera sits on -z of the ball, so the cue lies towards -z: pan -pi/2.
+    EXPECT_NEAR(cue().pan(), -kPi / 2.0f, 1e-5f);
+    chunk->GetComponent<Korvu::GameCore::PointerRelay>()->OnPointerDown(data);
+    EXPECT_EQ(controller->drags, 1);
+}
+
 TEST_F(CueBaseTest, CutHidesTheChunksBehindTheCamera) {
     cue().Show(true);
     ASSERT_EQ(cue().instance().chunks().size(), 19u);
     ASSERT_EQ(cue().instance().cuts().size(), 19u);
     // Camera 900 mm from the cue ball: (900 - 70) / 80 - 1 = 9.4 -> nine chunks stay.
-    const glm::vec3 ballAt = balls().cueballPosition();
-    cameraObject->transform().setPosition(ballAt + glm::vec3(0.0f, 0.9f, 0.0f));
+    controller->orbit = 900.0f;
     cue().Cut(true);
     int visibleChunks = 0;
     for (auto* c : cue().instance().chunks()) visibleChunks += c->activeSelf() ? 1 : 0;
