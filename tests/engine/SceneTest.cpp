@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "engine/Routine.h"
 #include "engine/SceneManager.h"
 #include "engine/Templates.h"
 
@@ -115,6 +116,35 @@ TEST_F(SceneTest, AsyncLoadProgressesOverFramesAndWaitsForActivation) {
     EXPECT_TRUE(backend.RunUntil([&] { return unload->isDone(); }, 10));
     EXPECT_EQ(SceneManager::GetSceneByName("Lobby"), nullptr);
     EXPECT_EQ(unloaded, (std::vector<std::string>{"Lobby"}));
+}
+
+class Loader : public Behaviour {
+public:
+    std::vector<float> progress;
+    bool finished = false;
+    static Routine Swap(Loader* self, std::string name) {
+        auto op = SceneManager::LoadSceneAsync(name, LoadSceneMode::Single);
+        while (!op->isDone()) {
+            self->progress.push_back(op->progress());
+            co_await NextFrame{};
+        }
+        self->finished = true;
+    }
+};
+
+TEST_F(SceneTest, PersistentRoutineSurvivesTheSceneItLoads) {
+    SceneManager::LoadScene("Lobby");
+    GameObject* obj = GameObject::Create("SceneLoader");
+    auto* loader = obj->AddComponent<Loader>();
+    GameObject::DontDestroyOnLoad(obj);
+    ObjectRef<GameObject> lobbyRoot(GameObject::Find("LobbyRoot"));
+    loader->StartRoutine(Loader::Swap(loader, "Game"));
+    EXPECT_TRUE(backend.RunUntil([&] { return loader->finished; }, 20));
+    EXPECT_EQ(loader->progress.front(), 0.0f);
+    EXPECT_NEAR(loader->progress.back(), 0.9f, 1e-5f);
+    EXPECT_FALSE(lobbyRoot);
+    EXPECT_NE(GameObject::Find("GameRoot"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Game");
 }
 
 TEST_F(SceneTest, TemplatesBuildWholeTreesBeforeAwake) {
