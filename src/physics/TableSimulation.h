@@ -68,6 +68,7 @@ public:
     const Bodies::BallBody& ball(int i) const { return *_balls[static_cast<size_t>(i)]; }
     BallPlace place(int i) const { return _places[static_cast<size_t>(i)]; }
     int pocketOf(int i) const { return _pockets[static_cast<size_t>(i)]; }  // -1 if none
+    // Contact events of a ball (one per step while touching): with balls, cushions, jaws.
     int ballContacts(int i) const { return _ballContacts[static_cast<size_t>(i)]; }
     int cushionContacts(int i) const { return _cushionContacts[static_cast<size_t>(i)]; }
     int jawContacts(int i) const { return _jawContacts[static_cast<size_t>(i)]; }
