@@ -59,7 +59,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
     app.add_option("--screenshot", shots, "Save frame FRAME as a PNG (repeatable)")->type_name("FRAME:FILE");
-    app.add_option("--frames", o.frames, "Quit after N frames")->type_name("N")->check(CLI::PositiveNumber);
+    app.add_option("--frames", o.frames, "Quit after N frames")->type_name("N")->check(CLI::Range(1, 1000000000));
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random source")->type_name("N");
     app.add_flag("--touch", o.touch, "Behave as a touch device: the mouse plays as one finger");
     int fps = 0;

@@ -201,7 +201,11 @@ void EngineCheckScene::Build(Scene&) {
     slider->setFillImage(fill);
     Text* value = Label(Widget("VolumeValue", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {300.0f, -295.0f}, {110.0f, 60.0f}),
                         "", 36.0f, true, kGold, TextAnchor::MiddleRight);
-    slider->onValueChanged.Add([value](float v) { value->setText(std::to_string(std::lround(v * 100.0f)) + "%"); });
+    slider->onValueChanged.Add([value](float v) {
+        const std::string percent = std::to_string(std::lround(v * 100.0f)) + "%";
+        if (percent != value->text()) Debug::Log("Check volume: " + percent);
+        value->setText(percent);
+    });
     slider->setValue(0.7f);
 
     // Sound: the whole row is the toggle; the box shows a mark while it is on.

@@ -49,6 +49,16 @@ click)
     expect_log "Screenshot saved to $work/data/after-click.png"
     "$checker" "$work/data/after-click.png" --size 1280x720 || fail "the scripted screenshot looks blank"
     ;;
+touch)
+    # Touch mode: a tap on the button and a drag along the slider.
+    play --touch --scene EngineCheckScene --data-dir "$work/data" --window 1280x720 \
+         --script "$here/touch_check_widgets.json" --frames 90
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
+    expect_log "Check button clicked"
+    expect_log "Check volume: 25%"
+    expect_log "Check volume: 100%"
+    ;;
 arguments)
     # Bad arguments: one error line on stderr and exit code 2, without opening a window.
     for args in "--window big" "--frames 0" "--screenshot soon:x.png" "--no-such-option"; do
@@ -58,6 +68,10 @@ arguments)
         [ "$rc" -eq 2 ] || fail "'$args': exit code $rc, expected 2"
         [ "$(wc -l <"$work/stderr.txt")" -eq 1 ] || fail "'$args': expected one error line"
     done
+    "$game" --script "$here/broken_script.json" --data-dir "$work/data" >"$work/stdout.txt" 2>"$work/stderr.txt"
+    rc=$?
+    [ "$rc" -eq 2 ] || fail "broken script: exit code $rc, expected 2"
+    grep -q "broken_script.json" "$work/stderr.txt" || fail "the script error does not name the file"
     "$game" --version >"$work/stdout.txt" 2>"$work/stderr.txt" || fail "--version failed"
     grep -q "korvu-pyramid" "$work/stdout.txt" || fail "--version prints no name"
     "$game" --help >"$work/stdout.txt" 2>"$work/stderr.txt" || fail "--help failed"

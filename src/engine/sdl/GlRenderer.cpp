@@ -27,7 +27,6 @@ void GlRenderer::DrawFrame(const FrameTarget& target) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     for (Entry& e : m_passes) e.pass->Draw(target);
 }

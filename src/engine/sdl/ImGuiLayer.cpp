@@ -44,7 +44,6 @@ bool ImGuiLayer::Init(SdlWindow& window, const FontFiles& fonts, std::string& er
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the layout comes from the scene, not from a file
     io.LogFilename = nullptr;
-    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     if (!ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.glContext()) ||
         !ImGui_ImplOpenGL3_Init(window.glslVersion())) {
         error = "cannot start the interface renderer";

@@ -249,6 +249,11 @@ float SdlMixerAudio::Position(VoiceId voice) const {
     return it == m_voices.end() ? 0.0f : static_cast<float>(PositionOf(it->second));
 }
 
+int SdlMixerAudio::ChannelOf(VoiceId voice) const {
+    auto it = m_voices.find(voice);
+    return it == m_voices.end() ? -1 : it->second.channel;
+}
+
 void SdlMixerAudio::Update() {
     for (auto it = m_voices.begin(); it != m_voices.end();) {
         Voice& v = it->second;

@@ -33,6 +33,8 @@ public:
     void Update();
     void StopAll();
     int activeVoices() const { return static_cast<int>(m_voices.size()); }
+    // The mixer channel of a voice; -1 when it has none.
+    int ChannelOf(VoiceId voice) const;
 
     VoiceId Play(const PlayRequest& request) override;
     void Stop(VoiceId voice) override;

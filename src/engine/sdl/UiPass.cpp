@@ -85,7 +85,7 @@ void DrawShape(ImDrawList* dl, const Sprite& sprite, const Box& b, const glm::ve
             dl->AddRectFilled(b.min, b.max, col, r);
             // Light from above: a sheen fading out towards the middle (stacked layers make the
             // gradient) and a darker rim.
-            const int steps = 6;
+            const int steps = 4;
             const float sheen = 0.10f / steps;
             for (int i = 1; i <= steps; ++i) {
                 const float h = std::max(r, b.height() * 0.55f * static_cast<float>(i) / steps);
@@ -111,7 +111,7 @@ void DrawShape(ImDrawList* dl, const Sprite& sprite, const Box& b, const glm::ve
             break;
         case Shape::Shadow: {
             // Stacked rounded rectangles growing outwards, each fainter than the last.
-            const int layers = 8;
+            const int layers = 5;
             const float spread = 18.0f * uiScale;
             for (int i = layers; i >= 1; --i) {
                 const float g = spread * static_cast<float>(i) / layers;
