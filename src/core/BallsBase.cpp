@@ -36,7 +36,20 @@ BallsBase::BallsBase(Core* core, Table::TableBase* table, const Physics::BallDes
       _ballsPositionsTemplates(ballsPositionsTemplate),
       _parent(parent) {}
 
-BallsBase::~BallsBase() = default;
+BallsBase::~BallsBase() {
+    // Balls still alive (the set can go before its scene) must not call back into it.
+    for (size_t i = 0; i < _list.size() && i < _listRefs.size(); ++i) {
+        BallBase* b = _listRefs[i].get();
+        if (!b) continue;
+        b->OnUp.RemoveAllOf(this);
+        b->OnDown.RemoveAllOf(this);
+        b->OnOut.RemoveAllOf(this);
+        b->OnOver.RemoveAllOf(this);
+        b->OnDrag.RemoveAllOf(this);
+        b->OnClick.RemoveAllOf(this);
+        b->setCore(nullptr);
+    }
+}
 
 BallsBaseState* BallsBase::IdleState() const { return _idleState.get(); }
 BallsBaseState* BallsBase::DragState() const { return _dragState.get(); }
@@ -550,6 +563,7 @@ bool PyramidBalls::CreateBalls(const Physics::BallSettings& settings, std::strin
         ball->setCore(_core);
         ball->Init(i, _radius, settings);
         _list.push_back(ball);
+        _listRefs.emplace_back(ball);
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/BallBase.h"
+#include "engine/Object.h"
 #include "physics/BallDescription.h"
 
 namespace Korvu::Engine {
@@ -180,6 +181,7 @@ protected:
     int _count = 0;
     float _radius = 34.0f;
     std::vector<BallBase*> _list;
+    std::vector<Engine::ObjectRef<BallBase>> _listRefs;  // liveness of the ball objects
     std::vector<glm::vec2> _initialPositions;
     std::vector<glm::vec2> _positionsForReRack;
     std::vector<Physics::Bodies::BallBody*> _bodies;

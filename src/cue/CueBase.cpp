@@ -79,12 +79,20 @@ CueInstance::CueInstance(Core* core, const char* name, Engine::GameObject* paren
     _cueFollowTweener = game->AddComponent<CueTweenerFollow>();
     _cueTweener->Init(this, _cueFollowTweener);
     _cueFollowTweener->Init(this);
+    _tweenerRef = Engine::ObjectRef<CueTweener>(_cueTweener);
+    _followRef = Engine::ObjectRef<CueTweenerFollow>(_cueFollowTweener);
 }
 
 CueInstance::~CueInstance() {
-    // The tweeners live on the game object and may outlive the cue.
-    if (_cueTweener) _cueTweener->Init(nullptr, nullptr);
-    if (_cueFollowTweener) _cueFollowTweener->Init(nullptr);
+    // The tweeners live on the game object and may outlive the cue, or be gone before it.
+    if (CueTweener* t = _tweenerRef.get()) {
+        t->StopTweener();
+        t->Init(nullptr, nullptr);
+    }
+    if (CueTweenerFollow* f = _followRef.get()) {
+        f->StopTweener();
+        f->Init(nullptr);
+    }
 }
 
 void CueInstance::TweenShow(float targetDistance, CueTweenCompleteCallBack callback) {

@@ -12,6 +12,7 @@
 #include "cue/CueTweener.h"
 #include "cue/HitDesc.h"
 #include "engine/Behaviour.h"
+#include "engine/Object.h"
 #include "utils/Obstacle.h"
 
 namespace Korvu::Engine {
@@ -128,6 +129,8 @@ private:
     std::vector<Engine::GameObject*> _cuts;
     CueTweener* _cueTweener = nullptr;
     CueTweenerFollow* _cueFollowTweener = nullptr;
+    Engine::ObjectRef<CueTweener> _tweenerRef;
+    Engine::ObjectRef<CueTweenerFollow> _followRef;
     glm::vec3 _pivotPosition{0.0f};
     glm::vec3 _objectPosition{0.0f};
     glm::vec3 _modelPosition{0.0f};

@@ -278,3 +278,19 @@ TEST_F(CoreTest, CushionSidesForTheRules) {
 
 }  // namespace
 }  // namespace KorvuTest
+
+namespace KorvuTest {
+namespace {
+
+TEST_F(CoreTest, DestroyingTheGameMidShotAndMidSlideIsSafe) {
+    core->Hit(0.7f);
+    core->cue()->Show(false, [] {});
+    backend.RunFrames(3);
+    Korvu::Engine::GameObject::Destroy(game);
+    backend.RunFrames(5);
+    EXPECT_EQ(Korvu::Engine::GameObject::Find("Game"), nullptr);
+    EXPECT_EQ(stops, 0);
+}
+
+}  // namespace
+}  // namespace KorvuTest
