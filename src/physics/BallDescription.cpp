@@ -22,8 +22,8 @@ bool ReadFloat(const pugi::xml_node& node, const char* attr, float& out, const s
 
 }  // namespace
 
-bool BallDescription::Parse(const pugi::xml_node& doc, const std::string& sourceName,
-                            BallDescription& out, std::string& error) {
+bool BallDescription::Parse(const pugi::xml_node& doc, const std::string& sourceName, BallDescription& out,
+                            std::string& error) {
     pugi::xml_node root = doc.type() == pugi::node_document ? doc.child("balls") : doc;
     if (!root || std::string_view(root.name()) != "balls") {
         error = "\"" + sourceName + "\": root element <balls> missing";

@@ -24,12 +24,12 @@ struct BallDescription {
     static constexpr const char* PYRAMID = "XML/Desc/Balls/Pyramid";
 
     BallSettings settings;
-    std::vector<std::string> names;          // child element names of initial_positions
+    std::vector<std::string> names;           // child element names of initial_positions
     std::vector<glm::vec2> initialPositions;  // (x, z) as written
 
     // Parses a document whose root is `balls`; false with `error` naming the source and element.
-    static bool Parse(const pugi::xml_node& doc, const std::string& sourceName,
-                      BallDescription& out, std::string& error);
+    static bool Parse(const pugi::xml_node& doc, const std::string& sourceName, BallDescription& out,
+                      std::string& error);
     static bool Load(const std::string& resourcePath, BallDescription& out, std::string& error);
 
     // Sets the class-wide BallBody spin settings.

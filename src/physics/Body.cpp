@@ -94,16 +94,14 @@ void Body::RotateTo(float rx, float ry, float rz) {
     CopyCurrentStateToOld();
 }
 
-void Body::ApplyBodyWorldImpulse(const glm::vec3& impulse, const glm::vec3& delta,
-                                 float finalMultiplier) {
+void Body::ApplyBodyWorldImpulse(const glm::vec3& impulse, const glm::vec3& delta, float finalMultiplier) {
     Activate();
     State& s = currentState;
     s.linVelocity = (s.linVelocity + impulse * invMass) * finalMultiplier;
     s.rotVelocity += glm::cross(delta, impulse) * invInertiaCoef;
 }
 
-void Body::Hit(const glm::vec3& impulse, const glm::vec3& delta, float spin, float stiffness,
-               bool masse) {
+void Body::Hit(const glm::vec3& impulse, const glm::vec3& delta, float spin, float stiffness, bool masse) {
     Activate();
     glm::vec3 iHat = SafeNormalized(impulse);
     glm::vec3 dHat = SafeNormalized(delta);
@@ -120,9 +118,7 @@ void Body::Hit(const glm::vec3& impulse, const glm::vec3& delta, float spin, flo
     Engine::Debug::Log("lin: " + VecText(s.linVelocity) + " rot:" + VecText(s.rotVelocity));
 }
 
-void Body::UpdateVelocity(float dt) {
-    currentState.linVelocity.y += _gravityForce.y * invMass * dt;
-}
+void Body::UpdateVelocity(float dt) { currentState.linVelocity.y += _gravityForce.y * invMass * dt; }
 
 void Body::UpdatePosition(float dt, bool positionOnly) {
     State& s = currentState;

@@ -72,11 +72,9 @@ public:
     void SetStoredPosition(const glm::vec3& p) { storedState.position = p; }
     void UpdateGravity(const glm::vec3& g) { _gravityForce = g * mass; }
 
-    void ApplyBodyWorldImpulse(const glm::vec3& impulse, const glm::vec3& delta,
-                               float finalMultiplier);
+    void ApplyBodyWorldImpulse(const glm::vec3& impulse, const glm::vec3& delta, float finalMultiplier);
     // Cue strike: impulse, tip contact offset from the centre, spin and stiffness factors.
-    void Hit(const glm::vec3& impulse, const glm::vec3& delta, float spin, float stiffness,
-             bool masseMode);
+    void Hit(const glm::vec3& impulse, const glm::vec3& delta, float spin, float stiffness, bool masseMode);
     void UpdateVelocity(float dt);
     void UpdatePosition(float dt, bool positionOnly);
     void Freeze(float dt);
@@ -137,7 +135,7 @@ class BoxBody : public Body {
 public:
     BoxBody(float width, float height, float depth, float mass);
 
-    glm::vec3 _sides;      // width (local x), height (local y), depth (local z)
+    glm::vec3 _sides;  // width (local x), height (local y), depth (local z)
     glm::vec3 _halfSides;
 
     float GetInertiaCoef(float mass) const override;

@@ -10,11 +10,11 @@ namespace Korvu::GameCore::Physics::Events {
 struct CollisionEventData {
     static constexpr std::string_view COLLISION = "collision";
 
-    std::string_view type;              // COLLISION once filled
-    Bodies::BallBody* ball = nullptr;   // the moving ball
-    Bodies::Body* other = nullptr;      // the body it touches; null: no contact
-    glm::vec3 position{0.0f};           // contact point, mm
-    float velocity = 0.0f;              // closing speed measure
+    std::string_view type;             // COLLISION once filled
+    Bodies::BallBody* ball = nullptr;  // the moving ball
+    Bodies::Body* other = nullptr;     // the body it touches; null: no contact
+    glm::vec3 position{0.0f};          // contact point, mm
+    float velocity = 0.0f;             // closing speed measure
 };
 
 }  // namespace Korvu::GameCore::Physics::Events

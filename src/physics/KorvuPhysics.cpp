@@ -123,7 +123,8 @@ void KorvuPhysics::DetectCollisions() {
         _bodiesToCheck.clear();
         const int Z = s1->currentZone;
         for (BallBody* s2 : *_balls) {
-            if (s2 != s1 && Collisions::SphereSphere::PreprocessDetect(*s1, *s2)) _bodiesToCheck.push_back(s2);
+            if (s2 != s1 && Collisions::SphereSphere::PreprocessDetect(*s1, *s2))
+                _bodiesToCheck.push_back(s2);
         }
         auto addAll = [this](const Table::BodyList& list) {
             _bodiesToCheck.insert(_bodiesToCheck.end(), list.begin(), list.end());
@@ -136,9 +137,7 @@ void KorvuPhysics::DetectCollisions() {
                 else
                     addAll(_table->borders()[Z]);
                 break;
-            case Body::BALL_IN_POCKET:
-                addAll(_table->pocketRigs()[Z]);
-                break;
+            case Body::BALL_IN_POCKET: addAll(_table->pocketRigs()[Z]); break;
             case Body::BALL_ABOVE_POCKET:
                 addAll(_table->planes()[Z]);
                 addAll(_table->pocketBorders()[Z]);
@@ -147,8 +146,7 @@ void KorvuPhysics::DetectCollisions() {
                     addAll(_table->endBorders()[Z]);
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
         s1->impulseDenominatorCounter = 1;
 
@@ -171,8 +169,7 @@ void KorvuPhysics::DetectCollisions() {
                 case Body::BALL:
                     if (s1->ball != nullptr) s1->ball->AddTrailPoint();
                     break;
-                default:
-                    break;
+                default: break;
             }
         }
     }
@@ -184,7 +181,8 @@ void KorvuPhysics::PreprocessCollision(KorvuCollision& collision, float dt) {
     float den = (A.movable ? A.invMass : 0.0f) + (O.movable ? O.invMass : 0.0f);
     collision.point.denominator = std::max(TINY, den);
     float pen = collision.point.penetration;
-    collision.point.separation = pen > ALLOWED_PENETRATION ? std::min(50.0f, (pen - ALLOWED_PENETRATION) / dt) : 0.0f;
+    collision.point.separation =
+        pen > ALLOWED_PENETRATION ? std::min(50.0f, (pen - ALLOWED_PENETRATION) / dt) : 0.0f;
 }
 
 void KorvuPhysics::PushOffCushionTop(BallBody& ball, float dt) {

@@ -28,8 +28,7 @@ public:
 
     // `bodies` is the live list of ball bodies taking part (balls on the table and in pockets, in
     // ball-index order); it must outlive the world. `core` may be null.
-    KorvuPhysics(Core* core, Table::TableBase* table, std::vector<Bodies::BallBody*>* bodies,
-                 float timeStep);
+    KorvuPhysics(Core* core, Table::TableBase* table, std::vector<Bodies::BallBody*>* bodies, float timeStep);
 
     Engine::Event<> PhysicsStopped;
     Engine::Event<const Events::CollisionEventData&> OnCollision;

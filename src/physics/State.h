@@ -10,9 +10,9 @@ class State {
 public:
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // (w, x, y, z): identity
-    glm::mat4 orientation{1.0f};                  // box collision frame, set only by RotateTo
-    glm::vec3 linVelocity{0.0f};                  // mm/s
-    glm::vec3 rotVelocity{0.0f};                  // rad/s, axis times rate
+    glm::mat4 orientation{1.0f};                 // box collision frame, set only by RotateTo
+    glm::vec3 linVelocity{0.0f};                 // mm/s
+    glm::vec3 rotVelocity{0.0f};                 // rad/s, axis times rate
 
     void CopyStateFrom(const State& state) { *this = state; }
     void stop() {

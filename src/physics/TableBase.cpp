@@ -109,16 +109,16 @@ const std::map<std::string_view, std::vector<int>>& ItemZones() {
 // Anchor of an item name in units of (half width, half length); names not listed sit at the origin.
 glm::vec2 AnchorSign(std::string_view name) {
     static const std::map<std::string_view, glm::vec2> anchors = {
-        {"border01", {1, -1}},        {"pocket_sphere01", {1, -1}}, {"pocket_sphere02", {1, -1}},
-        {"pocket_border01", {1, -1}}, {"pocket_rig01", {1, -1}},    {"border03", {-1, -1}},
+        {"border01", {1, -1}},         {"pocket_sphere01", {1, -1}},  {"pocket_sphere02", {1, -1}},
+        {"pocket_border01", {1, -1}},  {"pocket_rig01", {1, -1}},     {"border03", {-1, -1}},
         {"pocket_sphere03", {-1, -1}}, {"pocket_sphere04", {-1, -1}}, {"pocket_border02", {-1, -1}},
-        {"pocket_rig02", {-1, -1}},   {"border07", {-1, 0}},        {"pocket_sphere05", {-1, 0}},
-        {"pocket_sphere06", {-1, 0}}, {"pocket_border04", {-1, 0}}, {"pocket_rig04", {-1, 0}},
-        {"border06", {1, 0}},         {"pocket_sphere11", {1, 0}},  {"pocket_sphere12", {1, 0}},
-        {"pocket_border03", {1, 0}},  {"pocket_rig03", {1, 0}},     {"border12", {-1, 1}},
-        {"pocket_sphere07", {-1, 1}}, {"pocket_sphere08", {-1, 1}}, {"pocket_border06", {-1, 1}},
-        {"pocket_rig06", {-1, 1}},    {"border10", {1, 1}},         {"pocket_sphere09", {1, 1}},
-        {"pocket_sphere10", {1, 1}},  {"pocket_border05", {1, 1}},  {"pocket_rig05", {1, 1}},
+        {"pocket_rig02", {-1, -1}},    {"border07", {-1, 0}},         {"pocket_sphere05", {-1, 0}},
+        {"pocket_sphere06", {-1, 0}},  {"pocket_border04", {-1, 0}},  {"pocket_rig04", {-1, 0}},
+        {"border06", {1, 0}},          {"pocket_sphere11", {1, 0}},   {"pocket_sphere12", {1, 0}},
+        {"pocket_border03", {1, 0}},   {"pocket_rig03", {1, 0}},      {"border12", {-1, 1}},
+        {"pocket_sphere07", {-1, 1}},  {"pocket_sphere08", {-1, 1}},  {"pocket_border06", {-1, 1}},
+        {"pocket_rig06", {-1, 1}},     {"border10", {1, 1}},          {"pocket_sphere09", {1, 1}},
+        {"pocket_sphere10", {1, 1}},   {"pocket_border05", {1, 1}},   {"pocket_rig05", {1, 1}},
     };
     auto it = anchors.find(name);
     return it == anchors.end() ? glm::vec2(0.0f) : it->second;
@@ -129,8 +129,8 @@ glm::vec2 AnchorSign(std::string_view name) {
 TableBase::TableBase(Core* core, const TableOptions& options) : _core(core), _options(options) {}
 
 std::unique_ptr<TableBase> TableBase::Create(Core* core, const pugi::xml_node& desc,
-                                             const std::string& sourceName,
-                                             const TableOptions& options, std::string& error) {
+                                             const std::string& sourceName, const TableOptions& options,
+                                             std::string& error) {
     std::unique_ptr<TableBase> table(new TableBase(core, options));
     if (!table->Build(desc, sourceName, error)) return nullptr;
     return table;
@@ -178,8 +178,8 @@ bool TableBase::Build(const pugi::xml_node& desc, const std::string& sourceName,
         !ReadPoints(precise, _preciseSegments, sourceName, error))
         return false;
 
-    if (!ReadFloat(layout, "hz", _hz, sourceName, error) || !ReadFloat(layout, "ht", _ht, sourceName, error) ||
-        !ReadFloat(layout, "vw", _vw, sourceName, error))
+    if (!ReadFloat(layout, "hz", _hz, sourceName, error) ||
+        !ReadFloat(layout, "ht", _ht, sourceName, error) || !ReadFloat(layout, "vw", _vw, sourceName, error))
         return false;
     struct RectRef {
         const char* name;
@@ -393,16 +393,14 @@ namespace Korvu::GameCore::Physics {
 
 std::unique_ptr<PyramidTable> PyramidTable::FromXml(Core* core, const pugi::xml_node& desc,
                                                     const std::string& sourceName,
-                                                    const Table::TableOptions& options,
-                                                    std::string& error) {
+                                                    const Table::TableOptions& options, std::string& error) {
     std::unique_ptr<PyramidTable> table(new PyramidTable(core, options));
     if (!table->Build(desc, sourceName, error)) return nullptr;
     return table;
 }
 
 std::unique_ptr<PyramidTable> PyramidTable::Load(Core* core, int tableSize,
-                                                 const Table::TableOptions& options,
-                                                 std::string& error) {
+                                                 const Table::TableOptions& options, std::string& error) {
     const std::string path = tableSize != 0 ? TABLE_12 : TABLE_10;
     pugi::xml_document doc;
     if (!Utils::Embed::GetXML(path, doc, error)) return nullptr;

@@ -61,8 +61,8 @@ public:
     // Builds a table from a parsed description. On a malformed description returns null and sets
     // `error` to a message naming `sourceName` and the element.
     static std::unique_ptr<TableBase> Create(Core* core, const pugi::xml_node& desc,
-                                             const std::string& sourceName,
-                                             const TableOptions& options, std::string& error);
+                                             const std::string& sourceName, const TableOptions& options,
+                                             std::string& error);
 
     // Sets the ball's currentZone and label from its current x and z.
     void Zone(Bodies::Body& ball) const;
@@ -103,8 +103,7 @@ protected:
 
     std::unique_ptr<Bodies::Body> CreateBody(const pugi::xml_node& desc, const glm::vec3& anchor,
                                              std::string& error);
-    bool InitColliders(const pugi::xml_node& collisions, const pugi::xml_node& settings,
-                       std::string& error);
+    bool InitColliders(const pugi::xml_node& collisions, const pugi::xml_node& settings, std::string& error);
     bool InitBorder(Bodies::Body& body, const pugi::xml_node& settings);
     bool InitEndBorder(Bodies::Body& body, const pugi::xml_node& settings);
     bool InitPocketSphere(Bodies::Body& body, const pugi::xml_node& settings);
@@ -145,14 +144,12 @@ public:
 
     // Loads "XML/Desc/Table/Pyramid_12" when tableSize is non-zero, else "XML/Desc/Table/Pyramid_10".
     // Returns null with `error` set when the asset is missing or malformed.
-    static std::unique_ptr<PyramidTable> Load(Core* core, int tableSize,
-                                              const Table::TableOptions& options,
+    static std::unique_ptr<PyramidTable> Load(Core* core, int tableSize, const Table::TableOptions& options,
                                               std::string& error);
     // Builds from a parsed description (tests, the simulator).
     static std::unique_ptr<PyramidTable> FromXml(Core* core, const pugi::xml_node& desc,
                                                  const std::string& sourceName,
-                                                 const Table::TableOptions& options,
-                                                 std::string& error);
+                                                 const Table::TableOptions& options, std::string& error);
 
     void Home(Bodies::Body& ball, bool reverse) const override;
 

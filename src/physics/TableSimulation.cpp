@@ -204,14 +204,9 @@ void TableSimulation::OnCollision(const Events::CollisionEventData& e) {
             }
             break;
         case Body::BORDER:
-        case Body::BORDER_END:
-            ++_cushionContacts[static_cast<size_t>(i)];
-            break;
-        case Body::POCKET_SPHERE:
-            ++_jawContacts[static_cast<size_t>(i)];
-            break;
-        default:
-            break;
+        case Body::BORDER_END: ++_cushionContacts[static_cast<size_t>(i)]; break;
+        case Body::POCKET_SPHERE: ++_jawContacts[static_cast<size_t>(i)]; break;
+        default: break;
     }
 }
 

@@ -54,8 +54,7 @@ public:
         bool justHit = false;
         float hitRestitutionCoef = 0.3f;
     };
-    static StrikeArgs ComputeStrike(const glm::vec3& ballPosition, float radius,
-                                    const CueStroke& stroke);
+    static StrikeArgs ComputeStrike(const glm::vec3& ballPosition, float radius, const CueStroke& stroke);
 
     // One world step plus the pocket/out bookkeeping; false when the stop was just reported.
     bool Step();

@@ -13,12 +13,12 @@ bool Embed::GetXML(const std::string& resourcePath, pugi::xml_document& doc, std
     return ParseXML(*text, resourcePath, doc, error);
 }
 
-bool Embed::ParseXML(const std::string& text, const std::string& sourceName,
-                     pugi::xml_document& doc, std::string& error) {
+bool Embed::ParseXML(const std::string& text, const std::string& sourceName, pugi::xml_document& doc,
+                     std::string& error) {
     pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
     if (!result) {
-        error = "\"" + sourceName + "\": XML parse error at offset " +
-                std::to_string(result.offset) + ": " + result.description();
+        error = "\"" + sourceName + "\": XML parse error at offset " + std::to_string(result.offset) + ": " +
+                result.description();
         return false;
     }
     return true;

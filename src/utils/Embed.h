@@ -11,8 +11,8 @@ public:
     // and puts a message naming the asset (and the parse error and offset) into `error`.
     static bool GetXML(const std::string& resourcePath, pugi::xml_document& doc, std::string& error);
     // Parses XML text; `sourceName` names the text in the error message.
-    static bool ParseXML(const std::string& text, const std::string& sourceName,
-                         pugi::xml_document& doc, std::string& error);
+    static bool ParseXML(const std::string& text, const std::string& sourceName, pugi::xml_document& doc,
+                         std::string& error);
 };
 
 }  // namespace Korvu::Utils

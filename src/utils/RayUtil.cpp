@@ -5,8 +5,8 @@
 
 namespace Korvu::Utils {
 
-float RayUtil::HasSphereIntersection(const glm::vec3& pOrig, const glm::vec3& dir,
-                                     const glm::vec3& sPos, float radius) {
+float RayUtil::HasSphereIntersection(const glm::vec3& pOrig, const glm::vec3& dir, const glm::vec3& sPos,
+                                     float radius) {
     glm::vec3 w = pOrig - sPos;
     _a = glm::dot(dir, dir);
     _b = -2.0f * glm::dot(dir, w);

@@ -10,12 +10,11 @@ public:
     // normal (-dir).
     float HasSphereIntersection(const glm::vec3& pOrig, const glm::vec3& dir, const glm::vec3& sPos,
                                 float radius);
-    bool IntersectSphere(const glm::vec3& pOrig, const glm::vec3& dir, const glm::vec3& sPos,
-                         float radius);
+    bool IntersectSphere(const glm::vec3& pOrig, const glm::vec3& dir, const glm::vec3& sPos, float radius);
     // First surface point of the line through pOrig along dir (behind pOrig when pOrig is inside
     // the sphere); (0, 0, 0) when the line misses.
-    glm::vec3 GetRayToSphereIntersection(const glm::vec3& pOrig, const glm::vec3& dir,
-                                         const glm::vec3& sPos, float radius);
+    glm::vec3 GetRayToSphereIntersection(const glm::vec3& pOrig, const glm::vec3& dir, const glm::vec3& sPos,
+                                         float radius);
 
     const glm::vec3& planeNormal() const { return _pn; }
 

@@ -26,8 +26,7 @@ float SignedArea(const glm::vec2& a, const glm::vec2& b, const glm::vec2& p) {
 
 void Util::CutOffVector(glm::vec3& v) {
     for (int i = 0; i < 3; ++i) {
-        v[i] = static_cast<float>(RoundHalfEven(static_cast<double>(v[i]) * VECTOR_PRECISE) /
-                                  VECTOR_PRECISE);
+        v[i] = static_cast<float>(RoundHalfEven(static_cast<double>(v[i]) * VECTOR_PRECISE) / VECTOR_PRECISE);
     }
 }
 

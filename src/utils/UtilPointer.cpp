@@ -7,6 +7,8 @@ bool Util::CheckRaycastTagOverPointer(const std::string& tagName) {
     return Engine::EventSystem::IsPointerOverUIWithTag(tagName);
 }
 
-bool Util::CheckRaycastUILayerOverPointer() { return Engine::EventSystem::IsPointerOverUILayer(Engine::kUILayer); }
+bool Util::CheckRaycastUILayerOverPointer() {
+    return Engine::EventSystem::IsPointerOverUILayer(Engine::kUILayer);
+}
 
 }  // namespace Korvu::Utils

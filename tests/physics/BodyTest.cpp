@@ -19,9 +19,9 @@ TEST(Body, LabelParsesTheNumberAfterTheFirstMatchingWord) {
         const char* name;
         unsigned label;
     } cases[] = {
-        {"border03", 103},       {"border12", 112},        {"pocket_sphere07", 207}, {"pocket_plane03", 353},
-        {"plane01", 301},        {"pocket_border12", 412}, {"pocket_rig05", 505},    {"cushion", 0},
-        {"", 0},                 {"border", 100},
+        {"border03", 103}, {"border12", 112},        {"pocket_sphere07", 207}, {"pocket_plane03", 353},
+        {"plane01", 301},  {"pocket_border12", 412}, {"pocket_rig05", 505},    {"cushion", 0},
+        {"", 0},           {"border", 100},
     };
     for (const Case& c : cases) EXPECT_EQ(Body::Label(c.name), c.label) << c.name;
 }

@@ -76,8 +76,8 @@ TEST(Calibration, SlidingBallTurnsToNaturalRoll) {
     for (int i = 0; i < 300; ++i) sim->Step();
     const auto& s = sim->ball(0).currentState;
     const float v = Horizontal(s.linVelocity);
-    EXPECT_NEAR(glm::length(s.rotVelocity) * R, v, 0.02f * v) << "|v| " << v << " |w|R "
-                                                              << glm::length(s.rotVelocity) * R;
+    EXPECT_NEAR(glm::length(s.rotVelocity) * R, v, 0.02f * v)
+        << "|v| " << v << " |w|R " << glm::length(s.rotVelocity) * R;
 }
 
 TEST(Calibration, BallRollingAtOneMetrePerSecondStopsAfterTwoAndAHalfToSixMetres) {
@@ -135,8 +135,8 @@ TEST(Calibration, RollingCueBallDeflectsAsTheHintTable) {
         const float angle = std::atan2(-out.x, out.z) * 180.0f / PI;
         const float expected = GameCore::Hints::BounceAngles::GetSoftBounceAngle(cut);
         std::printf("%.1f   %5.1f   %5.1f\n", cut, expected, angle);
-        EXPECT_NEAR(angle, expected, 4.0f) << "cut " << cut << ": cue ball turned " << angle
-                                           << " deg, table " << expected;
+        EXPECT_NEAR(angle, expected, 4.0f)
+            << "cut " << cut << ": cue ball turned " << angle << " deg, table " << expected;
     }
 }
 

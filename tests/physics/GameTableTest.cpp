@@ -24,7 +24,7 @@ glm::vec3 RollingSpin(const glm::vec3& v) { return glm::vec3(v.z, 0.0f, -v.x) / 
 float PanFor(const glm::vec2& aim) { return std::atan2(-aim.y, -aim.x); }
 
 struct Pocket {
-    int number;       // index in Zones::POCKET
+    int number;  // index in Zones::POCKET
     bool corner;
     glm::vec2 mouth;  // midpoint of the two jaw centres (x, z)
     glm::vec2 axis;   // unit direction into the pocket
@@ -149,8 +149,10 @@ TEST_P(GameTable, PocketAcceptanceByEntryAngleAndSpeed) {
             if (speed == 2000.0f) {
                 // Medium speed: corners take about 24 degrees, middles more; neither takes all.
                 const int low = p->corner ? 12 : 18, high = p->corner ? 33 : 42;
-                EXPECT_GE(limit, low) << (p->corner ? "corner" : "middle") << " accepts up to " << limit << " deg";
-                EXPECT_LE(limit, high) << (p->corner ? "corner" : "middle") << " accepts up to " << limit << " deg";
+                EXPECT_GE(limit, low)
+                    << (p->corner ? "corner" : "middle") << " accepts up to " << limit << " deg";
+                EXPECT_LE(limit, high)
+                    << (p->corner ? "corner" : "middle") << " accepts up to " << limit << " deg";
             }
         }
     }
@@ -193,8 +195,10 @@ std::string Misplaced(TableSimulation& sim, int i) {
             std::snprintf(buf, sizeof buf, "ball %d left the table at (%.0f, %.0f, %.0f)", i, p.x, p.y, p.z);
             return buf;
         default:
-            if (std::fabs(p.x) <= sim.table().halfWidth() && std::fabs(p.z) <= sim.table().halfLength()) return "";
-            std::snprintf(buf, sizeof buf, "ball %d rests outside the field at (%.0f, %.0f, %.0f)", i, p.x, p.y, p.z);
+            if (std::fabs(p.x) <= sim.table().halfWidth() && std::fabs(p.z) <= sim.table().halfLength())
+                return "";
+            std::snprintf(buf, sizeof buf, "ball %d rests outside the field at (%.0f, %.0f, %.0f)", i, p.x,
+                          p.y, p.z);
             return buf;
     }
 }
@@ -216,7 +220,8 @@ TEST_P(GameTable, NoBallPassesThroughACushionOrAJaw) {
         const bool side = std::fabs(c.x) > table.halfWidth();
         const glm::vec2 face = side ? glm::vec2(c.x > 0 ? table.halfWidth() : -table.halfWidth(), c.z)
                                     : glm::vec2(c.x, c.z > 0 ? table.halfLength() : -table.halfLength());
-        const glm::vec2 inward = side ? glm::vec2(c.x > 0 ? -1.0f : 1.0f, 0.0f) : glm::vec2(0.0f, c.z > 0 ? -1.0f : 1.0f);
+        const glm::vec2 inward =
+            side ? glm::vec2(c.x > 0 ? -1.0f : 1.0f, 0.0f) : glm::vec2(0.0f, c.z > 0 ? -1.0f : 1.0f);
         targets.push_back({"cushion " + std::to_string(body->label), face, inward});
     }
     for (const Pocket& p : Pockets(table))
@@ -265,8 +270,8 @@ TEST_P(GameTable, FullPowerBreakScattersTheRackAndRestsWithinTwentyFiveSeconds) 
         EXPECT_EQ(Misplaced(*sim, i), "");
     }
     EXPECT_EQ(Misplaced(*sim, 0), "");
-    std::printf("%d-foot break: rest after %.2f s, %d of 15 moved over 100 mm, %d pocketed\n", GetParam() ? 12 : 10,
-                steps * TableSimulation::TIME_STEP, moved, pocketed);
+    std::printf("%d-foot break: rest after %.2f s, %d of 15 moved over 100 mm, %d pocketed\n",
+                GetParam() ? 12 : 10, steps * TableSimulation::TIME_STEP, moved, pocketed);
     EXPECT_GE(moved, 10) << "the rack was not scattered";
 }
 
@@ -282,7 +287,9 @@ TEST_P(GameTable, SameBreakTwiceGivesTheSameBits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, GameTable, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& i) { return i.param ? "Table12" : "Table10"; });
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return i.param ? "Table12" : "Table10";
+                         });
 
 }  // namespace
 }  // namespace Korvu::Tests

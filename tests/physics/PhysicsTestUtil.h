@@ -35,10 +35,12 @@ inline std::string AssetPath(const std::string& name) { return std::string(KORVU
 inline std::string GameTableSettings() {
     pugi::xml_document doc;
     const std::string text = ReadFile(AssetPath("XML/Desc/Table/Pyramid_12.xml"));
-    pugi::xml_node settings = doc.load_string(text.c_str()) ? doc.child("table").child("settings") : pugi::xml_node();
+    pugi::xml_node settings =
+        doc.load_string(text.c_str()) ? doc.child("table").child("settings") : pugi::xml_node();
     if (!settings) {
         ADD_FAILURE() << "the 12-foot table description has no <settings>";
-        return "<settings border_friction=\"0.1\" border_restitution=\"0.7\" border_y=\"25\" plane_friction=\"0.35\"/>";
+        return "<settings border_friction=\"0.1\" border_restitution=\"0.7\" border_y=\"25\" "
+               "plane_friction=\"0.35\"/>";
     }
     settings.attribute("border_y").set_value(25);  // the test cushions span y 0..50
     std::ostringstream s;
@@ -71,13 +73,11 @@ inline std::string PlainTableXml(float width, float length, float hz = 150.0f) {
       << "</planes><borders>" << box("border02", 0, 0, -hl - 50, width + 200, 50, 100)
       << box("border11", 0, 0, hl + 50, width + 200, 50, 100)
       << box("border04", hw + 50, 0, -hl / 2, 100, 50, hl) << box("border08", hw + 50, 0, hl / 2, 100, 50, hl)
-      << box("border05", -hw - 50, 0, -hl / 2, 100, 50, hl) << box("border09", -hw - 50, 0, hl / 2, 100, 50, hl)
-      << "</borders></collisions>"
-      << GameTableSettings()
+      << box("border05", -hw - 50, 0, -hl / 2, 100, 50, hl)
+      << box("border09", -hw - 50, 0, hl / 2, 100, 50, hl) << "</borders></collisions>" << GameTableSettings()
       << "</table>";
     return x.str();
 }
-
 
 // Builds a table from XML text; fails the test with the loader's message.
 inline std::unique_ptr<PyramidTable> TableFromText(const std::string& text, const std::string& name,

@@ -23,7 +23,7 @@ std::unique_ptr<PyramidTable> ZonedTable(float vw = 689.0f, const TableOptions& 
     struct Area {
         const char* name;
         float x, z;
-    } areas[] = {{"PLCp", -889, 1684.5f}, {"PRCp", 789, 1684.5f}, {"ZLBp", -889, -50},
+    } areas[] = {{"PLCp", -889, 1684.5f}, {"PRCp", 789, 1684.5f},   {"ZLBp", -889, -50},
                  {"ZRBp", 789, -50},      {"NLCp", -889, -1784.5f}, {"NRCp", 789, -1784.5f}};
     for (const Area& a : areas) {
         pugi::xml_node n = layout.child(a.name);
@@ -35,7 +35,8 @@ std::unique_ptr<PyramidTable> ZonedTable(float vw = 689.0f, const TableOptions& 
     // A jaw, to see its group and its anchor.
     pugi::xml_node jaws = doc.child("table").child("collisions").append_child("pocket_spheres");
     pugi::xml_node s = jaws.append_child("pocket_sphere01").append_child("sphere");
-    for (auto [k, v] : {std::pair{"x", 10.0f}, {"y", 34.0f}, {"z", 20.0f}, {"r", 20.0f}}) s.append_attribute(k) = v;
+    for (auto [k, v] : {std::pair{"x", 10.0f}, {"y", 34.0f}, {"z", 20.0f}, {"r", 20.0f}})
+        s.append_attribute(k) = v;
     std::string error;
     auto table = PyramidTable::FromXml(nullptr, doc, "zoned table", options, error);
     EXPECT_TRUE(table) << error;
@@ -51,21 +52,21 @@ TEST(Table, ZonesAndPocketLabels) {
         unsigned label;
     } cases[] = {
         {0, 0, Zones::ZF, 0},
-        {-800, 0, Zones::ZLB, 1},       // inside ZLBp
-        {800, 100, Zones::ZRB, 0},      // middle band, outside ZRBp
-        {0, 150, Zones::PF, 0},         // |z| = hz leaves the middle band
+        {-800, 0, Zones::ZLB, 1},   // inside ZLBp
+        {800, 100, Zones::ZRB, 0},  // middle band, outside ZRBp
+        {0, 150, Zones::PF, 0},     // |z| = hz leaves the middle band
         {0, -150, Zones::NF, 0},
-        {0, 1584.5f, Zones::PF, 0},     // z = ht is still the strip row
+        {0, 1584.5f, Zones::PF, 0},  // z = ht is still the strip row
         {0, 1585, Zones::PZB, 0},
         {0, -1700, Zones::NZB, 0},
         {-700, 1000, Zones::PLB, 0},
         {700, -1000, Zones::NRB, 0},
         {-800, 1700, Zones::PLC, 1},
-        {-700, 1700, Zones::PLC, 0},    // corner zone, outside PLCp: long cushions, not jaws
+        {-700, 1700, Zones::PLC, 0},  // corner zone, outside PLCp: long cushions, not jaws
         {800, 1700, Zones::PRC, 1},
         {-800, -1700, Zones::NLC, 1},
         {800, -1700, Zones::NRC, 1},
-        {-689, 0, Zones::ZLB, 0},       // |x| = vw is in a side column
+        {-689, 0, Zones::ZLB, 0},  // |x| = vw is in a side column
         {688, 0, Zones::ZF, 0},
     };
     for (const Case& c : cases) {
@@ -97,8 +98,9 @@ TEST(Table, BodiesGoToTheListsOfTheirItemsZones) {
     auto table = ZonedTable();
     ASSERT_TRUE(table);
     for (int z = Zones::PLCp; z < Zones::count; ++z) {
-        EXPECT_TRUE(table->planes()[z].empty() && table->borders()[z].empty() && table->endBorders()[z].empty() &&
-                    table->pocketBorders()[z].empty() && table->pocketRigs()[z].empty())
+        EXPECT_TRUE(table->planes()[z].empty() && table->borders()[z].empty() &&
+                    table->endBorders()[z].empty() && table->pocketBorders()[z].empty() &&
+                    table->pocketRigs()[z].empty())
             << "zone " << z;
     }
     for (int z = 0; z < 15; ++z) EXPECT_EQ(table->planes()[z].size(), 1u) << "plane02 is in every zone";
@@ -164,7 +166,8 @@ TEST(Table, MalformedDescriptionsNameTheFileAndElement) {
         {"missing pocket area", "<PLCp", "<PLCx", "<layout> lacks child <PLCp>"},
         {"unknown group", "borders>", "cushions>", "unknown collision group <cushions>"},
         {"item without zones", "border02>", "border13>", "item <border13> has no zones"},
-        {"unknown shape", "<box x=\"0\" y=\"-10\"", "<cylinder x=\"0\" y=\"-10\"", "unknown shape <cylinder>"},
+        {"unknown shape", "<box x=\"0\" y=\"-10\"", "<cylinder x=\"0\" y=\"-10\"",
+         "unknown shape <cylinder>"},
         {"missing settings", "<settings ", "<setting ", "lacks child <settings>"},
         {"missing setting", "border_y=", "border_z=", "<settings> lacks attribute \"border_y\""},
     };
@@ -186,14 +189,16 @@ TEST(BallDescription, StartPositionsAndErrors) {
     ASSERT_EQ(d.initialPositions.size(), 16u);
     EXPECT_EQ(d.names[0], "ball0");
     EXPECT_EQ(d.StartPosition(0, 1784.5f), glm::vec2(0.0f, -1784.5f / 2));
-    EXPECT_EQ(d.StartPosition(1, 1784.5f), glm::vec2(d.initialPositions[1].x, d.initialPositions[1].y + 1784.5f / 2));
+    EXPECT_EQ(d.StartPosition(1, 1784.5f),
+              glm::vec2(d.initialPositions[1].x, d.initialPositions[1].y + 1784.5f / 2));
 
     pugi::xml_document doc;
     doc.load_string(R"(<balls><settings mass="0.3" friction="0.05"/><initial_positions/></balls>)");
     BallDescription out;
     std::string error;
     EXPECT_FALSE(BallDescription::Parse(doc, "Balls", out, error));
-    EXPECT_NE(error.find("\"Balls\": element <settings> attribute \"restitution\" is missing"), std::string::npos)
+    EXPECT_NE(error.find("\"Balls\": element <settings> attribute \"restitution\" is missing"),
+              std::string::npos)
         << error;
 }
 

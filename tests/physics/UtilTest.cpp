@@ -17,10 +17,7 @@ TEST(Util, CutOffFloatRoundsToSevenDecimals) {
         float in;
         float out;
     } cases[] = {
-        {1.0f / 300.0f, 0.0033333f},
-        {0.12345678f, 0.1234568f},
-        {-2.5f, -2.5f},
-        {0.0f, 0.0f},
+        {1.0f / 300.0f, 0.0033333f}, {0.12345678f, 0.1234568f}, {-2.5f, -2.5f}, {0.0f, 0.0f},
         {1000.25f, 1000.25f},  // past the 32-bit range
         {-5000.0f, -5000.0f},
     };
@@ -76,7 +73,8 @@ TEST(Util, FloatFromXmlUsesPointAndRejectsJunk) {
     EXPECT_FLOAT_EQ(v, 12.5f);
     EXPECT_TRUE(Util::FloatFromXML(e.attribute("b"), v));
     EXPECT_FLOAT_EQ(v, -0.25f);
-    for (const char* bad : {"c", "d", "f", "missing"}) EXPECT_FALSE(Util::FloatFromXML(e.attribute(bad), v)) << bad;
+    for (const char* bad : {"c", "d", "f", "missing"})
+        EXPECT_FALSE(Util::FloatFromXML(e.attribute(bad), v)) << bad;
 }
 
 TEST(RayUtil, SphereIntersection) {
