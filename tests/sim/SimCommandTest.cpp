@@ -180,6 +180,7 @@ TEST_F(SimCommandTest, BadInputGivesOneErrorLineAndExitCode2) {
         {"bad strike", nullptr, "physics --rack --strike fast", "--strike"},
         {"half a strike", nullptr, "physics --rack --strike 100,", "--strike"},
         {"no command", nullptr, "", "subcommand"},
+        {"unwritable picture", nullptr, "physics --rack --png /nonexistent/dir/top.png", "cannot write PNG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
