@@ -18,10 +18,12 @@ using Korvu::GameCore::Table::Zones;
 
 constexpr float R = 34.0f;
 
-std::unique_ptr<TableSimulation> Table(int size) {
+std::unique_ptr<TableSimulation> Table(int size, bool goalGame = false) {
     Korvu::Engine::Debug::SetConsoleEnabled(false);
     std::string error;
-    auto sim = TableSimulation::Create(size, error);
+    Korvu::GameCore::Table::TableOptions options;
+    options.goalGame = goalGame;
+    auto sim = TableSimulation::Create(size, error, options);
     EXPECT_TRUE(sim) << error;
     return sim;
 }
@@ -32,12 +34,15 @@ int Roll(TableSimulation& sim, glm::vec2 xz, glm::vec2 v) {
 }
 
 TEST(TablePlay, BallsRolledAlongEachPocketAxisDropIntoThatPocket) {
-    for (int size : {0, 1}) {
+    // Both tables, with full jaws and with the quest levels' smaller ones.
+    for (int variant = 0; variant < 4; ++variant) {
+        const int size = variant % 2;
+        const bool goalGame = variant >= 2;
         for (int pocket = 0; pocket < 6; ++pocket) {
             for (float speed : {800.0f, 2500.0f, 6000.0f}) {
-                SCOPED_TRACE("table " + std::to_string(size) + " pocket " + std::to_string(pocket) +
-                             " speed " + std::to_string(speed));
-                auto sim = Table(size);
+                SCOPED_TRACE("table " + std::to_string(size) + (goalGame ? " goal game" : "") + " pocket " +
+                             std::to_string(pocket) + " speed " + std::to_string(speed));
+                auto sim = Table(size, goalGame);
                 ASSERT_TRUE(sim);
                 const float W = sim->table().halfWidth(), L = sim->table().halfLength();
                 // The pocket mouth's centre on the cushion lines and the axis out of the table.
