@@ -137,17 +137,24 @@ TEST_F(SimCommandTest, SameLayoutGivesTheSameResult) {
     for (const auto& ball : strip(a.out)["balls"]) EXPECT_GT(ball["pathLength"].get<double>(), 0.0);
 }
 
-TEST_F(SimCommandTest, SkipSettlesTheLayoutBeforeTheShot) {
-    // A ball given above the cloth drops during the silent settle, then rolls with its velocity.
+TEST_F(SimCommandTest, LayoutSettlesBeforeTheShotUnlessSkipped) {
+    // A ball given above the cloth drops during the silent settle and then rolls with its velocity;
+    // with --skip it starts in the air and drops while rolling.
     const fs::path balls = Write("drop.json", R"([{"x": 0, "y": 200, "z": 0, "v": [0, 0, 600]}])");
-    Result r = Run("physics --balls '" + balls.string() + "' --skip --json");
-    ASSERT_EQ(r.code, 0) << r.err;
-    nlohmann::json j = nlohmann::json::parse(r.out);
-    EXPECT_EQ(j["table"], 12);
-    EXPECT_NEAR(j["balls"][0]["x"].get<double>(), 0.0, 0.01);
-    EXPECT_GT(j["balls"][0]["z"].get<double>(), 100.0);
-    // The drop itself happened before the traced run: the path is the roll along z only.
-    EXPECT_NEAR(j["balls"][0]["pathLength"].get<double>(), j["balls"][0]["z"].get<double>(), 1.0);
+    Result settled = Run("physics --balls '" + balls.string() + "' --json");
+    Result skipped = Run("physics --balls '" + balls.string() + "' --skip --json");
+    ASSERT_EQ(settled.code, 0) << settled.err;
+    ASSERT_EQ(skipped.code, 0) << skipped.err;
+    const auto a = nlohmann::json::parse(settled.out)["balls"][0];
+    const auto b = nlohmann::json::parse(skipped.out)["balls"][0];
+    for (const auto& ball : {a, b}) {
+        EXPECT_NEAR(ball["x"].get<double>(), 0.0, 0.01);
+        EXPECT_NEAR(ball["y"].get<double>(), 34.0, 0.5);
+        EXPECT_GT(ball["z"].get<double>(), 100.0);
+    }
+    // Settled first, the traced path is the roll along z alone; skipped, it includes the fall.
+    EXPECT_NEAR(a["pathLength"].get<double>(), a["z"].get<double>(), 1.0);
+    EXPECT_GT(b["pathLength"].get<double>(), b["z"].get<double>() + 150.0);
 }
 
 TEST_F(SimCommandTest, BadInputGivesOneErrorLineAndExitCode2) {

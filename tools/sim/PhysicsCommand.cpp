@@ -129,7 +129,9 @@ int Run(const PhysicsOptions& o) {
     sim->SetCueball(cueball);
     if (hasStrike) specs[static_cast<size_t>(cueball)].linVelocity = glm::vec3(strike.x, 0.0f, strike.y);
 
-    if (o.skip) sim->Skip();
+    // As at the start of a game, the layout first settles silently (balls given above the cloth
+    // drop onto it); --skip starts from the layout exactly as given.
+    if (!o.skip) sim->Skip();
     for (int i = 0; i < sim->ballCount(); ++i) {
         auto& b = sim->ball(i);
         const BallSpec& s = specs[static_cast<size_t>(i)];
@@ -212,7 +214,8 @@ int Run(const PhysicsOptions& o) {
     if (!o.png.empty()) {
         TopView view(sim->table());
         view.DrawTable();
-        for (int i = 0; i < n; ++i) view.DrawPath(paths[static_cast<size_t>(i)], TopView::PathColour(i));
+        if (!o.skip)
+            for (int i = 0; i < n; ++i) view.DrawPath(paths[static_cast<size_t>(i)], TopView::PathColour(i));
         for (int i = 0; i < n; ++i) {
             const glm::vec3 p = sim->ball(i).currentState.position;
             view.DrawBall({p.x, p.z}, i, i == cueball, sim->place(i) != TableSimulation::BallPlace::ON_TABLE);
@@ -273,7 +276,8 @@ const bool registered = RegisterCommand(
          sub.add_flag("--rack", o->rack, "the start layout of the ball description");
          sub.add_option("--strike", o->strike, "\"vx,vz\": initial velocity of the cue ball, mm/s");
          sub.add_flag("--skip", o->skip,
-                      "let the layout settle silently first (the world's Skip, as at the start of a game)");
+                      "skip the silent settle of the layout before the shot (start exactly as given) and "
+                      "leave the paths out of the picture");
          sub.add_option("--png", o->png, "write a top view with the paths to this PNG file");
          sub.add_flag("--json", o->json, "print the result as JSON");
          sub.add_option("--max-seconds", o->maxSeconds, "give up after this much simulated time")
