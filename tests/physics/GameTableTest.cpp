@@ -110,6 +110,9 @@ TEST_P(GameTable, FullPowerStraightIntoACornerDrops) {
         ASSERT_GT(s->StepUntilRest(300 * 40), 0);
         EXPECT_EQ(s->place(0), TableSimulation::BallPlace::POCKET) << "corner " << p.number;
         EXPECT_EQ(s->pocketOf(0), p.number);
+        EXPECT_EQ(s->ball(0).classID, Body::BALL_IN_POCKET) << "corner " << p.number;
+        EXPECT_FALSE(s->ball(0).movable) << "a pocketed ball rests for good in the net";
+        EXPECT_LT(s->ball(0).currentState.position.y, -10.0f);
     }
 }
 
