@@ -1,6 +1,7 @@
 #include "core/BallsStateMachine.h"
 #include "core/PointerRelay.h"
 #include "core/TableFixture.h"
+#include "engine/EventSystem.h"
 #include "engine/PointerEvents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
@@ -57,6 +58,46 @@ TEST_F(BallsStateTest, SelectForAimingIgnoresTheCueBallAndDisabledBalls) {
     Click(3);
     EXPECT_EQ(reported, std::vector<int>{0});
     EXPECT_FALSE(ball(3).colliderEnabled());
+}
+
+TEST_F(BallsStateTest, RealPointerTapsAndDragsReachTheStates) {
+    Korvu::Engine::EventSystem::Install();
+    Layout({{0, {0.0f, -600.0f}}, {3, {200.0f, 0.0f}}});
+    auto press = [&](glm::vec3 world) {
+        PointerAt(world);
+        Korvu::Engine::Input::Submit(Korvu::Engine::InputEvent::MouseMove(
+            glm::vec2(camera->WorldToScreenPoint(world))));
+        Korvu::Engine::Input::Submit(Korvu::Engine::InputEvent::MouseDown(0));
+        backend.RunFrames(1);
+    };
+    auto moveTo = [&](glm::vec3 world) {
+        Korvu::Engine::Input::Submit(Korvu::Engine::InputEvent::MouseMove(
+            glm::vec2(camera->WorldToScreenPoint(world))));
+        backend.RunFrames(1);
+    };
+    auto release = [&] {
+        Korvu::Engine::Input::Submit(Korvu::Engine::InputEvent::MouseUp(0));
+        backend.RunFrames(1);
+    };
+
+    balls().Select({0, 3}, [this](int i) { reported.push_back(i); });
+    press(ball(3).body().position() * 0.001f);
+    release();
+    EXPECT_EQ(reported, std::vector<int>{3});
+
+    // Ball in hand: press on the cue ball, slide the finger 100 mm sideways, lift, then tap.
+    reported.clear();
+    balls().Drag(0, [this](int i) { reported.push_back(i); }, true);
+    const glm::vec3 start = ball(0).body().position();
+    press(glm::vec3(start.x, 0.0f, start.z) * 0.001f);
+    for (int step = 1; step <= 10; ++step)
+        moveTo(glm::vec3(start.x + 10.0f * static_cast<float>(step), 0.0f, start.z) * 0.001f);
+    release();
+    EXPECT_NEAR(ball(0).body().x(), start.x + 100.0f, 2.0f);
+    EXPECT_TRUE(reported.empty());
+    press(ball(0).body().position() * 0.001f);
+    release();
+    EXPECT_EQ(reported, std::vector<int>{0});
 }
 
 TEST_F(BallsStateTest, TakeReportsAnyEnabledBall) {

@@ -294,3 +294,25 @@ TEST_F(CoreTest, DestroyingTheGameMidShotAndMidSlideIsSafe) {
 
 }  // namespace
 }  // namespace KorvuTest
+
+namespace KorvuTest {
+namespace {
+
+TEST_F(CoreTest, StrikingAgainFromTheStopHandlerRunsTheNextShot) {
+    Layout({{0, {0.0f, -600.0f}}, {1, {300.0f, 300.0f}}});
+    Aim({0.0f, 0.0f});
+    bool again = true;
+    core->OnPhysicStoppedAction.Add([&] {
+        if (!again) return;
+        again = false;
+        Aim({0.0f, -1000.0f});
+        core->Hit(0.2f);
+    });
+    ASSERT_GT(Shoot(0.2f), 0);
+    EXPECT_EQ(stops, 2);
+    EXPECT_FALSE(ball(0).body().isActive);
+    EXPECT_LT(ball(0).body().z(), -650.0f);  // the second shot went back towards the near end
+}
+
+}  // namespace
+}  // namespace KorvuTest
