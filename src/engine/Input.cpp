@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/Application.h"
-#include "engine/EventSystem.h"
 
 namespace Korvu::Engine {
 
@@ -45,10 +44,7 @@ void Screen::SetSize(int width, int height) {
     s_height = std::max(1, height);
 }
 
-void Input::Submit(const InputEvent& event) {
-    EventSystem::Install();
-    s_queue.push_back(event);
-}
+void Input::Submit(const InputEvent& event) { s_queue.push_back(event); }
 
 void Input::Reset() {
     s_queue.clear();

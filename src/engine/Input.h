@@ -96,8 +96,8 @@ private:
 
 class Input {
 public:
-    // Backend side. The first event installs the frame hooks (EventSystem::Install) if no
-    // backend did, so submitted input is never silently left unread.
+    // Backend side. Queued events are read by the next Update(); the frame loop runs it only once
+    // EventSystem::Install() hooked it in (the sdl backend and HeadlessInput do).
     static void Submit(const InputEvent& event);
     // Runs the feeders, consumes the queued events and computes this frame's state. Called once
     // per frame (EventSystem::Install hooks it into the input phase).
