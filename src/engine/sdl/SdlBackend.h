@@ -2,6 +2,12 @@
 // The desktop backend: an SDL2 window with an OpenGL context, SDL input into the engine's
 // input, the GL renderer with the interface drawn by Dear ImGui, SDL2_mixer audio, real-time
 // frame pacing and screenshots.
+//
+// One frame: PumpEvents (SDL events -> Input, audio voices tidied) ... RenderFrame (ImGui frame
+// begun, clear, 3D passes, interface pass) -> the engine's render hooks, which may add ImGui
+// windows of their own (debug overlays) -> Present (ImGui drawn, screenshots read, buffers
+// swapped). A 3D renderer joins as a RenderPass with an order below 100:
+//   backend.renderer().AddPass(std::make_unique<GlRenderer3D>(...), 0);
 #include <map>
 #include <memory>
 #include <string>
