@@ -71,7 +71,16 @@ bool BallsBase::Build(std::string& error) {
     _ballsContainer = Engine::GameObject::Create("Balls", parent);
 
     _desc.ApplyClassSettings();
-    if (!CreateBalls(_desc.settings, error)) return false;
+    // A set that cannot be built leaves no half-made balls behind.
+    auto fail = [this] {
+        Engine::GameObject::Destroy(_ballsContainer);
+        _ballsContainer = nullptr;
+        _list.clear();
+        _listRefs.clear();
+        _count = 0;
+        return false;
+    };
+    if (!CreateBalls(_desc.settings, error)) return fail();
 
     _initialPositions.clear();
     if (_ballsPositionsTemplates) {
@@ -85,7 +94,7 @@ bool BallsBase::Build(std::string& error) {
             error = std::string(Physics::BallDescription::PYRAMID) + ": initial_positions lists " +
                     std::to_string(_desc.initialPositions.size()) + " balls, " +
                     std::to_string(_count) + " needed";
-            return false;
+            return fail();
         }
         for (int i = 0; i < _count; ++i)
             _initialPositions.push_back(_desc.StartPosition(static_cast<size_t>(i), _table->halfLength()));

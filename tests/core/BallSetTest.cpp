@@ -96,3 +96,36 @@ TEST_F(TemplateLayoutTest, BallsComeFromTheTemplateUnshuffled) {
 
 }  // namespace
 }  // namespace KorvuTest
+
+namespace KorvuTest {
+namespace {
+
+TEST_F(BallSetTest, BadDescriptionOrMissingTemplateNamesTheCulprit) {
+    Korvu::GameCore::Physics::BallDescription desc;
+    desc.settings = {0.3f, 0.05f, 0.93f};
+    for (int i = 0; i < 3; ++i) {
+        desc.names.push_back("ball" + std::to_string(i));
+        desc.initialPositions.push_back({0.0f, 70.0f * static_cast<float>(i)});
+    }
+    auto* parent = Korvu::Engine::GameObject::Create("Other");
+    auto* tableBase = const_cast<Korvu::GameCore::Table::TableBase*>(&table());
+    {
+        Korvu::GameCore::Balls::PyramidBalls short16(nullptr, tableBase, desc, nullptr, parent);
+        std::string error;
+        EXPECT_FALSE(short16.Build(error));
+        EXPECT_NE(error.find("XML/Desc/Balls/Pyramid"), std::string::npos) << error;
+        EXPECT_NE(error.find("initial_positions"), std::string::npos) << error;
+        Korvu::Engine::Engine::FlushDestroyQueue();
+        EXPECT_EQ(parent->FindChild("Balls"), nullptr);
+    }
+    Korvu::Engine::Templates::Unregister(BallsBase::BALL_PREFAB);
+    {
+        Korvu::GameCore::Balls::PyramidBalls noTemplate(nullptr, tableBase, desc, nullptr, parent);
+        std::string error;
+        EXPECT_FALSE(noTemplate.Build(error));
+        EXPECT_NE(error.find("Prefabs/PyramidBallPrefab"), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace KorvuTest
