@@ -8,10 +8,12 @@
 #include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -128,6 +130,40 @@ TEST_F(SdlWindowTest, KeysAndLostFocus) {
     Push(focus);
     Frames(1);
     EXPECT_FALSE(Input::IsKeyHeld(Key::Z));  // released, not stuck down
+}
+
+TEST_F(SdlWindowTest, GoingToTheBackgroundReleasesInputAndHoldsTheSound) {
+    ASSERT_TRUE(backend.audio());
+    SdlMixerAudio& audio = *backend.audio();
+    PlayRequest request;
+    request.clip = AudioClip::Silence("Audio/test", 10.0f);
+    const VoiceId playing = audio.Play(request);
+    const VoiceId pausedByGame = audio.Play(request);
+    ASSERT_NE(playing, 0u);
+    audio.SetPaused(pausedByGame, true);
+    Finger(SDL_FINGERDOWN, 0.1f, 0.1f);
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+
+    SDL_Event away{};
+    away.type = SDL_APP_WILLENTERBACKGROUND;
+    Push(away);
+    Frames(2);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_TRUE(audio.suspended());
+    EXPECT_TRUE(Mix_Paused(audio.ChannelOf(playing)));
+    const float held = audio.Position(playing);
+    SDL_Delay(5);
+    EXPECT_EQ(audio.Position(playing), held);  // the clock stands still too
+
+    SDL_Event back{};
+    back.type = SDL_APP_DIDENTERFOREGROUND;
+    Push(back);
+    Frames(1);
+    EXPECT_FALSE(audio.suspended());
+    EXPECT_FALSE(Mix_Paused(audio.ChannelOf(playing)));
+    EXPECT_TRUE(Mix_Paused(audio.ChannelOf(pausedByGame)));  // the game's own pause stays
+    EXPECT_TRUE(audio.IsPlaying(playing));
 }
 
 TEST_F(SdlWindowTest, ResizeReachesTheScreenSize) {

@@ -142,7 +142,7 @@ bool SdlMixerAudio::Start(Voice& v, double clipSeconds) {
     v.tailBeforeLoop = v.loop && offset > 0;
     Mix_Volume(channel, Volume(v.gain));
     if (Mix_PlayChannel(channel, v.chunk, v.loop && !v.tailBeforeLoop ? -1 : 0) < 0) return false;
-    if (v.paused) Mix_Pause(channel);
+    if (v.paused || v.suspended) Mix_Pause(channel);
     v.chunkStart = clipSeconds;
     v.startedAt = SDL_GetPerformanceCounter();
     v.pausedAt = v.startedAt;
@@ -157,6 +157,7 @@ VoiceId SdlMixerAudio::Play(const PlayRequest& request) {
     v.pitch = request.pitch;
     v.gain = request.gain;
     v.loop = request.loop;
+    v.suspended = m_suspended;
     v.pcm = Convert(request.clip, request.pitch);
     if (!v.pcm) return 0;
     v.channel = FreeChannel();
@@ -178,18 +179,34 @@ void SdlMixerAudio::Stop(VoiceId voice) {
     m_voices.erase(it);
 }
 
-void SdlMixerAudio::SetPaused(VoiceId voice, bool paused) {
-    auto it = m_voices.find(voice);
-    if (it == m_voices.end() || it->second.paused == paused) return;
-    Voice& v = it->second;
-    v.paused = paused;
+void SdlMixerAudio::Hold(Voice& v, bool held) {
+    const bool wasHeld = v.paused || v.suspended;
+    if (held == wasHeld) return;
     const uint64_t now = SDL_GetPerformanceCounter();
-    if (paused) {
+    if (held) {
         Mix_Pause(v.channel);
         v.pausedAt = now;
     } else {
         Mix_Resume(v.channel);
         v.pausedTotal += now - v.pausedAt;
+    }
+}
+
+void SdlMixerAudio::SetPaused(VoiceId voice, bool paused) {
+    auto it = m_voices.find(voice);
+    if (it == m_voices.end() || it->second.paused == paused) return;
+    Voice& v = it->second;
+    const bool held = paused || v.suspended;
+    Hold(v, held);
+    v.paused = paused;
+}
+
+void SdlMixerAudio::SetSuspended(bool suspended) {
+    if (suspended == m_suspended) return;
+    m_suspended = suspended;
+    for (auto& [id, v] : m_voices) {
+        Hold(v, suspended || v.paused);
+        v.suspended = suspended;
     }
 }
 
@@ -236,7 +253,7 @@ bool SdlMixerAudio::IsPlaying(VoiceId voice) const {
 }
 
 double SdlMixerAudio::PositionOf(const Voice& v) const {
-    const uint64_t now = v.paused ? v.pausedAt : SDL_GetPerformanceCounter();
+    const uint64_t now = (v.paused || v.suspended) ? v.pausedAt : SDL_GetPerformanceCounter();
     const double real = static_cast<double>(now - v.startedAt - v.pausedTotal) * m_counterPeriod;
     double at = v.chunkStart + real * (SpeedKey(v.pitch) / 100.0);
     const double length = v.clip->length();

@@ -32,6 +32,10 @@ public:
     // whose channel finished.
     void Update();
     void StopAll();
+    // Holds every voice while the game is in the background and lets them go on afterwards;
+    // voices the game paused itself stay paused.
+    void SetSuspended(bool suspended);
+    bool suspended() const { return m_suspended; }
     int activeVoices() const { return static_cast<int>(m_voices.size()); }
     // The mixer channel of a voice; -1 when it has none.
     int ChannelOf(VoiceId voice) const;
@@ -62,7 +66,8 @@ private:
         float gain = 1.0f;
         bool loop = false;
         bool tailBeforeLoop = false;  // playing from an offset; the whole clip loops after it
-        bool paused = false;
+        bool paused = false;     // by the game
+        bool suspended = false;  // held while the game is in the background
         double chunkStart = 0.0;      // clip seconds where the current chunk begins
         uint64_t startedAt = 0;       // performance counter when the chunk started
         uint64_t pausedAt = 0;
@@ -76,6 +81,7 @@ private:
     void Release(Voice& v);
     double PositionOf(const Voice& v) const;
     bool ChannelAlive(const Voice& v) const;
+    void Hold(Voice& v, bool held);  // pauses or resumes the channel and the position clock
 
     SdlAudioDevice& m_device;
     int m_frequency = 44100;
@@ -87,6 +93,7 @@ private:
     std::unordered_map<VoiceId, Voice> m_voices;
     std::unordered_map<const AudioClip*, CachedClip> m_cache;
     VoiceId m_next = 0;
+    bool m_suspended = false;
     double m_counterPeriod = 0.0;
 };
 

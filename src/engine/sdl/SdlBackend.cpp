@@ -89,6 +89,14 @@ void SdlBackend::PumpEvents() {
             case SDL_APP_TERMINATING:
                 m_quit = true;
                 break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                // Phones: nothing stays pressed and the sound stops while the game is away.
+                m_input.ReleaseAll(m_events);
+                if (m_mixer) m_mixer->SetSuspended(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (m_mixer) m_mixer->SetSuspended(false);
+                break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     event.window.event == SDL_WINDOWEVENT_RESIZED) {
