@@ -48,16 +48,16 @@ void ScenePhysics::Collect(const Ray& ray, float radius, float maxDistance, uint
     glm::vec3 dir = ray.direction / len;
     RaycastHit best;
     bool haveBest = false;
-    for (Collider* collider : Collider::all()) {
+    Collider::ForEach([&](Collider* collider) {
         int layer = collider->layer();
-        if (((layerMask >> layer) & 1u) == 0 || !collider->isQueryable()) continue;
+        if (((layerMask >> layer) & 1u) == 0 || !collider->isQueryable()) return;
         RaycastHit hit;
         hit.collider = collider;
         if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) {
             glm::vec3 c = sphere->worldCenter();
             float r = sphere->worldRadius();
             auto t = RaySphere(ray.origin, dir, c, r + radius, maxDistance);
-            if (!t) continue;
+            if (!t) return;
             glm::vec3 centre = ray.origin + dir * *t;
             hit.normal = glm::normalize(centre - c);
             hit.point = c + hit.normal * r;
@@ -70,13 +70,13 @@ void ScenePhysics::Collect(const Ray& ray, float radius, float maxDistance, uint
             glm::vec3 p = tr.position();
             auto t = RayRectangle(ray.origin, dir, p, n, u, plane->size().x * scale.x * 0.5f, v,
                                   plane->size().y * scale.z * 0.5f, radius, maxDistance);
-            if (!t) continue;
+            if (!t) return;
             float side = glm::dot(ray.origin - p, n) > 0.0f ? 1.0f : -1.0f;
             hit.normal = n * side;
             hit.point = ray.origin + dir * *t - hit.normal * radius;
             hit.distance = *t;
         } else {
-            continue;
+            return;
         }
         if (firstOnly) {
             // Colliders come in creation order, so a strict comparison keeps the earlier one on a tie.
@@ -87,7 +87,7 @@ void ScenePhysics::Collect(const Ray& ray, float radius, float maxDistance, uint
         } else {
             out.push_back(hit);
         }
-    }
+    });
     if (firstOnly) {
         if (haveBest) out.push_back(best);
         return;

@@ -9,20 +9,32 @@ namespace Korvu::Engine {
 template <class T>
 class InstanceList {
 public:
-    static const std::vector<T*>& all() { return list(); }
+    // The instances, converted to T only here, once they are fully built.
+    static std::vector<T*> all() {
+        std::vector<T*> out;
+        out.reserve(list().size());
+        for (InstanceList* i : list()) out.push_back(static_cast<T*>(i));
+        return out;
+    }
+
+    // Visits the instances without copying the list; `fn` must not create or destroy any.
+    template <class Fn>
+    static void ForEach(Fn&& fn) {
+        for (InstanceList* i : list()) fn(static_cast<T*>(i));
+    }
 
 protected:
-    InstanceList() { list().push_back(static_cast<T*>(this)); }
+    InstanceList() { list().push_back(this); }
     ~InstanceList() {
         auto& l = list();
-        l.erase(std::remove(l.begin(), l.end(), static_cast<T*>(this)), l.end());
+        l.erase(std::remove(l.begin(), l.end(), this), l.end());
     }
     InstanceList(const InstanceList&) = delete;
     InstanceList& operator=(const InstanceList&) = delete;
 
 private:
-    static std::vector<T*>& list() {
-        static std::vector<T*> s_list;
+    static std::vector<InstanceList*>& list() {
+        static std::vector<InstanceList*> s_list;
         return s_list;
     }
 };
