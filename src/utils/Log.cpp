@@ -51,7 +51,10 @@ std::string ShortestText(T value) {
         return out;
     }
     out += digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) {
+        out += '.';
+        out.append(digits, 1, std::string::npos);
+    }
     out += exponent < 0 ? "E-" : "E+";
     const int absExp = std::abs(exponent);
     if (absExp < 10) out += '0';
