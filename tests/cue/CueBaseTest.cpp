@@ -227,3 +227,27 @@ TEST_F(CueBaseTest, CutHidesTheChunksBehindTheCamera) {
 
 }  // namespace
 }  // namespace KorvuTest
+
+namespace KorvuTest {
+namespace {
+
+TEST_F(CueBaseTest, SpectatingLiftsTheTipWhileThatLowersTheClearance) {
+    // Nothing behind: one step of 0.001 ball radius is always taken.
+    Layout({{0, {0.0f, 0.0f}}});
+    cue().Spectate(true, [] {});
+    EXPECT_NEAR(cue().offset().y, 0.001f, 1e-6f);
+    EXPECT_EQ(cue().offset().x, 0.0f);
+
+    // A ball right behind the cue ball: raising the tip lowers the elevation needed to clear it.
+    balls().PutonBall(1, glm::vec3(0.0f, R, -120.0f));  // the camera is on -z: the butt points there
+    cue().PlacePivotInKorvuUnits(balls().cueballPositionInKorvuUnits());
+    cue().setPan(-kPi / 2.0f);
+    const float before = cue().tilt();
+    ASSERT_GT(before, 0.1f);
+    cue().CorrectTiltBeforeShow();
+    EXPECT_GT(cue().offset().y, 0.01f);
+    EXPECT_LT(cue().tilt(), before);
+}
+
+}  // namespace
+}  // namespace KorvuTest
