@@ -53,7 +53,7 @@ public:
     // Touch events carrying the ball index; OnOver and OnOut are never raised by the ball.
     Engine::Event<int> OnUp, OnDown, OnOver, OnOut, OnDrag, OnClick;
 
-    // Parts of the ball template; set by the template, only read here.
+    // Pieces of the ball template; set by the template, only read here.
     Engine::GameObject* _cueballDottedModel = nullptr;
     Engine::GameObject* _cueballRegularModel = nullptr;
     Engine::GameObject* _ballModel = nullptr;
