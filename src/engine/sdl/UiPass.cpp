@@ -110,14 +110,22 @@ void DrawShape(ImDrawList* dl, const Sprite& sprite, const Box& b, const glm::ve
             dl->AddRect(b.min, b.max, col, CornerRadius(b, uiScale), 0, std::max(1.0f, 3.0f * uiScale));
             break;
         case Shape::Shadow: {
-            // Stacked rounded rectangles growing outwards, each fainter than the last.
-            const int layers = 5;
-            const float spread = 18.0f * uiScale;
-            for (int i = layers; i >= 1; --i) {
-                const float g = spread * static_cast<float>(i) / layers;
-                const float a = colour.a * 0.11f * (1.0f - static_cast<float>(i - 1) / layers);
-                dl->AddRectFilled(ImVec2(b.min.x - g, b.min.y - g * 0.6f), ImVec2(b.max.x + g, b.max.y + g * 1.4f),
-                                  ToColour(glm::vec4(colour.r, colour.g, colour.b, a)), CornerRadius(b, uiScale) + g);
+            // A soft shadow a little below the rectangle (light from above): the rectangle itself,
+            // then bands around it, each wider than the last, so their overlap fades outwards.
+            // Nothing is drawn far under the middle, which the panel casting it covers anyway.
+            const int bands = 6;
+            const float spread = 20.0f * uiScale;
+            const float drop = 6.0f * uiScale;
+            const float perBand = colour.a * 0.09f;
+            const float inner = 1.0f - std::pow(1.0f - perBand, static_cast<float>(bands));
+            const float radius = CornerRadius(b, uiScale);
+            const ImVec2 min(b.min.x, b.min.y + drop), max(b.max.x, b.max.y + drop);
+            dl->AddRectFilled(min, max, ToColour(glm::vec4(colour.r, colour.g, colour.b, inner)), radius);
+            const ImU32 band = ToColour(glm::vec4(colour.r, colour.g, colour.b, perBand));
+            for (int i = 1; i <= bands; ++i) {
+                const float w = spread * static_cast<float>(i) / bands;
+                const float h = w * 0.5f;
+                dl->AddRect(ImVec2(min.x - h, min.y - h), ImVec2(max.x + h, max.y + h), band, radius + h, 0, w);
             }
             break;
         }
