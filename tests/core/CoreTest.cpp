@@ -316,3 +316,37 @@ TEST_F(CoreTest, StrikingAgainFromTheStopHandlerRunsTheNextShot) {
 
 }  // namespace
 }  // namespace KorvuTest
+
+namespace KorvuTest {
+namespace {
+
+TEST_F(CoreTest, FullBreakKeepsEveryBallInExactlyOneList) {
+    Aim({0.0f, table().length() / 4.0f});
+    ASSERT_GT(Shoot(1.0f), 0);
+    EXPECT_EQ(stops, 1);
+    std::vector<int> seen(16, 0);
+    for (const auto* list : {&balls().ballsOnTable(), &balls().ballsPocket(), &balls().ballsOut(), &balls().ballsRack()})
+        for (int i : *list) ++seen[static_cast<size_t>(i)];
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], 1) << "ball " << i;
+    EXPECT_EQ(balls().bodies().size(), balls().ballsOnTable().size() + balls().ballsPocket().size());
+    int moved = 0;
+    for (int i : balls().ballsOnTable()) {
+        const auto& p = ball(i).body().position();
+        EXPECT_NEAR(p.y, R, 0.5f) << i;
+        EXPECT_LE(std::fabs(p.x), table().halfWidth()) << i;
+        EXPECT_LE(std::fabs(p.z), table().halfLength()) << i;
+        // Drawn where the body rests.
+        EXPECT_NEAR(ball(i).z(), p.z * 0.001f, 1e-5f) << i;
+        moved += ball(i).collided() ? 1 : 0;
+    }
+    for (int i : balls().ballsPocket()) {
+        EXPECT_GE(ball(i).pocketNumber(), 0) << i;
+        EXPECT_LE(ball(i).pocketNumber(), 5) << i;
+    }
+    EXPECT_GE(moved + static_cast<int>(balls().ballsPocket().size()), 10);
+    EXPECT_TRUE(ball(0).collided());
+    EXPECT_TRUE(balls().hitBall());
+}
+
+}  // namespace
+}  // namespace KorvuTest
