@@ -7,6 +7,7 @@
 #include "engine/EventSystem.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/UiPass.h"
+#include "engine/sdl/gl3d/Gl3dPass.h"
 
 #include <SDL.h>
 
@@ -47,6 +48,7 @@ bool SdlBackend::Init(const SdlBackendConfig& config, std::string& error) {
     ApplyWindowSize();
     if (!m_passesAdded) {
         // The 3D passes go below order 100; the interface is drawn over them.
+        m_renderer.AddPass(std::make_unique<Gl3dPass>(m_textures, m_window.isGles()), 0);
         m_renderer.AddPass(std::make_unique<UiPass>(m_imgui, m_textures), 100);
         m_passesAdded = true;
     }
