@@ -45,7 +45,8 @@
 //                         at the widget's centre on this frame and releases on the next
 //   pointerDown, pointerUp, click
 //                         object (name, or path "Parent/Child", of a scene object); the pointer
-//                         goes to the object's position projected by the main camera; click is a
+//                         goes to the object's position projected by the main camera (or the
+//                         event camera the game set, EventSystem.h); click is a
 //                         down on this frame and an up on the next
 //   screenshot            file (optional)
 //   quit                  (no fields)

@@ -114,7 +114,7 @@ void InputScriptPlayer::Run(const ScriptStep& step, int frame) {
     } else {
         GameObject* obj = GameObject::Find(step.target);
         if (!obj) return Fail(step, fmt::format("no active object \"{}\"", step.target));
-        Camera* cam = Camera::main();
+        Camera* cam = EventSystem::eventCamera();  // the camera that picks is the one to aim with
         if (!cam) return Fail(step, "no main camera to project the object with");
         glm::vec3 s = cam->WorldToScreenPoint(obj->transform().position());
         if (s.z <= 0.0f) return Fail(step, fmt::format("\"{}\" is behind the main camera", step.target));

@@ -2,7 +2,8 @@
 // Replays an input script (InputScript.h) into the Input service, one frame at a time: the steps
 // of frame N are submitted at the start of frame N's input update. Widget paths and object names
 // are resolved when their step runs: a widget is pressed at the centre of its screen rect, an
-// object at its position projected by the main camera. A step that cannot be resolved is skipped
+// object at its position projected by the camera that picks
+// scene objects (EventSystem::eventCamera(), the main camera unless the game set another). A step that cannot be resolved is skipped
 // with an error line naming the script, the step and the reason.
 #include <functional>
 #include <string>

@@ -161,6 +161,7 @@ TEST_F(AudioTest, OneShotsAreRecordedWithTheirGainAndKeepTheSourceBusy) {
     const PlayedSound& first = audio->played()[0];
     EXPECT_EQ(first.clip, "Audio/click");
     EXPECT_EQ(first.source, "SoundManager");
+    EXPECT_EQ(first.sourceObject.get(), src->gameObject());
     EXPECT_TRUE(first.oneShot);
     EXPECT_EQ(first.frame, 1);
     EXPECT_FLOAT_EQ(first.volume, 0.4f);

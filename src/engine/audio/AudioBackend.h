@@ -12,6 +12,7 @@ namespace Korvu::Engine {
 
 class AudioClip;
 class AudioSource;
+class GameObject;
 
 using VoiceId = uint64_t;  // 0: no voice
 
@@ -25,6 +26,7 @@ struct PlayRequest {
     float startTime = 0.0f;  // seconds into the clip
     const AudioSource* source = nullptr;  // identity only; may be destroyed while the voice plays
     std::string sourceName;               // the source's object name
+    GameObject* sourceObject = nullptr;   // the source's object (may be gone later)
 };
 
 class AudioBackend {

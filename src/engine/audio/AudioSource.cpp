@@ -67,7 +67,10 @@ void AudioSource::Play() {
     r.pitch = m_pitch;
     r.loop = m_loop;
     r.source = this;
-    if (gameObject()) r.sourceName = gameObject()->name();
+    if (gameObject()) {
+        r.sourceName = gameObject()->name();
+        r.sourceObject = gameObject();
+    }
     m_main = b->Play(r);
 }
 
@@ -83,7 +86,10 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volu
     r.pitch = m_pitch;
     r.oneShot = true;
     r.source = this;
-    if (gameObject()) r.sourceName = gameObject()->name();
+    if (gameObject()) {
+        r.sourceName = gameObject()->name();
+        r.sourceObject = gameObject();
+    }
     if (VoiceId id = b->Play(r)) m_oneShots.push_back({id, scale});
 }
 

@@ -50,6 +50,7 @@ VoiceId HeadlessAudio::Play(const PlayRequest& request) {
     PlayedSound rec;
     rec.clip = request.clip->name();
     rec.source = request.sourceName;
+    rec.sourceObject = request.sourceObject;
     rec.volume = request.volume;
     rec.gain = request.gain;
     rec.frame = Time::frameCount();

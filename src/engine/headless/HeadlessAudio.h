@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "engine/audio/AudioBackend.h"
 
 namespace Korvu::Engine {
@@ -14,6 +15,7 @@ namespace Korvu::Engine {
 struct PlayedSound {
     std::string clip;    // the clip's resource path
     std::string source;  // the source object's name
+    ObjectRef<GameObject> sourceObject;  // null once that object is destroyed
     float volume = 1.0f;  // source volume times the one-shot scale
     float gain = 1.0f;    // what is heard: volume, mixer gain and mute applied
     int frame = 0;        // Time::frameCount() when it started
