@@ -4,8 +4,8 @@
 // A Canvas covers the whole screen. Its widgets are laid out in reference units: with
 // ScaleWithScreenSize, one reference unit is `scaleFactor()` pixels, where the factor blends
 // width / referenceWidth and height / referenceHeight in log space by matchWidthOrHeight
-// (0: match the width, 1: match the height; 0.5 by default). Rectangles have their origin at the BOTTOM-LEFT,
-// like every screen coordinate of the engine.
+// (0: match the width, 1: match the height; 0.5 by default). Rectangles have their origin at
+// the BOTTOM-LEFT, like every screen coordinate of the engine.
 //
 // A RectTransform places its object inside the parent's rectangle (or the canvas):
 //   anchorMin / anchorMax  corners of the anchor box, as fractions of the parent rectangle
