@@ -101,11 +101,21 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Frame rate over the whole run and once start-up (scene build, shader compiles) is over.
+    constexpr int kWarmUpFrames = 30;
+    double warmedUp = -1.0;
+    KE::Engine::AddPhaseHook(KE::FramePhase::EndOfFrame, [&] {
+        if (KE::Time::frameCount() == kWarmUpFrames) warmedUp = backend.RealTimeSeconds();
+    });
     const double started = backend.RealTimeSeconds();
     const int frames = KE::Engine::Run(backend, options.frames);
-    const double seconds = backend.RealTimeSeconds() - started;
-    KE::Debug::Log(fmt::format("Ran {} frames in {:.2f} s ({:.1f} frames per second)", frames, seconds,
-                               seconds > 0.0 ? frames / seconds : 0.0));
+    const double ended = backend.RealTimeSeconds();
+    const double seconds = ended - started;
+    std::string steady;
+    if (warmedUp > 0.0 && frames > kWarmUpFrames && ended > warmedUp)
+        steady = fmt::format("; {:.1f} after the first {}", (frames - kWarmUpFrames) / (ended - warmedUp), kWarmUpFrames);
+    KE::Debug::Log(fmt::format("Ran {} frames in {:.2f} s ({:.1f} frames per second{})", frames, seconds,
+                               seconds > 0.0 ? frames / seconds : 0.0, steady));
     if (player) {
         player->Stop();
         for (const std::string& e : player->errors()) KE::Debug::LogError(e);
