@@ -60,8 +60,8 @@ std::shared_ptr<PixelImage> MakeBall(glm::vec3 base) {
             if (edge <= 0.0f) continue;
             const glm::vec3 normal(u, v, std::sqrt(std::max(0.0f, 1.0f - r2)));
             const float diffuse = std::max(0.0f, glm::dot(normal, light));
-            const float spec = std::pow(std::max(0.0f, glm::dot(glm::reflect(-light, normal), glm::vec3(0, 0, 1))), 40.0f);
-            const glm::vec3 c = base * (0.22f + 0.85f * diffuse) + glm::vec3(spec * 0.9f);
+            const float shine = std::pow(std::max(0.0f, glm::dot(glm::reflect(-light, normal), glm::vec3(0, 0, 1))), 40.0f);
+            const glm::vec3 c = base * (0.22f + 0.85f * diffuse) + glm::vec3(shine * 0.9f);
             img->SetPixel(x, y, glm::u8vec4(glm::clamp(c, 0.0f, 1.0f) * 255.0f, edge * 255.0f));
         }
     }
