@@ -27,6 +27,8 @@ public:
 
     // Adds a pass; passes run in order of `order`, then in the order added.
     void AddPass(std::unique_ptr<RenderPass> pass, int order);
+    // Destroys every pass (and its GPU resources): while the context is still current.
+    void RemovePasses() { m_passes.clear(); }
     // Clears with the first drawing camera's solid colour (or the default) and runs the passes.
     void DrawFrame(const FrameTarget& target);
 

@@ -63,7 +63,11 @@ void SdlBackend::Shutdown() {
     if (Engine::backend() == this) Engine::SetBackend(nullptr);
     m_mixer.reset();
     m_audio.Close();
-    if (m_window.isOpen()) m_textures.Clear();
+    if (m_window.isOpen()) {  // GPU resources go while their context exists
+        m_renderer.RemovePasses();
+        m_passesAdded = false;
+        m_textures.Clear();
+    }
     m_imgui.Shutdown();
     m_window.Close();
     if (m_ownsSdl) {
