@@ -3,10 +3,14 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/EventSystem.h"
 
 namespace Korvu::Engine {
 
-HeadlessBackend::HeadlessBackend() { Engine::SetBackend(this); }
+HeadlessBackend::HeadlessBackend() {
+    Engine::SetBackend(this);
+    EventSystem::Install();  // input update and pointer events, as a real backend has them
+}
 
 HeadlessBackend::~HeadlessBackend() {
     if (Engine::backend() == this) Engine::SetBackend(nullptr);

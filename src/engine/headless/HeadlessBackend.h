@@ -11,7 +11,8 @@ class HeadlessBackend : public Backend {
 public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
 
-    // Installs itself as the engine's backend; the destructor uninstalls it.
+    // Installs itself as the engine's backend (with the input and pointer-event frame hooks);
+    // the destructor uninstalls it.
     HeadlessBackend();
     ~HeadlessBackend() override;
 
