@@ -344,4 +344,14 @@ TEST_F(ShotCommandTest, BadInputIsOneLineAndExitTwo) {
     }
 }
 
+TEST_F(ShotCommandTest, MissingTableDescriptionIsOneLineAndExitOne) {
+    fs::create_directories(dir / "no-assets");
+    const Result r = Run("--assets no-assets shot --table 10 --rack --cueball 0 --pan 0 --power 0.5 --json");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(r.err.rfind("korvu-sim: shot: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_NE(r.err.find("XML/Desc/Table/Pyramid_10"), std::string::npos) << r.err;
+}
+
 }  // namespace
