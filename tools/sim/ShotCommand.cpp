@@ -4,7 +4,9 @@
 // until the core reports that every ball rests. Prints the strike, where every ball ended and the
 // rule flags the shot left on it; optionally draws the top view with the paths.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <memory>
