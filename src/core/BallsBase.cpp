@@ -6,7 +6,7 @@
 #include "core/BallsStateMachine.h"
 #include "core/Core.h"
 #include "core/EulerAngles.h"
-#include "core/StrikeMath.h"
+#include "physics/StrikeMath.h"
 #include "cue/HitDesc.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -155,21 +155,21 @@ void BallsBase::Hit(const Cue::HitDesc& hitDesc) {
     BallBody& body = _list[static_cast<size_t>(cueball)]->body();
     const auto& cs = hitDesc.cueState;
 
-    StrikeInput in;
+    Physics::StrikeInput in;
     in.ballPosition = body.position();
     in.radius = _radius;
     in.tipPosition = glm::vec3(cs.cuePositionX, cs.cuePositionY, cs.cuePositionZ);
     in.cueDirection = glm::vec3(cs.cueDirectionX, cs.cueDirectionY, cs.cueDirectionZ);
     in.tilt = cs.tilt;
     in.power = hitDesc.power;
-    const Strike strike = ComputeStrike(in);
+    const Physics::Strike strike = Physics::ComputeStrike(in);
 
     if (strike.justHit) body.justHit = true;
     body.hitRestitutionCoef = strike.hitRestitutionCoef;
     _hitBall = false;
     for (int i : _ballsOnTable) _list[static_cast<size_t>(i)]->ResetFlags();
     body.lastCorrectedBounceTargetID = -1;
-    body.Hit(strike.impulse, strike.delta, HIT_SPIN, HIT_STIFFNESS, strike.masseMode);
+    body.Hit(strike.impulse, strike.delta, Physics::HIT_SPIN, Physics::HIT_STIFFNESS, strike.masseMode);
 }
 
 void BallsBase::Update() {

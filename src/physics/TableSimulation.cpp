@@ -5,7 +5,6 @@
 #include <cstring>
 #include <glm/geometric.hpp>
 
-#include "utils/RayUtil.h"
 
 namespace Korvu::GameCore::Physics {
 
@@ -19,12 +18,6 @@ constexpr float PI = 3.14159265358979f;
 glm::vec3 SafeNormalized(const glm::vec3& v) {
     float len = glm::length(v);
     return len > 0.00001f ? v / len : glm::vec3(0.0f);
-}
-
-float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
-    float den = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
-    if (den < 1e-15f) return 0.0f;
-    return std::acos(std::clamp(glm::dot(a, b) / den, -1.0f, 1.0f));
 }
 
 }  // namespace
@@ -90,7 +83,7 @@ void TableSimulation::SetCueball(int index) {
     _cueball = index;
 }
 
-TableSimulation::StrikeArgs TableSimulation::ComputeStrike(const glm::vec3& p, float radius,
+Strike TableSimulation::ComputeStrike(const glm::vec3& p, float radius,
                                                            const CueStroke& stroke) {
     // The cue's strike: soft strokes eased, elevations below 20 degrees flattened.
     const float tEff = stroke.tilt;
@@ -107,41 +100,23 @@ TableSimulation::StrikeArgs TableSimulation::ComputeStrike(const glm::vec3& p, f
     off *= radius;
     const glm::vec3 tip = p - u * radius + right * off.x + up * off.y;
 
-    // The ball set's strike.
-    Utils::RayUtil ray;
-    const glm::vec3 C = ray.GetRayToSphereIntersection(tip, u, p, radius);
-    const float m = t < 0.0f ? w * 2550.0f : w * (2550.0f - 1000.0f * std::min(t / (PI / 4.0f), 1.0f));
-    glm::vec3 I = u * m;
-    if (glm::length(I) > 3800.0f) I = glm::normalize(I) * 3800.0f;
-    const float kr = (glm::length(I) - 300.0f) / 1200.0f;
-    const float k = kr < 0.0f ? 0.01f : std::min(kr, 1.0f) * 0.023f + 0.01f;
-    const glm::vec3 n = SafeNormalized(p - C);
-    const glm::vec3 d = SafeNormalized(glm::cross(glm::cross(I, n), I));
-    const float a = glm::dot(I, n);
-    const float angle = AngleBetween(I, C - p);
-    glm::vec3 P = I;
-    if (t > 1.2217305f && angle > 3.0f) P *= 0.5f;
-
-    StrikeArgs args;
-    args.justHit = t > 0.3141593f;
-    args.hitRestitutionCoef =
-        std::clamp(0.3f * std::clamp(1.0f - (t - 0.2617994f) / 0.9599312f, 0.0f, 1.0f), 0.15f, 0.3f);
-    const float q = std::clamp(std::clamp(t / (PI / 2.0f), 0.0f, 1.0f) + k, 0.01f, 1.0f);
-    const float nd = glm::dot(n, d);
-    const glm::vec3 J = n * (q * a * nd * nd);
-    args.impulse = J + u * (glm::length(P) - glm::length(J));
-    args.delta = C - p;
-    args.masseMode = t > 0.0f && angle < 2.8f;
-    return args;
+    StrikeInput in;
+    in.ballPosition = p;
+    in.radius = radius;
+    in.tipPosition = tip;
+    in.cueDirection = u;
+    in.tilt = t;
+    in.power = w;
+    return Physics::ComputeStrike(in);
 }
 
 void TableSimulation::Hit(int index, const CueStroke& stroke) {
     BallBody& b = ball(index);
-    StrikeArgs s = ComputeStrike(b.currentState.position, b.radius, stroke);
+    const Strike s = ComputeStrike(b.currentState.position, b.radius, stroke);
     if (s.justHit) b.justHit = true;
     b.hitRestitutionCoef = s.hitRestitutionCoef;
     b.lastCorrectedBounceTargetID = -1;
-    b.Hit(s.impulse, s.delta, 0.81f, 0.9666f, s.masseMode);
+    b.Hit(s.impulse, s.delta, HIT_SPIN, HIT_STIFFNESS, s.masseMode);
 }
 
 bool TableSimulation::Step() {

@@ -8,6 +8,7 @@
 
 #include "physics/BallDescription.h"
 #include "physics/KorvuPhysics.h"
+#include "physics/StrikeMath.h"
 #include "physics/TableBase.h"
 
 namespace Korvu::GameCore::Physics {
@@ -46,15 +47,8 @@ public:
 
     // The ball set's strike: impulse and offset from a cue pose, then Body.Hit.
     void Hit(int index, const CueStroke& stroke);
-    // Impulse, tip offset from the centre and massé flag of a strike (Body.Hit's arguments).
-    struct StrikeArgs {
-        glm::vec3 impulse{0.0f};
-        glm::vec3 delta{0.0f};
-        bool masseMode = false;
-        bool justHit = false;
-        float hitRestitutionCoef = 0.3f;
-    };
-    static StrikeArgs ComputeStrike(const glm::vec3& ballPosition, float radius, const CueStroke& stroke);
+    // The strike of a cue posed as `stroke` describes (soft strokes eased, low elevations flattened).
+    static Strike ComputeStrike(const glm::vec3& ballPosition, float radius, const CueStroke& stroke);
 
     // One world step plus the pocket/out bookkeeping; false when the stop was just reported.
     bool Step();

@@ -1,4 +1,4 @@
-#include "core/StrikeMath.h"
+#include "physics/StrikeMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "utils/RayUtil.h"
 
-namespace Korvu::GameCore::Balls {
+namespace Korvu::GameCore::Physics {
 
 namespace {
 
@@ -66,4 +66,4 @@ Strike ComputeStrike(const StrikeInput& in) {
     return out;
 }
 
-}  // namespace Korvu::GameCore::Balls
+}  // namespace Korvu::GameCore::Physics

@@ -1,4 +1,4 @@
-#include "core/StrikeMath.h"
+#include "physics/StrikeMath.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
-using namespace Korvu::GameCore::Balls;
+using namespace Korvu::GameCore::Physics;
 
 namespace {
 

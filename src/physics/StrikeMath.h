@@ -2,7 +2,7 @@
 // The arithmetic that turns a cue strike into the impulse on the cue ball (physics units).
 #include <glm/vec3.hpp>
 
-namespace Korvu::GameCore::Balls {
+namespace Korvu::GameCore::Physics {
 
 struct StrikeInput {
     glm::vec3 ballPosition{0.0f};
@@ -28,4 +28,4 @@ inline constexpr float HIT_STIFFNESS = 0.9666f;
 
 Strike ComputeStrike(const StrikeInput& in);
 
-}  // namespace Korvu::GameCore::Balls
+}  // namespace Korvu::GameCore::Physics
