@@ -2,11 +2,13 @@
 
 #include "EngineCheckScene.h"
 #include "engine/SceneRegistry.h"
+#include "game/location/LocationScenes.h"
 
 namespace Korvu::App {
 
 void RegisterScenes() {
     Engine::SceneRegistry::Add(EngineCheckScene::kName, &EngineCheckScene::Build);
+    Game::Location::RegisterLocationScenes();
 }
 
 const char* DefaultStartScene() { return EngineCheckScene::kName; }

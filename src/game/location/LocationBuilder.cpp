@@ -1,0 +1,254 @@
+#include "game/location/LocationBuilder.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/render/Renderers.h"
+#include "game/location/LocationTextures.h"
+#include "game/location/TableGeometry.h"
+#include "game/location/TableMeshes.h"
+#include "physics/TableBase.h"
+
+namespace Korvu::Game::Location {
+
+using namespace Korvu::Engine;
+
+namespace {
+
+constexpr float S = 0.001f;
+constexpr float kLampHeight = 1.0f;  // shade rims above the cloth
+
+std::shared_ptr<Material> MakeMaterial(const char* name, const glm::vec4& colour, float smoothness,
+                                       std::shared_ptr<PixelImage> texture = nullptr, float tiling = 1.0f) {
+    auto m = std::make_shared<Material>(name);
+    m->setColor(colour);
+    m->setSmoothness(smoothness);
+    if (texture) {
+        m->SetTexture(Material::kMainTexture, std::move(texture));
+        m->mainTextureScaleOffset = {tiling, tiling, 0.0f, 0.0f};
+    }
+    return m;
+}
+
+GameObject* Part(const char* name, GameObject* parent, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat) {
+    GameObject* obj = GameObject::Create(name, parent);
+    auto* r = obj->AddComponent<MeshRenderer>();
+    r->setMesh(std::move(mesh));
+    r->setMaterial(std::move(mat));
+    return obj;
+}
+
+struct Materials {
+    std::shared_ptr<Material> cloth, wood, bodyWood, sights, hole, leather, net, floor, wall, panel, ceiling;
+    std::shared_ptr<Material> ivory, cueBall, shade, brass, glow;
+};
+
+Materials MakeMaterials() {
+    Materials m;
+    m.cloth = MakeMaterial("Cloth", {0.035f, 0.25f, 0.085f, 1.0f}, 0.12f, Textures::Cloth(), 2.0f);
+    auto wood = Textures::Wood();
+    m.wood = MakeMaterial("Rail", {1.0f, 1.0f, 1.0f, 1.0f}, 0.66f, wood, 1.6f);
+    m.bodyWood = MakeMaterial("TableBody", {0.8f, 0.8f, 0.8f, 1.0f}, 0.55f, wood, 1.6f);
+    m.sights = MakeMaterial("Sights", {0.86f, 0.84f, 0.76f, 1.0f}, 0.85f);
+    m.hole = MakeMaterial("PocketHole", {0.006f, 0.006f, 0.006f, 1.0f}, 0.05f);
+    m.leather = MakeMaterial("Leather", {0.05f, 0.024f, 0.012f, 1.0f}, 0.5f);
+    m.net = MakeMaterial("Net", {1.0f, 1.0f, 1.0f, 1.0f}, 0.1f, Textures::Net(), 1.0f);
+    m.net->setTransparent(true);
+    m.floor = MakeMaterial("Floor", {1.0f, 1.0f, 1.0f, 1.0f}, 0.45f, Textures::FloorBoards(), 0.4f);
+    m.wall = MakeMaterial("Wall", {0.42f, 0.28f, 0.17f, 1.0f}, 0.05f, Textures::Plaster(), 0.5f);
+    m.panel = MakeMaterial("Wainscot", {0.55f, 0.55f, 0.55f, 1.0f}, 0.5f, wood, 1.0f);
+    m.ceiling = MakeMaterial("Ceiling", {0.25f, 0.22f, 0.19f, 1.0f}, 0.0f);
+    m.ivory = MakeMaterial("Ivory", {0.86f, 0.78f, 0.60f, 1.0f}, 0.92f);
+    m.cueBall = MakeMaterial("CueBall", {0.92f, 0.87f, 0.74f, 1.0f}, 0.92f, Textures::CueBall(), 1.0f);
+    m.shade = MakeMaterial("LampShade", {0.02f, 0.10f, 0.045f, 1.0f}, 0.75f);
+    m.shade->setMetallic(0.3f);
+    m.brass = MakeMaterial("Brass", {0.55f, 0.38f, 0.14f, 1.0f}, 0.7f);
+    m.brass->setMetallic(0.9f);
+    m.glow = MakeMaterial("LampGlow", {1.0f, 0.95f, 0.85f, 1.0f}, 0.0f);
+    m.glow->setUnlit(true);
+    m.glow->setEmission({1.6f, 1.4f, 1.1f});
+    return m;
+}
+
+// One shade on a rod from the bar: a green cone with a glowing diffuser under it.
+void AddShade(GameObject* parent, const Materials& m, const glm::vec3& at) {
+    static const std::shared_ptr<Mesh> cone = Mesh::Cylinder(0.17f, 0.055f, 0.14f, 40, false);
+    static const std::shared_ptr<Mesh> inner = [] {
+        // The cone's inside: the same cone turned inside out.
+        auto mesh = std::make_shared<Mesh>(*Mesh::Cylinder(0.168f, 0.053f, 0.138f, 40, false));
+        for (glm::vec3& n : mesh->normals) n = -n;
+        mesh->OrientToNormals();
+        return mesh;
+    }();
+    static const std::shared_ptr<Mesh> diffuser = [] {
+        auto mesh = std::make_shared<Mesh>(*Mesh::Cylinder(0.12f, 0.12f, 0.004f, 40, true));
+        return mesh;
+    }();
+    static const std::shared_ptr<Mesh> cap = Mesh::Cylinder(0.03f, 0.02f, 0.05f, 16, true);
+    GameObject* shade = Part("Shade", parent, cone, m.shade);
+    shade->transform().setLocalPosition(at + glm::vec3(0.0f, 0.07f, 0.0f));
+    Part("Inside", shade, inner, m.glow)->transform().setLocalScale(glm::vec3(1.0f));
+    Part("Diffuser", shade, diffuser, m.glow)->transform().setLocalPosition({0.0f, 0.02f, 0.0f});
+    Part("Cap", shade, cap, m.brass)->transform().setLocalPosition({0.0f, 0.09f, 0.0f});
+}
+
+void AddSpot(GameObject* parent, const char* name, const glm::vec3& at, float intensity, float angle) {
+    GameObject* obj = GameObject::Create(name, parent);
+    obj->transform().setLocalPosition(at);
+    obj->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});  // forward points down
+    auto* light = obj->AddComponent<Light>();
+    light->setType(LightType::Spot);
+    light->setColor({1.0f, 0.92f, 0.78f});
+    light->setIntensity(intensity);
+    light->setRange(7.0f);
+    light->setSpotAngle(angle);
+}
+
+// The long lamp: a bar with shades in a row, hung on two rods, and the key lights under it.
+GameObject* BuildLamp(const char* name, GameObject* parent, const Materials& m, const std::vector<float>& shadesZ,
+                      float ceiling) {
+    GameObject* lamp = GameObject::Create(name, parent);
+    const float span = shadesZ.back() - shadesZ.front() + 0.3f;
+    const float barY = kLampHeight + 0.2f;
+    Part("Bar", lamp, Mesh::Box({0.05f, 0.035f, span}), m.brass)->transform().setLocalPosition({0.0f, barY, 0.0f});
+    const float rod = ceiling - barY;
+    for (float z : {shadesZ.front() + 0.1f, shadesZ.back() - 0.1f})
+        Part("Rod", lamp, Mesh::Cylinder(0.006f, 0.006f, rod, 8, false), m.brass)
+            ->transform()
+            .setLocalPosition({0.0f, barY + rod * 0.5f, z});
+    for (float z : shadesZ) {
+        AddShade(lamp, m, {0.0f, kLampHeight, z});
+        Part("Stem", lamp, Mesh::Cylinder(0.008f, 0.008f, 0.08f, 8, false), m.brass)
+            ->transform()
+            .setLocalPosition({0.0f, kLampHeight + 0.17f, z});
+    }
+    return lamp;
+}
+
+void BuildRoom(GameObject* room, const Materials& m, float floorY, float tableLength) {
+    const float halfX = 3.6f, halfZ = std::max(4.6f, tableLength * 0.5f + 3.0f);
+    const float height = 3.1f, top = floorY + height;
+    Part("Floor", room, Mesh::Quad({halfX * 2.0f, halfZ * 2.0f}), m.floor)
+        ->transform()
+        .setLocalPosition({0.0f, floorY, 0.0f});
+    GameObject* ceiling = Part("Ceiling", room, Mesh::Quad({halfX * 2.0f, halfZ * 2.0f}), m.ceiling);
+    ceiling->transform().setLocalPosition({0.0f, top, 0.0f});
+    ceiling->transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});
+    const float t = 0.1f;
+    struct WallSpec {
+        glm::vec3 centre, size;
+    };
+    const WallSpec walls[] = {
+        {{0.0f, floorY + height * 0.5f, halfZ + t * 0.5f}, {halfX * 2.0f, height, t}},
+        {{0.0f, floorY + height * 0.5f, -halfZ - t * 0.5f}, {halfX * 2.0f, height, t}},
+        {{halfX + t * 0.5f, floorY + height * 0.5f, 0.0f}, {t, height, halfZ * 2.0f}},
+        {{-halfX - t * 0.5f, floorY + height * 0.5f, 0.0f}, {t, height, halfZ * 2.0f}},
+    };
+    for (const WallSpec& w : walls) Part("Wall", room, Mesh::Box(w.size), m.wall)->transform().setLocalPosition(w.centre);
+    // Wood panelling on the lower part of the walls, and a rail on top of it.
+    const float panelH = 0.95f, inset = 0.02f;
+    const WallSpec panels[] = {
+        {{0.0f, floorY + panelH * 0.5f, halfZ - inset}, {halfX * 2.0f, panelH, 0.04f}},
+        {{0.0f, floorY + panelH * 0.5f, -halfZ + inset}, {halfX * 2.0f, panelH, 0.04f}},
+        {{halfX - inset, floorY + panelH * 0.5f, 0.0f}, {0.04f, panelH, halfZ * 2.0f}},
+        {{-halfX + inset, floorY + panelH * 0.5f, 0.0f}, {0.04f, panelH, halfZ * 2.0f}},
+    };
+    for (const WallSpec& p : panels) {
+        Part("Panel", room, Mesh::Box(p.size), m.panel)->transform().setLocalPosition(p.centre);
+        Part("PanelRail", room, Mesh::Box(p.size + glm::vec3(0.02f, -panelH + 0.05f, 0.02f)), m.bodyWood)
+            ->transform()
+            .setLocalPosition(p.centre + glm::vec3(0.0f, panelH * 0.5f, 0.0f));
+    }
+}
+
+// Fifteen balls in the pyramid with its apex on the far spot, the cue ball on the near spot.
+void BuildRack(GameObject* parent, const Materials& m, float halfLength) {
+    static const std::shared_ptr<Mesh> ball = Mesh::Sphere(kBallRadius, 40, 20);
+    const float r = kBallRadius, gap = 0.0002f;
+    auto place = [&](const char* name, const glm::vec3& at, const std::shared_ptr<Material>& mat) {
+        GameObject* b = Part(name, parent, ball, mat);
+        b->transform().setLocalPosition(at);
+        b->transform().setLocalEulerAngles({15.0f, 35.0f, 0.0f});
+        GameObject* shadow = GameObject::Create("Shadow", parent);
+        shadow->transform().setLocalPosition({at.x, 0.0004f, at.z});
+        auto* quad = shadow->AddComponent<ShadowQuad>();
+        quad->setSize(r * 3.4f);
+        quad->setOpacity(0.75f);
+    };
+    const float apexZ = halfLength * 0.5f;
+    int index = 1;
+    for (int row = 0; row < 5; ++row)
+        for (int i = 0; i <= row; ++i, ++index) {
+            const float x = (static_cast<float>(i) - row * 0.5f) * (2.0f * r + gap);
+            const float z = apexZ + row * (2.0f * r + gap) * std::sqrt(3.0f) * 0.5f;
+            place(("Ball" + std::to_string(index)).c_str(), {x, r, z}, m.ivory);
+        }
+    place("CueBall", {0.0f, r, -halfLength * 0.5f}, m.cueBall);
+}
+
+}  // namespace
+
+GameObject* BuildLocation(int tableSize, std::string& error) {
+    const bool big = tableSize != 0;
+    std::unique_ptr<GameCore::Physics::PyramidTable> table =
+        GameCore::Physics::PyramidTable::Load(nullptr, tableSize, {}, error);
+    if (!table) return nullptr;
+    TableGeometry plan;
+    if (!TableGeometry::FromTable(*table, plan, error)) {
+        error = std::string(big ? GameCore::Physics::PyramidTable::TABLE_12 : GameCore::Physics::PyramidTable::TABLE_10) +
+                ": " + error;
+        return nullptr;
+    }
+    const TableMeshes meshes = TableMeshes::Build(plan, big ? 4 : 3);
+    const Materials m = MakeMaterials();
+    const float hl = plan.halfLength * S;
+
+    GameObject* root = GameObject::Create(kLocationRoot);
+    GameObject* room = GameObject::Create(kRoom, root);
+    BuildRoom(room, m, meshes.floorY, plan.halfLength * 2.0f * S);
+    const float ceiling = meshes.floorY + 3.1f;
+
+    GameObject* tableObj = GameObject::Create(kTable, root);
+    Part("Cloth", tableObj, meshes.cloth, m.cloth);
+    Part("Cushions", tableObj, meshes.cushions, m.cloth);
+    Part("Rails", tableObj, meshes.rails, m.wood);
+    Part("Sights", tableObj, meshes.sights, m.sights);
+    GameObject* pockets = GameObject::Create("Pockets", tableObj);
+    Part("Holes", pockets, meshes.holes, m.hole);
+    Part("Rims", pockets, meshes.rims, m.leather);
+    Part("Nets", pockets, meshes.nets, m.net);
+    Part("Body", tableObj, meshes.body, m.bodyWood);
+
+    // Four shades over the 10-foot table; the 12-foot one adds a lamp at each end.
+    const float step = big ? 0.78f : 0.68f;
+    GameObject* lamp = BuildLamp(kTableLamp, root, m, {-1.5f * step, -0.5f * step, 0.5f * step, 1.5f * step}, ceiling);
+    AddSpot(lamp, "KeyLightNear", {0.0f, kLampHeight, -step}, big ? 2.3f : 2.6f, 130.0f);
+    AddSpot(lamp, "KeyLightFar", {0.0f, kLampHeight, step}, big ? 2.3f : 2.6f, 130.0f);
+    if (big) {
+        GameObject* sides = GameObject::Create(kTableLampsSide, root);
+        for (float sz : {-1.0f, 1.0f}) {
+            const float z = sz * (hl - 0.05f);
+            BuildLamp("SideLamp", sides, m, {z}, ceiling);
+            AddSpot(sides, "SideLight", {0.0f, kLampHeight, z}, 1.2f, 120.0f);
+        }
+    }
+
+    GameObject* balls = GameObject::Create(kRackBalls, root);
+    BuildRack(balls, m, plan.halfLength * S);
+
+    GameObject* camObj = GameObject::Create(kMainCamera, root);
+    camObj->setTag(Camera::kMainCameraTag);
+    auto* camera = camObj->AddComponent<Camera>();
+    camera->setFieldOfView(40.0f);
+    camera->setNearClipPlane(0.05f);
+    camera->setFarClipPlane(40.0f);
+    camera->setClearFlags(CameraClearFlags::SolidColor);
+    camera->setBackgroundColor({0.012f, 0.010f, 0.008f, 1.0f});
+        camObj->transform().setLocalPosition({0.0f, 0.78f, -hl - 1.25f});
+    camObj->transform().LookAt(glm::vec3(0.0f, -0.1f, 0.1f));
+    return root;
+}
+
+}  // namespace Korvu::Game::Location

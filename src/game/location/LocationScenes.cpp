@@ -1,0 +1,20 @@
+#include "game/location/LocationScenes.h"
+
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/SceneRegistry.h"
+#include "game/location/LocationBuilder.h"
+#include "shell/Settings.h"
+
+namespace Korvu::Game::Location {
+
+void RegisterLocationScenes() {
+    Engine::SceneRegistry::Add(kDefaultLocationScene, [](Engine::Scene&) {
+        std::string error;
+        if (!BuildLocation(Managers::Settings::TableSize(), error))
+            Engine::Debug::LogError("DefaultLocation cannot be built: " + error);
+    });
+}
+
+}  // namespace Korvu::Game::Location
