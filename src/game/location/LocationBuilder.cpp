@@ -42,12 +42,12 @@ GameObject* Part(const char* name, GameObject* parent, std::shared_ptr<Mesh> mes
 
 struct Materials {
     std::shared_ptr<Material> cloth, wood, bodyWood, sights, hole, leather, net, floor, wall, panel, ceiling;
-    std::shared_ptr<Material> ivory, cueBall, shade, brass, glow;
+    std::shared_ptr<Material> ivory, cueBall, shade, brass, glow, inside;
 };
 
 Materials MakeMaterials() {
     Materials m;
-    m.cloth = MakeMaterial("Cloth", {0.035f, 0.25f, 0.085f, 1.0f}, 0.12f, Textures::Cloth(), 2.0f);
+    m.cloth = MakeMaterial("Cloth", {0.03f, 0.21f, 0.075f, 1.0f}, 0.12f, Textures::Cloth(), 2.0f);
     auto wood = Textures::Wood();
     m.wood = MakeMaterial("Rail", {1.0f, 1.0f, 1.0f, 1.0f}, 0.66f, wood, 1.6f);
     m.bodyWood = MakeMaterial("TableBody", {0.8f, 0.8f, 0.8f, 1.0f}, 0.55f, wood, 1.6f);
@@ -57,7 +57,7 @@ Materials MakeMaterials() {
     m.net = MakeMaterial("Net", {1.0f, 1.0f, 1.0f, 1.0f}, 0.1f, Textures::Net(), 1.0f);
     m.net->setTransparent(true);
     m.floor = MakeMaterial("Floor", {1.0f, 1.0f, 1.0f, 1.0f}, 0.45f, Textures::FloorBoards(), 0.4f);
-    m.wall = MakeMaterial("Wall", {0.42f, 0.28f, 0.17f, 1.0f}, 0.05f, Textures::Plaster(), 0.5f);
+    m.wall = MakeMaterial("Wall", {0.50f, 0.36f, 0.22f, 1.0f}, 0.05f, Textures::Plaster(), 0.5f);
     m.panel = MakeMaterial("Wainscot", {0.55f, 0.55f, 0.55f, 1.0f}, 0.5f, wood, 1.0f);
     m.ceiling = MakeMaterial("Ceiling", {0.25f, 0.22f, 0.19f, 1.0f}, 0.0f);
     m.ivory = MakeMaterial("Ivory", {0.86f, 0.78f, 0.60f, 1.0f}, 0.92f);
@@ -68,7 +68,10 @@ Materials MakeMaterials() {
     m.brass->setMetallic(0.9f);
     m.glow = MakeMaterial("LampGlow", {1.0f, 0.95f, 0.85f, 1.0f}, 0.0f);
     m.glow->setUnlit(true);
-    m.glow->setEmission({1.6f, 1.4f, 1.1f});
+    m.glow->setEmission({0.9f, 0.8f, 0.6f});
+    m.inside = MakeMaterial("LampInside", {0.0f, 0.0f, 0.0f, 1.0f}, 0.0f);
+    m.inside->setUnlit(true);
+    m.inside->setEmission({0.30f, 0.26f, 0.18f});
     return m;
 }
 
@@ -83,14 +86,14 @@ void AddShade(GameObject* parent, const Materials& m, const glm::vec3& at) {
         return mesh;
     }();
     static const std::shared_ptr<Mesh> diffuser = [] {
-        auto mesh = std::make_shared<Mesh>(*Mesh::Cylinder(0.12f, 0.12f, 0.004f, 40, true));
+        auto mesh = std::make_shared<Mesh>(*Mesh::Cylinder(0.085f, 0.085f, 0.004f, 40, true));
         return mesh;
     }();
     static const std::shared_ptr<Mesh> cap = Mesh::Cylinder(0.03f, 0.02f, 0.05f, 16, true);
     GameObject* shade = Part("Shade", parent, cone, m.shade);
     shade->transform().setLocalPosition(at + glm::vec3(0.0f, 0.07f, 0.0f));
-    Part("Inside", shade, inner, m.glow)->transform().setLocalScale(glm::vec3(1.0f));
-    Part("Diffuser", shade, diffuser, m.glow)->transform().setLocalPosition({0.0f, 0.02f, 0.0f});
+    Part("Inside", shade, inner, m.inside)->transform().setLocalScale(glm::vec3(1.0f));
+    Part("Diffuser", shade, diffuser, m.glow)->transform().setLocalPosition({0.0f, 0.045f, 0.0f});
     Part("Cap", shade, cap, m.brass)->transform().setLocalPosition({0.0f, 0.09f, 0.0f});
 }
 
@@ -241,13 +244,22 @@ GameObject* BuildLocation(int tableSize, std::string& error) {
     GameObject* camObj = GameObject::Create(kMainCamera, root);
     camObj->setTag(Camera::kMainCameraTag);
     auto* camera = camObj->AddComponent<Camera>();
-    camera->setFieldOfView(40.0f);
+    camera->setFieldOfView(44.0f);
     camera->setNearClipPlane(0.05f);
     camera->setFarClipPlane(40.0f);
     camera->setClearFlags(CameraClearFlags::SolidColor);
     camera->setBackgroundColor({0.012f, 0.010f, 0.008f, 1.0f});
-        camObj->transform().setLocalPosition({0.0f, 0.78f, -hl - 1.25f});
-    camObj->transform().LookAt(glm::vec3(0.0f, -0.1f, 0.1f));
+    const float span = (plan.halfWidth + plan.board) * 2.0f * S;  // the camera frames the whole width
+    camObj->transform().setLocalPosition({0.0f, 0.38f * span, -hl - 0.75f * span});
+    camObj->transform().LookAt(glm::vec3(0.0f, -0.12f, 0.55f));
+    // A dim lamp under the ceiling for the room; the table lamps outshine it.
+    GameObject* fill = GameObject::Create("RoomLight", room);
+    fill->transform().setLocalPosition({0.0f, ceiling - 0.4f, 0.0f});
+    auto* fillLight = fill->AddComponent<Light>();
+    fillLight->setType(LightType::Point);
+    fillLight->setColor({1.0f, 0.85f, 0.65f});
+    fillLight->setIntensity(1.2f);
+    fillLight->setRange(12.0f);
     return root;
 }
 

@@ -11,7 +11,7 @@ namespace Korvu::Game::Location {
 
 namespace {
 
-constexpr float kOnEdge = 0.5f;         // mm: a point this close to the field's edge lies on it
+constexpr float kOnEdge = 6.0f;  // mm: a nose point this close outside the field's edge still runs along it
 constexpr float kCushionDepth = 50.0f;  // mm: the rubber and its cloth, nose to back
 constexpr float kPocketBulge = 0.3f;    // the back of a pocket's hole bows out by this much of its width
 constexpr int kBulgePoints = 7;
@@ -181,7 +181,11 @@ bool TableGeometry::FromOutline(const std::vector<glm::vec2>& input, float hw, f
         CushionChain chain;
         auto add = [&](const glm::vec2& q, const glm::vec2& nrm) {
             const float along = glm::dot(nrm, side);
-            const float depth = along > 0.05f ? std::min(ahead(q) / along, 2.0f * d) : d;
+            // Facing the back line, the cushion reaches it; turned away (a middle pocket's jaw) it
+            // keeps its own depth and runs into the cushion beside it.
+            float depth = d;
+            if (along > 0.5f) depth = std::min(ahead(q) / along, 2.0f * d);
+            else if (along > 0.05f) depth = std::min(ahead(q) / along, d);
             chain.points.push_back(q);
             chain.railNormals.push_back(nrm);
             chain.depths.push_back(std::max(depth, 0.0f));
@@ -208,10 +212,7 @@ bool TableGeometry::FromOutline(const std::vector<glm::vec2>& input, float hw, f
         out.cushions.push_back(std::move(chain));
     }
 
-    auto onEdge = [&](const glm::vec2& q) {
-        const bool within = std::fabs(q.x) <= hw + kOnEdge && std::fabs(q.y) <= hl + kOnEdge;
-        return within && (std::fabs(std::fabs(q.x) - hw) < kOnEdge || std::fabs(std::fabs(q.y) - hl) < kOnEdge);
-    };
+    auto onEdge = [&](const glm::vec2& q) { return outside(q) <= kOnEdge; };
     for (size_t k = 0; k < 6; ++k) {
         const std::vector<glm::vec2>& a = lines[k];
         const std::vector<glm::vec2>& b = lines[(k + 1) % 6];
@@ -219,8 +220,8 @@ bool TableGeometry::FromOutline(const std::vector<glm::vec2>& input, float hw, f
         const glm::vec2 from = a.back(), to = b.front();
         const glm::vec2 mid = (from + to) * 0.5f;
         mouth.fieldPoint = glm::clamp(mid, glm::vec2(-hw, -hl), glm::vec2(hw, hl));
-        mouth.corner = std::fabs(std::fabs(mouth.fieldPoint.x) - hw) < kOnEdge &&
-                       std::fabs(std::fabs(mouth.fieldPoint.y) - hl) < kOnEdge;
+        mouth.corner = std::fabs(std::fabs(mouth.fieldPoint.x) - hw) < 0.5f &&
+                       std::fabs(std::fabs(mouth.fieldPoint.y) - hl) < 0.5f;
         glm::vec2 away = mid - mouth.fieldPoint;
         away = glm::length(away) > 1e-6f ? glm::normalize(away) : glm::vec2(0.0f);
         std::vector<glm::vec2> bulge;
@@ -247,8 +248,9 @@ bool TableGeometry::FromOutline(const std::vector<glm::vec2>& input, float hw, f
     }
 
     for (size_t k = 0; k < 6; ++k) {
-        const std::vector<glm::vec2> backLine = out.cushions[k].backLine();
-        out.railInner.insert(out.railInner.end(), backLine.begin(), backLine.end());
+        // Behind each cushion the rail runs straight between the points where its jaws cross it.
+        out.railInner.push_back(out.cushions[k].points.front());
+        out.railInner.push_back(out.cushions[k].points.back());
         const std::vector<glm::vec2>& rim = out.pockets[k].rimLine;
         out.railInner.insert(out.railInner.end(), rim.begin(), rim.end());
     }

@@ -18,9 +18,10 @@ namespace Korvu::Engine::Sdl {
 
 namespace {
 
-// A dim room: what the lamp does not reach is lit by this, warm from below, neutral from above.
-constexpr glm::vec3 kAmbientSky{0.055f, 0.055f, 0.058f};
-constexpr glm::vec3 kAmbientGround{0.022f, 0.018f, 0.014f};
+// A dim room: what the lamps do not reach is lit by this, neutral from above, a little green
+// from below (the cloth under the balls).
+constexpr glm::vec3 kAmbientSky{0.07f, 0.068f, 0.066f};
+constexpr glm::vec3 kAmbientGround{0.05f, 0.075f, 0.05f};
 
 struct Vertex {
     glm::vec3 position;

@@ -1,6 +1,6 @@
 #pragma once
 // The 3D pass: through every enabled camera (by depth) it draws the active mesh renderers of the
-// camera's layers, lit by up to four scene lights with a soft ambient term, then the flat ball
+// camera's layers, lit by up to six scene lights with a soft ambient term, then the flat ball
 // shadows, the transparent meshes back to front, and the line and trail ribbons.
 //
 // Meshes are uploaded when first seen and again when their revision changes; buffers of meshes
@@ -29,7 +29,7 @@ class GlTextures;
 
 class Gl3dPass : public RenderPass {
 public:
-    static constexpr int kMaxLights = 4;
+    static constexpr int kMaxLights = 6;  // the shader's light arrays
 
     // `gles`: compile the shaders as GLSL ES 3.00 instead of GLSL 3.30 core.
     Gl3dPass(GlTextures& textures, bool gles);

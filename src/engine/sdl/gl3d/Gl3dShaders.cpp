@@ -48,10 +48,10 @@ uniform vec3 uCameraPos;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform int uLightCount;
-uniform vec4 uLightPos[4];     // xyz position, w: 0 directional, 1 point, 2 spot
-uniform vec4 uLightDir[4];     // xyz direction the light shines, w: range
-uniform vec4 uLightColour[4];  // rgb colour times intensity
-uniform vec4 uLightCone[4];    // x: cos of the outer half angle, y: cos of the inner one
+uniform vec4 uLightPos[6];     // xyz position, w: 0 directional, 1 point, 2 spot
+uniform vec4 uLightDir[6];     // xyz direction the light shines, w: range
+uniform vec4 uLightColour[6];  // rgb colour times intensity
+uniform vec4 uLightCone[6];    // x: cos of the outer half angle, y: cos of the inner one
 )" KORVU_DISPLAY_COLOUR R"(
 void main() {
     vec4 base = uColour;
@@ -75,7 +75,7 @@ void main() {
 
     vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 colour = diffuse * hemi + fresnel * hemi * (0.25 + 0.75 * uSmoothness);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         if (i >= uLightCount) break;
         vec3 l;
         float att = 1.0;
