@@ -176,6 +176,7 @@ Gl3dPass::GpuMesh* Gl3dPass::Upload(const std::shared_ptr<Mesh>& mesh) {
         if (a < n && b < n && c < n) indices.insert(indices.end(), {a, b, c});
     }
     g.indexCount = static_cast<int>(indices.size());
+    g.centre = mesh->bounds().center();
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
@@ -261,13 +262,14 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target)
         if (!gpu) continue;
         Material* material = mr->material().get();
         DrawItem item{mr, gpu, material, mr->transform().localToWorldMatrix(), 0.0f};
-        if (material->transparent()) {
-            item.distance = glm::length(glm::vec3(item.model[3]) - eye);
-            m_transparent.push_back(item);
-        } else {
-            m_opaque.push_back(item);
-        }
+        // Distance to the middle of the mesh's bounds, in the world.
+        const glm::vec3 centre = glm::vec3(item.model * glm::vec4(gpu->centre, 1.0f));
+        item.distance = glm::length(centre - eye);
+        (material->transparent() ? m_transparent : m_opaque).push_back(item);
     }
+    // Opaque near to far, so hidden fragments fail the depth test early; blended far to near.
+    std::stable_sort(m_opaque.begin(), m_opaque.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
     std::stable_sort(m_transparent.begin(), m_transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 

@@ -49,6 +49,7 @@ private:
         uint64_t revision = 0;
         uint32_t vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        glm::vec3 centre{0.0f};  // of the mesh's bounds
     };
     struct LitProgram {
         uint32_t id = 0;
