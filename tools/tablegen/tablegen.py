@@ -10,8 +10,12 @@ Axes: x across the table, z along it, the field centred at the origin, the cloth
 
 Chosen dimensions (both tables use 68 mm balls, R = 34):
   field           12 ft: 1778 x 3569, board 170;  10 ft: 1422 x 2845, board 160
-  corner mouth    73 mm between the jaw surfaces (5 mm over a ball), jaw radius 20 mm
-  middle mouth    82 mm between the jaw surfaces, jaw radius 22 mm
+  corner mouth    75.9 mm between the jaw surfaces, jaw radius 22 mm, centres 25 mm behind the
+                  cushion lines; the cushion noses stop 5 mm short of the jaw centres (77.5 mm apart)
+  middle mouth    85.8 mm between the jaw surfaces, sharp jaws of 6 mm radius tangent to the
+                  cushion line; the noses stop 2 mm short of the jaw centres
+  noses           the last 30 mm of each cushion next to a pocket, their end faces leaning 20 degrees
+                  over the mouth (top forward)
   cushions        boxes from the nose line out over the rail, y -10..44 (nose and top at 44 mm,
                   0.65 of the ball diameter); borderHeight 44
   throat walls    tangent to the jaws, opening 8 degrees outwards from the pocket axis
@@ -25,6 +29,11 @@ How the world uses the pieces (and why they sit where they do):
     throat walls, and the jaw spheres), outside it only the long and end cushions. Each rectangle
     therefore covers every centre position from which a jaw can be touched, and each stub reaches
     past the rectangle by more than a ball radius.
+  * A ball rolling along a cushion into a corner reaches the far cushion's nose (an end border: a
+    hard edge with a low rebound) together with the jaw sphere behind it, instead of the lively jaw
+    alone; it is turned across the mouth and falls past the cloth edge. The nose faces lean over
+    the mouth like a rubber nose above the ball's equator, so the contact presses a fast ball down
+    instead of throwing it over the rail.
   * The cloth is one box ending at the cushion lines, so a ball whose centre passes the lip loses
     support and drops into the pocket.
   * Beyond the cushion lines a ball meets the planes and the pocket walls (soft, absorbing); the
@@ -38,10 +47,14 @@ import os
 import sys
 
 R = 34.0                    # ball radius
-CORNER_MOUTH = 73.0
-CORNER_JAW = 20.0
-MIDDLE_MOUTH = 82.0
-MIDDLE_JAW = 22.0
+CORNER_MOUTH = 75.9         # between the jaw surfaces
+CORNER_JAW = 22.0
+CORNER_SETBACK = 25.0       # jaw centre behind the cushion line
+CORNER_NOSE_AHEAD = 5.0     # the cushion nose ends this much nearer the corner than the jaw centre
+MIDDLE_MOUTH = 85.8
+MIDDLE_JAW = 6.0
+MIDDLE_SETBACK = 6.0
+MIDDLE_NOSE_AHEAD = 2.0
 THROAT_OPENING_DEG = 8.0
 CUSHION_BOTTOM = -10.0
 CUSHION_TOP = 44.0
@@ -59,6 +72,8 @@ CHUTE_FROM, CHUTE_TO = 0.0, 60.0
 NET_FLOOR = -190.0
 NET_WALL_TOP = -12.0
 NET_INNER = -60.0           # nets reach this far under the field (from the cushion lines)
+NOSE_LEN = 30.0             # the nose block at the end of each cushion next to a pocket
+NOSE_TILT_DEG = 20.0        # its end face leans over the mouth by this much, top forward
 STUB_REACH = 200.0          # cushion stubs reach this far from the pocket reference point
 CORNER_RECT_IN = 130.0      # pocket rectangles reach this far into the field
 MIDDLE_RECT_IN = 60.0
@@ -128,10 +143,10 @@ class Pocket:
     """Geometry of one pocket in its own frame: `along` out of the table along the pocket axis,
     `lateral` across it; `origin`, `axis` and `side` place that frame in world x, z."""
 
-    def __init__(self, origin, axis, side, jaw_along, jaw_lateral, jaw_r, back):
+    def __init__(self, origin, axis, side, jaw_along, jaw_lateral, jaw_r, back, throat_deg):
         self.o, self.a, self.s = origin, axis, side
         self.jaw_along, self.jaw_lateral, self.jaw_r, self.back = jaw_along, jaw_lateral, jaw_r, back
-        d = math.radians(THROAT_OPENING_DEG)
+        d = math.radians(throat_deg)
         self.cd, self.sd = math.cos(d), math.sin(d)
 
     def world(self, along, lateral):
@@ -164,12 +179,15 @@ def build(size):
     hw, hl = width / 2, length / 2
     bhw, bhl = hw + board, hl + board
 
-    # Corner jaws: centre one jaw radius behind the cushion line (the cushion face is tangent to it)
-    # and `a` from the field corner along the cushion, so that the surfaces are CORNER_MOUTH apart.
-    a = (CORNER_MOUTH + 2 * CORNER_JAW) / math.sqrt(2) - CORNER_JAW
-    corner_jaw_along = (CORNER_JAW - a) / math.sqrt(2)
-    corner_jaw_lateral = (CORNER_JAW + a) / math.sqrt(2)
+    # Corner jaws: centre CORNER_SETBACK behind the cushion line and `a` from the field corner
+    # along the cushion, so that the surfaces are CORNER_MOUTH apart.
+    cs, ms = CORNER_SETBACK, MIDDLE_SETBACK
+    a = (CORNER_MOUTH + 2 * CORNER_JAW) / math.sqrt(2) - cs
+    corner_jaw_along = (cs - a) / math.sqrt(2)
+    corner_jaw_lateral = (cs + a) / math.sqrt(2)
     middle_jaw_z = MIDDLE_MOUTH / 2 + MIDDLE_JAW
+    ce = a - CORNER_NOSE_AHEAD           # cushion ends (noses), from the field corner
+    me = middle_jaw_z - MIDDLE_NOSE_AHEAD  # and from the middle of the mouth
 
     s2 = 1 / math.sqrt(2)
     # name: (sx, sz, kind); pockets in the order of their item numbers
@@ -184,10 +202,10 @@ def build(size):
             axis = (sx * s2, sz * s2)
             side = (sx * s2, -sz * s2)   # towards the jaw on the long cushion
             geo[name] = Pocket(origin, axis, side, corner_jaw_along, corner_jaw_lateral, CORNER_JAW,
-                               CORNER_BACK)
+                               CORNER_BACK, THROAT_OPENING_DEG)
         else:
-            geo[name] = Pocket((sx * hw, 0.0), (sx, 0.0), (0.0, 1.0), MIDDLE_JAW, middle_jaw_z,
-                               MIDDLE_JAW, MIDDLE_BACK)
+            geo[name] = Pocket((sx * hw, 0.0), (sx, 0.0), (0.0, 1.0), ms, middle_jaw_z,
+                               MIDDLE_JAW, MIDDLE_BACK, THROAT_OPENING_DEG)
 
     cy = 0.0                     # cushions are described centred on 0 and lifted by border_y
     ch = CUSHION_TOP - CUSHION_BOTTOM
@@ -205,27 +223,48 @@ def build(size):
     O = (0.0, 0.0)
     # Main cushions, from jaw centre to jaw centre.
     borders = [
-        ("border02", [cushion_z(-1, -(hw - a), hw - a, O)]),
-        ("border04", [cushion_x(1, -hl + a, -middle_jaw_z, O)]),
-        ("border05", [cushion_x(-1, -hl + a, -middle_jaw_z, O)]),
-        ("border08", [cushion_x(1, middle_jaw_z, hl - a, O)]),
-        ("border09", [cushion_x(-1, middle_jaw_z, hl - a, O)]),
-        ("border11", [cushion_z(1, -(hw - a), hw - a, O)]),
+        ("border02", [cushion_z(-1, -(hw - ce), hw - ce, O)]),
+        ("border04", [cushion_x(1, -hl + ce, -me, O)]),
+        ("border05", [cushion_x(-1, -hl + ce, -me, O)]),
+        ("border08", [cushion_x(1, me, hl - ce, O)]),
+        ("border09", [cushion_x(-1, me, hl - ce, O)]),
+        ("border11", [cushion_z(1, -(hw - ce), hw - ce, O)]),
     ]
+
+    tau = math.radians(NOSE_TILT_DEG)
+
+    def nose(rail, side, at, towards, anchor):
+        """Nose block of a cushion on rail 'x' (x = side * hw, running along z) or 'z' (z = side *
+        hl, running along x): its end face meets the cushion line at the ball centre's height at
+        `at` along the rail and faces `towards` (+1 or -1 along the rail), leaning over the mouth."""
+        face_centre = at - towards * (R - BORDER_Y) * math.tan(tau)
+        along = face_centre - towards * NOSE_LEN / 2 * math.cos(tau)
+        y = NOSE_LEN / 2 * math.sin(tau)
+        if rail == "x":
+            x = side * (hw + board / 2)
+            return Box(x - anchor[0], y, along - anchor[1], board, ch, NOSE_LEN,
+                       rx=towards * NOSE_TILT_DEG)
+        z = side * (hl + board / 2)
+        return Box(along - anchor[0], y, z - anchor[1], NOSE_LEN, ch, board, rz=-towards * NOSE_TILT_DEG)
 
     def end_border(name):
         g = geo[name]
         sx, sz, kind = pockets[name]
         anchor = (sx * hw, sz * hl) if kind == "corner" else (sx * hw, 0.0)
         shapes = []
+        back = NOSE_LEN / 2   # the straight stub reaches into the nose block
         if kind == "corner":
-            zs = sorted((sz * (hl - a), sz * (hl - STUB_REACH)))
-            xs = sorted((sx * (hw - a), sx * (hw - STUB_REACH)))
+            zs = sorted((sz * (hl - ce - back), sz * (hl - STUB_REACH)))
+            xs = sorted((sx * (hw - ce - back), sx * (hw - STUB_REACH)))
             shapes.append(cushion_x(sx, zs[0], zs[1], anchor))
             shapes.append(cushion_z(sz, xs[0], xs[1], anchor))
+            shapes.append(nose("x", sx, sz * (hl - ce), sz, anchor))
+            shapes.append(nose("z", sz, sx * (hw - ce), sx, anchor))
         else:
-            shapes.append(cushion_x(sx, middle_jaw_z, STUB_REACH, anchor))
-            shapes.append(cushion_x(sx, -STUB_REACH, -middle_jaw_z, anchor))
+            shapes.append(cushion_x(sx, me + back, STUB_REACH, anchor))
+            shapes.append(cushion_x(sx, -STUB_REACH, -me - back, anchor))
+            shapes.append(nose("x", sx, me, -1, anchor))
+            shapes.append(nose("x", sx, -me, 1, anchor))
         for sign in (1, -1):
             st, en = g.throat(sign)
             shapes.append(wall(g.world(*st), g.world(*en), g.outward_of_throat(sign), WALL,
@@ -338,15 +377,17 @@ def build(size):
 
     # Outlines, clockwise seen from above with x to the right and z up, so that the normal the cue
     # derives from each edge ((start - end) x up) points into the table.
-    def cushion_point(name, sign, distance):
-        """Point `distance` from a jaw's centre straight back across its cushion line, towards
-        the field: the cushion face's end (distance = jaw radius) or the ball centre there."""
+    def cushion_point(name, sign, inset):
+        """The nose of the cushion next to one jaw, moved `inset` into the field: the cushion
+        face's end (inset 0) or the ball centre there (inset R)."""
         g = geo[name]
         sx, sz, kind = pockets[name]
         cx, cz = g.world(*g.jaw(sign))
-        if kind == "corner" and sign < 0:   # the jaw on the end cushion
-            return (cx, cz - sz * distance)
-        return (cx - sx * distance, cz)
+        if kind == "corner":
+            if sign < 0:   # the jaw on the end cushion
+                return (sx * (hw - ce), sz * (hl - inset))
+            return (sx * (hw - inset), sz * (hl - ce))
+        return (sx * (hw - inset), math.copysign(me, cz))
 
     def pocket_points(name, precise):
         """Outline of one pocket from the jaw on one cushion to the jaw on the other: for the
@@ -358,16 +399,24 @@ def build(size):
             cw = g.world(*g.jaw(sign))
             if precise:
                 start, end = g.throat(sign)
-                c0, t0 = cushion_point(name, sign, g.jaw_r), g.world(*start)
+                nose, t0 = cushion_point(name, sign, 0.0), g.world(*start)
+                # the nose's end face runs straight out from the cushion line to the jaw; then the
+                # arc over the jaw to the throat
+                sx, sz, kind = pockets[name]
+                o = (0.0, sz) if kind == "corner" and sign < 0 else (sx, 0.0)
+                b = (nose[0] - cw[0]) * o[0] + (nose[1] - cw[1]) * o[1]
+                c = (nose[0] - cw[0]) ** 2 + (nose[1] - cw[1]) ** 2 - g.jaw_r ** 2
+                t = max(0.0, -b - math.sqrt(max(0.0, b * b - c)))
+                c0 = (nose[0] + o[0] * t, nose[1] + o[1] * t)
                 a0 = math.atan2(c0[1] - cw[1], c0[0] - cw[0])
                 a1 = math.atan2(t0[1] - cw[1], t0[0] - cw[0])
                 da = (a1 - a0 + math.pi) % (2 * math.pi) - math.pi
                 arc = [(cw[0] + g.jaw_r * math.cos(a0 + da * k / 4), cw[1] + g.jaw_r * math.sin(a0 + da * k / 4))
                        for k in range(5)]
-                sides.append(arc + [g.world(*end)])
+                sides.append([nose] + arc + [g.world(*end)])
             else:
                 start, end = g.throat(sign, inset=R)
-                sides.append([cushion_point(name, sign, g.jaw_r + R), g.world(*start), g.world(*end)])
+                sides.append([cushion_point(name, sign, R), g.world(*start), g.world(*end)])
         first, second = sides
         return first + list(reversed(second))
 
