@@ -116,6 +116,51 @@ TEST_P(GameTable, FullPowerStraightIntoACornerDrops) {
     }
 }
 
+// A ball rolled softly along a cushion, a hair off it, drops into the corner at its end: the far
+// jaw turns it into the pocket instead of throwing it back out. Printed as a table.
+TEST_P(GameTable, BallRolledAlongACushionDropsIntoTheCorner) {
+    auto probe = GameTableSim(GetParam());
+    ASSERT_TRUE(probe);
+    const float hw = probe->table().halfWidth(), hl = probe->table().halfLength();
+    struct Rail {
+        const char* name;
+        bool side;  // along the long cushion (x fixed) or the end cushion (z fixed)
+    };
+    const Rail rails[] = {{"long", true}, {"end", false}};
+    const float speeds[] = {500.0f, 1000.0f, 2000.0f};
+    const float hairs[] = {0.05f, 0.5f};
+    std::printf("%d-foot table: rail shots into the corners (x dropped, . stayed, ! off table)\n",
+                GetParam() ? 12 : 10);
+    for (const Pocket& p : Pockets(probe->table())) {
+        if (!p.corner) continue;
+        const float sx = p.mouth.x > 0 ? 1.0f : -1.0f, sz = p.mouth.y > 0 ? 1.0f : -1.0f;
+        for (const Rail& rail : rails) {
+            std::printf("  corner %d %-4s cushion ", p.number, rail.name);
+            for (float hair : hairs) {
+                for (float speed : speeds) {
+                    // 600 mm from the corner, centre R + hair off the cushion, rolling towards it.
+                    const glm::vec2 start = rail.side ? glm::vec2(sx * (hw - R - hair), sz * (hl - 600.0f))
+                                                      : glm::vec2(sx * (hw - 600.0f), sz * (hl - R - hair));
+                    const glm::vec3 v = rail.side ? glm::vec3(0.0f, 0.0f, sz * speed)
+                                                  : glm::vec3(sx * speed, 0.0f, 0.0f);
+                    auto sim = GameTableSim(GetParam());
+                    sim->AddBall({start.x, R, start.y}, v, RollingSpin(v));
+                    ASSERT_GT(sim->StepUntilRest(300 * 40), 0);
+                    const TableSimulation::BallPlace place = sim->place(0);
+                    const bool dropped = place == TableSimulation::BallPlace::POCKET;
+                    std::printf(" %c", dropped ? 'x' : place == TableSimulation::BallPlace::OUT ? '!' : '.');
+                    EXPECT_TRUE(dropped) << "corner " << p.number << " along the " << rail.name
+                                         << " cushion, " << hair << " mm off it, at " << speed << " mm/s";
+                    if (dropped) {
+                        EXPECT_EQ(sim->pocketOf(0), p.number);
+                    }
+                }
+            }
+            std::printf("   (0.5, 1, 2 m/s, %.2f and %.2f mm off)\n", hairs[0], hairs[1]);
+        }
+    }
+}
+
 // Entry-angle sweep: printed as a table; straight entries are taken at every speed, wide ones not.
 TEST_P(GameTable, PocketAcceptanceByEntryAngleAndSpeed) {
     auto sim = GameTableSim(GetParam());
