@@ -10,9 +10,11 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Renderers.h"
 #include "game/location/LocationBuilder.h"
+#include "game/location/LocationController.h"
 #include "game/location/TableGeometry.h"
 #include "game/location/TableMeshes.h"
 #include "physics/TableBase.h"
+#include "shell/Settings.h"
 
 namespace Korvu::Game::Location {
 namespace {
@@ -146,33 +148,49 @@ protected:
         Debug::SetConsoleEnabled(false);
         Engine::Engine::ResetForTests();
     }
-    void TearDown() override { Engine::Engine::ResetForTests(); }
+    void TearDown() override {
+        Engine::Engine::ResetForTests();
+        Managers::Settings::setTableSize(0);
+    }
     HeadlessBackend backend;
 };
 
 TEST_P(LocationSceneTest, RoomHasTheTableARackReadyToBreakAndACameraOnIt) {
     const bool big = GetParam() != 0;
     std::string error;
-    GameObject* root = BuildLocation(GetParam(), error);
+    GameObject* root = BuildLocation(error);
     ASSERT_TRUE(root) << error;
+    auto* controller = root->GetComponent<LocationController>();
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(LocationController::instance());
+    controller->SetTableSize(big ? LocationController::Table12Ft : LocationController::Table10Ft);
+    EXPECT_EQ(Managers::Settings::TableSize(), GetParam());
+
+    std::unique_ptr<GameCore::Physics::PyramidTable> table =
+        GameCore::Physics::PyramidTable::Load(nullptr, GetParam(), {}, error);
+    ASSERT_TRUE(table) << error;
+    const float hw = table->halfWidth() * 0.001f, hl = table->halfLength() * 0.001f;
     for (const char* part : {"Table/Cloth", "Table/Cushions", "Table/Rails", "Table/Pockets/Holes", "Room/Floor"}) {
         GameObject* obj = root->FindChild(part);
         ASSERT_TRUE(obj) << part;
         auto* r = obj->GetComponent<MeshRenderer>();
         ASSERT_TRUE(r && r->mesh()) << part;
     }
-    EXPECT_EQ(root->FindChild(kTableLampsSide) != nullptr, big);
+    // The cloth shown is the one of this size.
+    const Bounds cloth = root->FindChild("Table/Cloth")->GetComponent<MeshRenderer>()->mesh()->bounds();
+    EXPECT_NEAR(cloth.max.z, hl, 0.01f);
+    EXPECT_NEAR(cloth.max.x, hw, 0.01f);
+    EXPECT_EQ(root->FindChild(kTableLampsSide)->GetChild(0)->activeInHierarchy(), big);
+    EXPECT_EQ(root->FindChild(std::string(kTableLamp) + "/" + kLampHolder12ft)->activeInHierarchy(), big);
+    EXPECT_EQ(root->FindChild(std::string(kTableLamp) + "/" + kLampHolder10ft)->activeInHierarchy(), !big);
 
-    GameObject* balls = root->FindChild(kRackBalls);
-    ASSERT_TRUE(balls);
+    GameObject* balls = root->FindChild(big ? kBalls12ft : kBalls10ft);
+    ASSERT_TRUE(balls && balls->activeInHierarchy());
+    EXPECT_FALSE(root->FindChild(big ? kBalls10ft : kBalls12ft)->activeInHierarchy());
     std::vector<glm::vec3> centres;
     for (int i = 0; i < balls->childCount(); ++i)
         if (balls->GetChild(i)->GetComponent<MeshRenderer>()) centres.push_back(balls->GetChild(i)->transform().position());
     ASSERT_EQ(centres.size(), 16u);
-    std::unique_ptr<GameCore::Physics::PyramidTable> table =
-        GameCore::Physics::PyramidTable::Load(nullptr, GetParam(), {}, error);
-    ASSERT_TRUE(table) << error;
-    const float hw = table->halfWidth() * 0.001f, hl = table->halfLength() * 0.001f;
     int farHalf = 0;
     for (size_t i = 0; i < centres.size(); ++i) {
         const glm::vec3 c = centres[i];
@@ -197,16 +215,65 @@ TEST_P(LocationSceneTest, RoomHasTheTableARackReadyToBreakAndACameraOnIt) {
         const glm::vec3 v = camera->WorldToViewportPoint({sx * hw, 0.0f, -hl});
         EXPECT_TRUE(v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f);
     }
-    // The lamp lights the table from above.
+    // The lamp lights the table from above; the pass draws at most six lights.
     int overTable = 0;
-    for (Light* light : Light::Visible()) {
+    const std::vector<Light*> lights = Light::Visible();
+    EXPECT_LE(lights.size(), 6u);
+    for (Light* light : lights) {
         const glm::vec3 p = light->transform().position();
         if (light->type() == LightType::Spot && p.y > 0.5f && std::fabs(p.z) < hl) {
             ++overTable;
             EXPECT_LT(light->direction().y, -0.99f);
         }
     }
-    EXPECT_GE(overTable, 2);
+    EXPECT_EQ(overTable, big ? 4 : 2);
+}
+
+TEST_F(LocationSceneTest, ControllerHidesTheRoomTheLampAndTheLobbyBallsOnRequest) {
+    std::string error;
+    GameObject* root = BuildLocation(error);
+    ASSERT_TRUE(root) << error;
+    auto* controller = root->GetComponent<LocationController>();
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(LocationController::instance());
+    controller->SetTableSize(LocationController::Table10Ft);
+    GameObject* room = root->FindChild(kRoom);
+    GameObject* lamp = root->FindChild(kTableLamp);
+    controller->SetLocationActive(false);
+    controller->SetTableLampActive(false);
+    EXPECT_FALSE(room->activeSelf());
+    EXPECT_FALSE(lamp->activeSelf());
+    controller->SetLocationActive(true);
+    EXPECT_TRUE(room->activeSelf());
+    EXPECT_FALSE(lamp->activeSelf());  // each flag is kept on its own
+
+    GameObject* b10 = root->FindChild(kBalls10ft);
+    GameObject* b12 = root->FindChild(kBalls12ft);
+    controller->SetLobbyBalls(1);
+    EXPECT_TRUE(b12->activeSelf());
+    EXPECT_FALSE(b10->activeSelf());
+    controller->SetLobbyBalls(7);  // not a mode: nothing changes
+    EXPECT_TRUE(b12->activeSelf());
+    controller->SetLobbyBalls(-1);
+    EXPECT_FALSE(b12->activeSelf());
+    EXPECT_FALSE(b10->activeSelf());
+    // While a game runs the lobby's balls stay hidden.
+    LocationController::gameRunning = [] { return true; };
+    controller->SetTableSize(LocationController::Table12Ft);
+    EXPECT_FALSE(b12->activeSelf());
+    EXPECT_FALSE(b10->activeSelf());
+    LocationController::gameRunning = nullptr;
+    controller->UpdateLocation();
+    EXPECT_TRUE(b12->activeSelf());
+
+    // The top view gives the rails a material without highlights, and back.
+    auto* rails = root->FindChild("Table/Rails")->GetComponent<MeshRenderer>();
+    const std::shared_ptr<Material> normal = rails->material();
+    controller->SetTopViewMtl(true);
+    EXPECT_NE(rails->material(), normal);
+    EXPECT_EQ(rails->material()->smoothness(), 0.0f);
+    controller->SetTopViewMtl(false);
+    EXPECT_EQ(rails->material(), normal);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTables, LocationSceneTest, ::testing::Values(0, 1),

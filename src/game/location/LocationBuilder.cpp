@@ -1,11 +1,14 @@
 #include "game/location/LocationBuilder.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/render/Renderers.h"
+#include "game/location/LocationController.h"
 #include "game/location/LocationTextures.h"
 #include "game/location/TableGeometry.h"
 #include "game/location/TableMeshes.h"
@@ -193,53 +196,75 @@ void BuildRack(GameObject* parent, const Materials& m, float halfLength) {
 
 }  // namespace
 
-GameObject* BuildLocation(int tableSize, std::string& error) {
-    const bool big = tableSize != 0;
-    std::unique_ptr<GameCore::Physics::PyramidTable> table =
-        GameCore::Physics::PyramidTable::Load(nullptr, tableSize, {}, error);
-    if (!table) return nullptr;
-    TableGeometry plan;
-    if (!TableGeometry::FromTable(*table, plan, error)) {
-        error = std::string(big ? GameCore::Physics::PyramidTable::TABLE_12 : GameCore::Physics::PyramidTable::TABLE_10) +
-                ": " + error;
-        return nullptr;
+GameObject* BuildLocation(std::string& error) {
+    using GameCore::Physics::PyramidTable;
+    std::array<TableGeometry, 2> plans;
+    std::array<TableMeshes, 2> meshes;
+    for (int size = 0; size < 2; ++size) {
+        std::unique_ptr<PyramidTable> table = PyramidTable::Load(nullptr, size, {}, error);
+        if (!table) return nullptr;
+        if (!TableGeometry::FromTable(*table, plans[size], error)) {
+            error = std::string(size ? PyramidTable::TABLE_12 : PyramidTable::TABLE_10) + ": " + error;
+            return nullptr;
+        }
+        meshes[size] = TableMeshes::Build(plans[size], size ? 4 : 3);
     }
-    const TableMeshes meshes = TableMeshes::Build(plan, big ? 4 : 3);
     const Materials m = MakeMaterials();
-    const float hl = plan.halfLength * S;
+    const float floorY = std::min(meshes[0].floorY, meshes[1].floorY);
 
     GameObject* root = GameObject::Create(kLocationRoot);
     GameObject* room = GameObject::Create(kRoom, root);
-    BuildRoom(room, m, meshes.floorY, plan.halfLength * 2.0f * S);
-    const float ceiling = meshes.floorY + 3.1f;
+    BuildRoom(room, m, floorY, plans[1].halfLength * 2.0f * S);
+    const float ceiling = floorY + 3.1f;
 
+    Game::LocationController::Setup setup;
+    setup.room = room;
     GameObject* tableObj = GameObject::Create(kTable, root);
-    Part("Cloth", tableObj, meshes.cloth, m.cloth);
-    Part("Cushions", tableObj, meshes.cushions, m.cloth);
-    Part("Rails", tableObj, meshes.rails, m.wood);
-    Part("Sights", tableObj, meshes.sights, m.sights);
+    auto holder = [&](const char* name, GameObject* parent, std::shared_ptr<Mesh> TableMeshes::*part,
+                      const std::shared_ptr<Material>& mat) {
+        GameObject* obj = Part(name, parent, meshes[0].*part, mat);
+        return Game::LocationController::MeshHolder{obj->GetComponent<MeshRenderer>(),
+                                                    {meshes[0].*part, meshes[1].*part}};
+    };
+    setup.cloth = holder("Cloth", tableObj, &TableMeshes::cloth, m.cloth);
+    setup.tableBody.push_back(holder("Cushions", tableObj, &TableMeshes::cushions, m.cloth));
+    setup.tableBody.push_back(holder("Rails", tableObj, &TableMeshes::rails, m.wood));
+    setup.tableBody.push_back(holder("Sights", tableObj, &TableMeshes::sights, m.sights));
+    setup.tableBody.push_back(holder("Body", tableObj, &TableMeshes::body, m.bodyWood));
     GameObject* pockets = GameObject::Create("Pockets", tableObj);
-    Part("Holes", pockets, meshes.holes, m.hole);
-    Part("Rims", pockets, meshes.rims, m.leather);
-    Part("Nets", pockets, meshes.nets, m.net);
-    Part("Body", tableObj, meshes.body, m.bodyWood);
+    setup.pockets.push_back(holder("Holes", pockets, &TableMeshes::holes, m.hole));
+    setup.pockets.push_back(holder("Rims", pockets, &TableMeshes::rims, m.leather));
+    setup.pockets.push_back(holder("Nets", pockets, &TableMeshes::nets, m.net));
+    setup.tableMtl = m.wood;
+    setup.tableTopViewMtl = m.wood->Clone();
+    setup.tableTopViewMtl->setName("RailTopView");
+    setup.tableTopViewMtl->setSmoothness(0.0f);
 
-    // Four shades over the 10-foot table; the 12-foot one adds a lamp at each end.
-    const float step = big ? 0.78f : 0.68f;
-    GameObject* lamp = BuildLamp(kTableLamp, root, m, {-1.5f * step, -0.5f * step, 0.5f * step, 1.5f * step}, ceiling);
-    AddSpot(lamp, "KeyLightNear", {0.0f, kLampHeight, -step}, big ? 2.3f : 2.6f, 130.0f);
-    AddSpot(lamp, "KeyLightFar", {0.0f, kLampHeight, step}, big ? 2.3f : 2.6f, 130.0f);
-    if (big) {
-        GameObject* sides = GameObject::Create(kTableLampsSide, root);
-        for (float sz : {-1.0f, 1.0f}) {
-            const float z = sz * (hl - 0.05f);
-            BuildLamp("SideLamp", sides, m, {z}, ceiling);
-            AddSpot(sides, "SideLight", {0.0f, kLampHeight, z}, 1.2f, 120.0f);
-        }
+    // Four shades over either table, spread wider over the 12-foot one, which also has a lamp at
+    // each end.
+    GameObject* lamp = GameObject::Create(kTableLamp, root);
+    setup.tableLamp = lamp;
+    for (int size = 0; size < 2; ++size) {
+        const float step = size ? 0.78f : 0.68f;
+        GameObject* h = BuildLamp(size ? kLampHolder12ft : kLampHolder10ft, lamp, m,
+                                  {-1.5f * step, -0.5f * step, 0.5f * step, 1.5f * step}, ceiling);
+        AddSpot(h, "KeyLightNear", {0.0f, kLampHeight, -step}, size ? 2.3f : 2.6f, 130.0f);
+        AddSpot(h, "KeyLightFar", {0.0f, kLampHeight, step}, size ? 2.3f : 2.6f, 130.0f);
+        (size ? setup.lampHolder12ft : setup.lampHolder10ft) = h;
+    }
+    GameObject* sides = GameObject::Create(kTableLampsSide, root);
+    for (float sz : {-1.0f, 1.0f}) {
+        const float z = sz * (plans[1].halfLength * S - 0.05f);
+        GameObject* side = BuildLamp("SideLamp", sides, m, {z}, ceiling);
+        AddSpot(side, "SideLight", {0.0f, kLampHeight, z}, 1.2f, 120.0f);
+        setup.tableLampsSide.push_back(side);
     }
 
-    GameObject* balls = GameObject::Create(kRackBalls, root);
-    BuildRack(balls, m, plan.halfLength * S);
+    for (int size = 0; size < 2; ++size) {
+        GameObject* balls = GameObject::Create(size ? kBalls12ft : kBalls10ft, root);
+        BuildRack(balls, m, plans[size].halfLength * S);
+        (size ? setup.balls12ft : setup.balls10ft) = balls;
+    }
 
     GameObject* camObj = GameObject::Create(kMainCamera, root);
     camObj->setTag(Camera::kMainCameraTag);
@@ -249,9 +274,14 @@ GameObject* BuildLocation(int tableSize, std::string& error) {
     camera->setFarClipPlane(40.0f);
     camera->setClearFlags(CameraClearFlags::SolidColor);
     camera->setBackgroundColor({0.012f, 0.010f, 0.008f, 1.0f});
-    const float span = (plan.halfWidth + plan.board) * 2.0f * S;  // the camera frames the whole width
-    camObj->transform().setLocalPosition({0.0f, 0.38f * span, -hl - 0.75f * span});
-    camObj->transform().LookAt(glm::vec3(0.0f, -0.12f, 0.55f));
+    setup.camera = camObj;
+    for (int size = 0; size < 2; ++size) {
+        // From a player's height at the near end, framing the table's whole width.
+        const float span = (plans[size].halfWidth + plans[size].board) * 2.0f * S;
+        const float hl = plans[size].halfLength * S;
+        setup.cameraPoses[size] = {{0.0f, 0.38f * span, -hl - 0.75f * span}, {0.0f, -0.12f, 0.55f}};
+    }
+
     // A dim lamp under the ceiling for the room; the table lamps outshine it.
     GameObject* fill = GameObject::Create("RoomLight", room);
     fill->transform().setLocalPosition({0.0f, ceiling - 0.4f, 0.0f});
@@ -260,6 +290,8 @@ GameObject* BuildLocation(int tableSize, std::string& error) {
     fillLight->setColor({1.0f, 0.85f, 0.65f});
     fillLight->setIntensity(1.2f);
     fillLight->setRange(12.0f);
+
+    root->AddComponent<Game::LocationController>(std::move(setup));
     return root;
 }
 

@@ -5,14 +5,13 @@
 #include "engine/Log.h"
 #include "engine/SceneRegistry.h"
 #include "game/location/LocationBuilder.h"
-#include "shell/Settings.h"
 
 namespace Korvu::Game::Location {
 
 void RegisterLocationScenes() {
     Engine::SceneRegistry::Add(kDefaultLocationScene, [](Engine::Scene&) {
         std::string error;
-        if (!BuildLocation(Managers::Settings::TableSize(), error))
+        if (!BuildLocation(error))
             Engine::Debug::LogError("DefaultLocation cannot be built: " + error);
     });
 }
