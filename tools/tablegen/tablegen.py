@@ -14,7 +14,7 @@ Chosen dimensions (both tables use 68 mm balls, R = 34):
                   cushion lines; the cushion noses stop 5 mm short of the jaw centres (77.5 mm apart)
   middle mouth    85.8 mm between the jaw surfaces, sharp jaws of 6 mm radius tangent to the
                   cushion line; the noses stop 2 mm short of the jaw centres
-  noses           the last 30 mm of each cushion next to a pocket, their end faces leaning 20 degrees
+  noses           the last 30 mm of each cushion next to a pocket, their end faces leaning 22 degrees
                   over the mouth (top forward)
   cushions        boxes from the nose line out over the rail, y -10..44 (nose and top at 44 mm,
                   0.65 of the ball diameter); borderHeight 44
@@ -73,7 +73,7 @@ NET_FLOOR = -190.0
 NET_WALL_TOP = -12.0
 NET_INNER = -60.0           # nets reach this far under the field (from the cushion lines)
 NOSE_LEN = 30.0             # the nose block at the end of each cushion next to a pocket
-NOSE_TILT_DEG = 20.0        # its end face leans over the mouth by this much, top forward
+NOSE_TILT_DEG = 22.0        # its end face leans over the mouth by this much, top forward
 STUB_REACH = 200.0          # cushion stubs reach this far from the pocket reference point
 CORNER_RECT_IN = 130.0      # pocket rectangles reach this far into the field
 MIDDLE_RECT_IN = 60.0
