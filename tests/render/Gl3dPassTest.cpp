@@ -1,0 +1,192 @@
+// The 3D pass in a real GL context (run under xvfb-run): its shaders build as GLSL 3.30 and as
+// GLSL ES 3.00, and what it draws lands where the cameras and renderers say.
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneRegistry.h"
+#include "engine/render/Renderers.h"
+#include "engine/sdl/Screenshot.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/gl3d/Gl3dShaders.h"
+
+namespace Korvu::Engine::Sdl {
+namespace {
+
+constexpr int kW = 320, kH = 180;
+
+class Gl3dPassTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Engine::ResetForTests();
+        SdlBackendConfig config;
+        config.window.width = kW;
+        config.window.height = kH;
+        config.audio = false;
+        std::string error;
+        ASSERT_TRUE(backend.Init(config, error)) << error;
+    }
+    void TearDown() override {
+        Engine::Shutdown();
+        backend.Shutdown();
+        Engine::ResetForTests();
+    }
+    // Loads a scene made by `build` with a camera at z = -3 looking along +z.
+    void Load(std::function<void()> build) {
+        SceneRegistry::Add("Gl3dPassTestScene", [this, build](Scene&) {
+            GameObject* camObj = GameObject::Create("Camera");
+            camObj->transform().setPosition({0.0f, 0.0f, -3.0f});
+            camera = camObj->AddComponent<Camera>();
+            camera->setClearFlags(CameraClearFlags::SolidColor);
+            camera->setBackgroundColor({0.0f, 0.0f, 0.0f, 1.0f});
+            camera->setFieldOfView(40.0f);
+            build();
+        });
+        ASSERT_TRUE(SceneManager::LoadScene("Gl3dPassTestScene"));
+        Engine::Frame(1.0f / 60.0f);
+    }
+    Image Draw() {
+        backend.RenderFrame();
+        Image image = CaptureFramebuffer(backend.window().drawableWidth(), backend.window().drawableHeight());
+        backend.Present();
+        return image;
+    }
+    static glm::ivec3 At(const Image& image, float fx, float fy) {  // fractions, from the top left
+        const int x = static_cast<int>(fx * (image.width - 1)), y = static_cast<int>(fy * (image.height - 1));
+        const uint8_t* p = image.rgba.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+    static std::shared_ptr<Material> Flat(const glm::vec4& colour) {
+        auto m = std::make_shared<Material>("Flat");
+        m->setColor(colour);
+        m->setUnlit(true);
+        return m;
+    }
+
+    SdlBackend backend;
+    Camera* camera = nullptr;
+};
+
+TEST_F(Gl3dPassTest, ShadersBuildAsDesktopAndEsGlsl) {
+    const char* programs[][2] = {{Gl3dShaders::kLitVertex, Gl3dShaders::kLitFragment},
+                                 {Gl3dShaders::kShadowVertex, Gl3dShaders::kShadowFragment},
+                                 {Gl3dShaders::kRibbonVertex, Gl3dShaders::kRibbonFragment}};
+    for (auto& p : programs) {
+        std::string error;
+        const unsigned id = Gl3dShaders::BuildProgram(p[0], p[1], false, error);
+        EXPECT_NE(id, 0u) << error;
+        glDeleteProgram(id);
+    }
+    // The same sources in an OpenGL ES 3.0 context, where the driver offers one.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+    SDL_GLContext es = SDL_GL_CreateContext(backend.window().handle());
+    if (!es) {
+        SDL_GL_MakeCurrent(backend.window().handle(), backend.window().glContext());
+        GTEST_SKIP() << "no OpenGL ES 3.0 context: " << SDL_GetError();
+    }
+    for (auto& p : programs) {
+        std::string error;
+        const unsigned id = Gl3dShaders::BuildProgram(p[0], p[1], true, error);
+        EXPECT_NE(id, 0u) << error;
+        glDeleteProgram(id);
+    }
+    SDL_GL_MakeCurrent(backend.window().handle(), backend.window().glContext());
+    SDL_GL_DeleteContext(es);
+}
+
+TEST_F(Gl3dPassTest, DrawsMeshesOfTheCameraLayersInFrontOfOthers) {
+    MeshRenderer* red = nullptr;
+    Load([&] {
+        GameObject* box = GameObject::Create("Red");
+        red = box->AddComponent<MeshRenderer>();
+        red->setMesh(Mesh::Box({1.0f, 1.0f, 1.0f}));
+        red->setMaterial(Flat({1.0f, 0.0f, 0.0f, 1.0f}));
+        // A larger blue box behind it shows round its edges.
+        GameObject* back = GameObject::Create("Blue");
+        back->transform().setPosition({0.0f, 0.0f, 2.0f});
+        auto* blue = back->AddComponent<MeshRenderer>();
+        blue->setMesh(Mesh::Box({5.0f, 5.0f, 0.5f}));
+        blue->setMaterial(Flat({0.0f, 0.0f, 1.0f, 1.0f}));
+    });
+    Image image = Draw();
+    glm::ivec3 centre = At(image, 0.5f, 0.5f), side = At(image, 0.5f + 0.25f, 0.5f), corner = At(image, 0.02f, 0.02f);  // past both boxes
+    EXPECT_GT(centre.r, 150);  // the near box hides the far one
+    EXPECT_LT(centre.b, 40);
+    EXPECT_GT(side.b, 150);
+    EXPECT_LT(corner.r + corner.g + corner.b, 30);  // the background colour
+
+    // Off the camera's layers the near box is not drawn.
+    red->gameObject()->setLayer(5);
+    camera->setCullingMask(kAllLayers & ~(1u << 5));
+    image = Draw();
+    centre = At(image, 0.5f, 0.5f);
+    EXPECT_GT(centre.b, 150);
+    EXPECT_LT(centre.r, 40);
+}
+
+TEST_F(Gl3dPassTest, LampLightsTheFloorUnderItAndShadowsDarkenIt) {
+    Load([&] {
+        // Looking straight down at a grey floor, a spot lamp above it.
+        camera->transform().setPosition({0.0f, 3.0f, 0.0f});
+        camera->transform().LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        GameObject* floor = GameObject::Create("Floor");
+        auto* r = floor->AddComponent<MeshRenderer>();
+        r->setMesh(Mesh::Quad({6.0f, 6.0f}));
+        auto m = std::make_shared<Material>("Grey");
+        m->setColor({0.5f, 0.5f, 0.5f, 1.0f});
+        m->setSmoothness(0.0f);
+        r->setMaterial(m);
+        GameObject* lampObj = GameObject::Create("Lamp");
+        lampObj->transform().setPosition({0.0f, 1.0f, 0.0f});
+        lampObj->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});  // shining down
+        auto* lamp = lampObj->AddComponent<Light>();
+        lamp->setType(LightType::Spot);
+        lamp->setSpotAngle(90.0f);
+        lamp->setIntensity(3.0f);
+        // A shadow on the floor to one side of the centre.
+        GameObject* shadowObj = GameObject::Create("Shadow");
+        shadowObj->transform().setPosition({-0.4f, 0.0005f, 0.0f});
+        auto* shadow = shadowObj->AddComponent<ShadowQuad>();
+        shadow->setSize(0.5f);
+        shadow->setOpacity(0.9f);
+    });
+    const Image image = Draw();
+    const glm::ivec3 centre = At(image, 0.5f, 0.5f), rim = At(image, 0.5f, 0.02f);
+    // The spot's cone: lit under the lamp, dark outside it.
+    EXPECT_GT(centre.g, 60);
+    EXPECT_GT(centre.g, rim.g + 40);
+    // 0.4 units off the centre at 3 units with a 40 degree view: about 10 % of the width.
+    const glm::ivec3 a = At(image, 0.5f - 0.103f, 0.5f), b = At(image, 0.5f + 0.103f, 0.5f);
+    EXPECT_GT(std::abs(a.g - b.g), 30) << a.g << " " << b.g;
+}
+
+TEST_F(Gl3dPassTest, LinesAreRibbonsOfTheirWorldWidth) {
+    Load([&] {
+        GameObject* obj = GameObject::Create("Line");
+        auto* line = obj->AddComponent<LineRenderer>();
+        line->SetPositions({{-2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}});
+        line->setStartWidth(0.2f);
+        line->setEndWidth(0.2f);
+        line->setStartColor({0.0f, 1.0f, 0.0f, 1.0f});
+        line->setEndColor({0.0f, 1.0f, 0.0f, 1.0f});
+    });
+    const Image image = Draw();
+    // At 3 units with a 40 degree view, 0.2 units is about 9 % of the height.
+    EXPECT_GT(At(image, 0.5f, 0.5f).g, 150);
+    EXPECT_GT(At(image, 0.2f, 0.5f + 0.03f).g, 150);
+    EXPECT_LT(At(image, 0.5f, 0.5f + 0.08f).g, 30);
+}
+
+}  // namespace
+}  // namespace Korvu::Engine::Sdl
