@@ -1,0 +1,274 @@
+#include <algorithm>
+
+#include "ControllerFixture.h"
+
+namespace KorvuTest {
+namespace {
+
+class PlayerControllerTest : public ControllerFixture {};
+
+void ExpectVec(const glm::vec3& a, const glm::vec3& b, float eps) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+float FieldOfViewFor(float radius, float length) {
+    return 28.0f + 6.0f * std::clamp(std::max(radius - 2000.0f, 0.0f) / (1.5f * length - 2000.0f), 0.0f, 1.0f);
+}
+
+TEST_F(PlayerControllerTest, CoreFactoryPutsAnIdleControllerOnTheMainCamera) {
+    EXPECT_EQ(cameraObject->GetComponent<PlayerController>(), controller);
+    EXPECT_EQ(controller->core(), core);
+    EXPECT_EQ(controller->currentState(), controller->IdleState());
+    EXPECT_EQ(controller->stateLabel(), "Idle");
+    ExpectVec(controller->cameraPositionInKorvuUnits(), {0.0f, 400.0f, -3000.0f}, 0.0f);
+    ExpectVec(controller->targetPositionInKorvuUnits(), glm::vec3(0.0f), 0.0f);
+    ExpectVec(controller->cameraOnBallPositionInKorvuUnits(), {0.0f, 400.0f - R, 2000.0f}, 0.0f);
+    // The core reads the camera through the controller.
+    ExpectVec(core->cameraPositionInKorvuUnits(), {0.0f, 400.0f, -3000.0f}, 0.0f);
+    EXPECT_FLOAT_EQ(core->cameraRadius(), std::sqrt(400.0f * 400.0f + 3000.0f * 3000.0f));
+}
+
+TEST_F(PlayerControllerTest, CueOrientationTemplateTurnsAndMovesTheFirstView) {
+    Engine::GameObject* tmpl = Engine::GameObject::Create("CueOrientation");
+    Engine::GameObject* child = Engine::GameObject::Create("Point", tmpl);
+    child->transform().setPosition({0.5f, 0.0f, 0.2f});
+    child->transform().setEulerAngles({0.0f, 90.0f, 0.0f});
+    Engine::GameObject* other = Engine::GameObject::Create("Other Camera");
+    auto* c = other->AddComponent<PlayerController>();
+    c->Init(core, &tmpl->transform());
+    // (0, 400, -3000) turned by 90 degrees is (-3000, 400, 0); the sum with the target, times 1.1.
+    ExpectVec(c->targetPositionInKorvuUnits(), {500.0f, 0.0f, 200.0f}, 0.05f);
+    ExpectVec(c->cameraPositionInKorvuUnits(), {-2750.0f, 440.0f, 220.0f}, 0.5f);
+    ExpectVec(c->cameraOnBallPositionInKorvuUnits(), {0.0f, 800.0f - R, 2000.0f}, 0.0f);
+}
+
+TEST_F(PlayerControllerTest, AroundMovesToTheOverviewBehindTheCameraAndCallsBackOnce) {
+    int calls = 0;
+    controller->Around([&] { ++calls; });
+    EXPECT_EQ(controller->stateLabel(), "To Around");
+    EXPECT_FALSE(controller->AroundState()->stateEntered());
+    // The hidden cue makes it immediate: no delay, 1.9 s of move.
+    backend.RunSeconds(1.8f);
+    EXPECT_EQ(calls, 0);
+    ASSERT_TRUE(backend.RunUntil([&] { return calls > 0; }, 30));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(controller->stateLabel(), "Around");
+    // The scene camera looked towards +z from z < 0: the overview is at the near end.
+    const glm::vec3 expected(0.0f, 1000.0f, -1.25f * L);
+    ExpectVec(controller->cameraPositionInKorvuUnits(), expected, 1e-2f);
+    backend.RunFrames(1);
+    ExpectVec(cameraObject->transform().position(), expected * 0.001f, 1e-5f);
+    EXPECT_NEAR(camera->fieldOfView(), FieldOfViewFor(glm::length(expected), L), 1e-3f);
+    EXPECT_NEAR(controller->AroundState()->maxTilt(), 23.0f * kDeg, 1e-6f);
+    EXPECT_NEAR(controller->AroundState()->maxRadius(), 1.5f * L, 1e-3f);
+
+    // Entering it again: the callback at once, no move and no new entry.
+    const glm::vec3 before = controller->cameraPositionInKorvuUnits();
+    int again = 0;
+    controller->Around([&] { ++again; });
+    EXPECT_EQ(again, 1);
+    EXPECT_TRUE(Entered(controller->AroundState()));
+    EXPECT_EQ(controller->stateLabel(), "Around");
+    backend.RunSeconds(3.0f);
+    EXPECT_EQ(calls, 1);
+    ExpectVec(controller->cameraPositionInKorvuUnits(), before, 0.0f);
+}
+
+TEST_F(PlayerControllerTest, InterruptedCameraMoveNeverCallsItsCallback) {
+    EnterAround();
+    int toBall = 0, back = 0;
+    controller->MoveToBall(0, [&] { ++toBall; });
+    backend.RunFrames(20);
+    controller->Around([&] { ++back; });  // another move
+    backend.RunSeconds(4.0f);
+    EXPECT_EQ(toBall, 0);
+    EXPECT_EQ(back, 1);
+
+    // The stop state abandons a move as well; the aiming state stays not entered.
+    controller->MoveToBall(0, [&] { ++toBall; });
+    backend.RunFrames(10);
+    const glm::vec3 halfway = controller->cameraPositionInKorvuUnits();
+    controller->Stop();
+    EXPECT_EQ(controller->stateLabel(), "Stop");
+    backend.RunSeconds(3.0f);
+    EXPECT_EQ(toBall, 0);
+    EXPECT_FALSE(controller->AimingState()->stateEntered());
+    ExpectVec(controller->cameraPositionInKorvuUnits(), halfway, 0.0f);
+}
+
+TEST_F(PlayerControllerTest, MoveToBallFramesTheBallAndShowsTheCue) {
+    EnterAround();
+    int calls = 0;
+    controller->MoveToBall(0, [&] { ++calls; });
+    EXPECT_EQ(controller->stateLabel(), "To Aiming");
+    ASSERT_TRUE(backend.RunUntil([&] { return calls > 0; }, 300));
+    EXPECT_EQ(controller->stateLabel(), "Aiming");
+    EXPECT_TRUE(cue().visible());
+    const glm::vec3 b = core->balls()->ball(0).body().position();
+    ExpectVec(controller->targetPositionInKorvuUnits(), b, 1e-2f);
+    EXPECT_FLOAT_EQ(controller->drx(), -6.0f);
+    // Framed like the last ball: the horizontal distance and height of the on-ball offset.
+    const glm::vec3 d = controller->cameraPositionInKorvuUnits() - b;
+    EXPECT_NEAR(std::sqrt(d.x * d.x + d.z * d.z), 2000.0f, 0.05f);
+    EXPECT_NEAR(d.y, 400.0f - R, 0.05f);
+    EXPECT_NEAR(controller->AimingState()->maxTilt(), 40.0f * kDeg, 1e-6f);
+    EXPECT_NEAR(controller->AimingState()->maxRadius(), 1.1f * L, 1e-3f);
+    // The cue lies between camera and ball.
+    EXPECT_NEAR(cue().pan(), controller->pan(), 1e-4f);
+}
+
+// Drags and wheel turns far beyond the limits end on them, in each state's own range.
+TEST_F(PlayerControllerTest, OrbitAndZoomClampToTheStateLimits) {
+    struct Case {
+        const char* name;
+        bool aiming;
+        float maxTilt, maxRadius;
+    };
+    for (const Case& c : {Case{"around", false, 23.0f * kDeg, 1.5f}, Case{"aiming", true, 40.0f * kDeg, 1.1f}}) {
+        SCOPED_TRACE(c.name);
+        if (c.aiming)
+            EnterAiming();
+        else
+            EnterAround();
+        Press();
+        for (int i = 0; i < 10; ++i) MouseBy({0.0f, -300.0f});  // down: the camera rises
+        Settle();
+        EXPECT_NEAR(controller->tilt(), c.maxTilt, 1e-3f);
+        for (int i = 0; i < 20; ++i) MouseBy({0.0f, 300.0f});
+        Settle();
+        EXPECT_NEAR(controller->tilt(), 3.0f * kDeg, 1e-3f);
+        Release();
+        MouseTo({20.0f, 700.0f});
+
+        Frame(Engine::InputEvent::Scroll(-200.0f));
+        Settle();
+        EXPECT_NEAR(controller->radius(), c.maxRadius * L, 0.5f);
+        Frame(Engine::InputEvent::Scroll(200.0f));
+        Settle();
+        EXPECT_NEAR(controller->radius(), 700.0f, 0.5f);
+    }
+}
+
+TEST_F(PlayerControllerTest, LeftShiftSlowsTheOrbitToThreeHundredths) {
+    EnterAround();
+    auto turn = [&] {
+        const float before = controller->AroundState()->targetPan();
+        Press();
+        MouseBy({40.0f, 0.0f});  // "Mouse X" 4
+        Release();
+        Settle();
+        return controller->AroundState()->targetPan() - before;
+    };
+    const float normal = turn();
+    EXPECT_NEAR(normal, -4.0f * 3.0f * 1.25f * kDeg, 1e-5f);
+    Frame(Engine::InputEvent::KeyDown(Engine::Key::LeftShift));
+    const float slow = turn();
+    EXPECT_NEAR(slow / normal, 0.03f, 1e-4f);
+}
+
+TEST_F(PlayerControllerTest, FieldOfViewWidensFromTwoMetresToTheFarthestOrbit) {
+    EnterAround();
+    struct Case {
+        float scroll;  // wheel notches
+        float radius;
+        float fov;
+    };
+    for (const Case& c : {Case{-200.0f, 1.5f * L, 34.0f}, Case{200.0f, 700.0f, 28.0f}}) {
+        SCOPED_TRACE(c.radius);
+        Frame(Engine::InputEvent::Scroll(c.scroll));
+        Settle();
+        EXPECT_NEAR(controller->radius(), c.radius, 0.5f);
+        EXPECT_NEAR(camera->fieldOfView(), c.fov, 1e-3f);
+    }
+    // Radius 2000 exactly: zoom out from 700 by 1300 mm.
+    Frame(Engine::InputEvent::Scroll(-1300.0f / (0.5f * L) / 0.1f));
+    Settle();
+    EXPECT_NEAR(controller->radius(), 2000.0f, 0.5f);
+    EXPECT_NEAR(camera->fieldOfView(), 28.0f, 0.01f);
+
+    // Settled: the scene camera is left alone.
+    camera->setFieldOfView(50.0f);
+    backend.RunFrames(5);
+    EXPECT_FLOAT_EQ(camera->fieldOfView(), 50.0f);
+}
+
+TEST_F(PlayerControllerTest, InputIsIgnoredWhileTheInterfaceBlocksIt) {
+    EnterAround();
+    const glm::vec3 before = controller->cameraPositionInKorvuUnits();
+    ui.blocked = true;
+    Press();
+    MouseBy({100.0f, 100.0f});
+    Frame(Engine::InputEvent::Scroll(5.0f));
+    Release();
+    Settle();
+    ExpectVec(controller->cameraPositionInKorvuUnits(), before, 0.0f);
+    ui.blocked = false;
+    Press();
+    MouseBy({100.0f, 0.0f});
+    Release();
+    Settle();
+    EXPECT_GT(glm::length(controller->cameraPositionInKorvuUnits() - before), 100.0f);
+}
+
+TEST_F(PlayerControllerTest, TopViewMovesAtOnceAndHasNoPinchZoom) {
+    Engine::Application::SetMobilePlatform(true);
+    scriptedGame.topView = true;
+    int arrived = 0;
+    controller->Around([&] { ++arrived; });
+    backend.RunFrames(3);
+    EXPECT_EQ(arrived, 1);
+    controller->MoveToBall(0, [&] { ++arrived; });
+    backend.RunFrames(3);
+    // The camera is there at once; the cue still slides in.
+    const glm::vec3 b = core->balls()->ball(0).body().position();
+    ExpectVec(controller->targetPositionInKorvuUnits(), b, 1e-3f);
+    ASSERT_TRUE(backend.RunUntil([&] { return arrived == 2; }, 120));
+
+    const float radius = controller->radius();
+    Frame(Engine::InputEvent::TouchDown(0, {300.0f, 300.0f}));
+    Frame(Engine::InputEvent::TouchDown(1, {500.0f, 300.0f}));
+    Engine::Input::Submit(Engine::InputEvent::TouchMove(0, {100.0f, 300.0f}));
+    Frame(Engine::InputEvent::TouchMove(1, {700.0f, 300.0f}));
+    Settle();
+    EXPECT_FLOAT_EQ(controller->radius(), radius);
+
+    // Without the top view the same spread zooms in.
+    scriptedGame.topView = false;
+    Engine::Input::Submit(Engine::InputEvent::TouchMove(0, {0.0f, 300.0f}));
+    Frame(Engine::InputEvent::TouchMove(1, {800.0f, 300.0f}));
+    Settle();
+    EXPECT_NEAR(controller->radius(), std::max(radius - 0.5f * L * 200.0f * 0.002f, 700.0f), 0.5f);
+}
+
+TEST_F(PlayerControllerTest, PreciseWheelTurnsTheAimSlowlyUntilReleased) {
+    EnterAiming();
+    controller->Preciese();
+    EXPECT_TRUE(controller->precieseWheelMode());
+    const float pan = controller->AimingState()->targetPan();
+    Press();
+    MouseBy({0.0f, 10.0f});  // "Mouse Y" 1: a = -3
+    EXPECT_NEAR(controller->AimingState()->targetPan() - pan, 3.0f * 0.03f * kDeg, 1e-6f);
+    EXPECT_NEAR(ui.wheel, -3.0f * 0.03f * 4.0f, 1e-6f);
+    Release();
+    EXPECT_FALSE(controller->precieseWheelMode());
+}
+
+TEST_F(PlayerControllerTest, StrikeSavesTheViewAndTimeBackRestoresIt) {
+    EnterAiming();
+    const glm::vec3 camera0 = controller->cameraPositionInKorvuUnits();
+    const glm::vec3 target0 = controller->targetPositionInKorvuUnits();
+    core->Hit(0.1f);
+    EXPECT_EQ(controller->lastView().position, camera0);
+    EXPECT_EQ(controller->lastView().target, target0);
+    EXPECT_FLOAT_EQ(controller->lastView().drx, -6.0f);
+    EnterAround();
+    controller->TimeBack();
+    EXPECT_EQ(controller->cameraPositionInKorvuUnits(), camera0);
+    EXPECT_EQ(controller->targetPositionInKorvuUnits(), target0);
+    EXPECT_FLOAT_EQ(controller->drx(), -6.0f);
+}
+
+}  // namespace
+}  // namespace KorvuTest
