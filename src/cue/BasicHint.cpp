@@ -85,7 +85,7 @@ void BasicHint::UpdateHint() {
     SetLines(_mainLine, _mainLine2, p, g, _thikness);
 
     Balls::BallsBase* balls = _core->balls();
-    if (o.ball == -1 || !balls || o.ball < 0 || o.ball >= balls->count()) return;
+    if (!balls || o.ball < 0 || o.ball >= balls->count()) return;  // no ball in line: the lines stay
     const glm::vec3 targetMm = balls->ball(o.ball).body().position();
     const glm::vec3 targetDirection = UnitOrZero(targetMm - o.position);
     const glm::vec3 aim = UnitOrZero(g - p);
