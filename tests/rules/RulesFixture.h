@@ -1,0 +1,133 @@
+#pragma once
+// A game core on the 10-foot table (real templates, headless frames) whose ball set the rules
+// judge, and a rules object whose match state a test can arrange.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/BallsBase.h"
+#include "core/Core.h"
+#include "core/CorePrefabs.h"
+#include "cue/CueBase.h"
+#include "cue/CuePrefabs.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/headless/HeadlessAudio.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "game/rules/FreePyramidRules.h"
+#include "game/rules/RulesGame.h"
+#include "physics/TableBase.h"
+#include "shell/Settings.h"
+
+namespace KorvuRulesTest {
+
+using namespace Korvu;
+using GameCore::Core;
+using GameCore::Balls::BallBase;
+using GameCore::Balls::BallsBase;
+using Game::Rules::FreePyramidRules;
+
+// The match state before a shot.
+struct Before {
+    bool breakShot = false;
+    int turn = 0;
+    std::array<int, 2> scores{0, 0};
+    std::array<int, 2> inRow{0, 0};
+};
+
+class ArrangedRules : public FreePyramidRules {
+public:
+    using FreePyramidRules::FreePyramidRules;
+    void Arrange(const Before& b) {
+        _firstHit = b.breakShot;
+        _turnCounter = b.turn;
+        for (size_t i = 0; i < b.scores.size(); ++i) {
+            if (b.scores[i] > 0) _scores[i]->IncreaseScore(b.scores[i]);
+            _ballsInRowCounter[i] = b.inRow[i];
+        }
+    }
+};
+
+class GameWithBalls : public Game::Rules::RulesGame {
+public:
+    BallsBase* balls() const override { return ballSet; }
+    BallsBase* ballSet = nullptr;
+};
+
+class RulesFixture : public ::testing::Test {
+protected:
+    static constexpr float R = 34.0f;
+
+    void SetUp() override {
+        Engine::Engine::ResetForTests(7);
+        Engine::Debug::SetConsoleEnabled(false);
+        Managers::Settings::ResetToDefaults();
+        GameCore::Balls::CorePrefabs::Register();
+        GameCore::Cue::CuePrefabs::Register();
+
+        Engine::GameObject* cameraObject = Engine::GameObject::Create("Main Camera");
+        cameraObject->setTag(Engine::Camera::kMainCameraTag);
+        cameraObject->AddComponent<Engine::Camera>();
+        cameraObject->transform().setPosition({0.0f, 3.0f, -1.0f});
+        cameraObject->transform().LookAt(glm::vec3(0.0f));
+
+        core = Engine::GameObject::Create("Game")->AddComponent<Core>();
+        std::string error;
+        ASSERT_TRUE(core->Init(Game::GameType::PYRAMID, nullptr, nullptr, &error)) << error;
+        game.ballSet = core->balls();
+        Game::Rules::RulesGame::SetCurrent(&game);
+        Engine::Debug::ClearCaptured();
+    }
+    void TearDown() override {
+        Game::Rules::RulesGame::SetCurrent(nullptr);
+        Engine::Engine::ResetForTests();
+    }
+
+    BallsBase& balls() { return *core->balls(); }
+    BallBase& ball(int i) { return balls().ball(i); }
+    const GameCore::Table::TableBase& table() { return *core->table(); }
+
+    // Only the listed balls stay on the table, at (x, z); every other ball is cleared away (in no
+    // list, so the rules do not see it as pocketed or off the table).
+    void Layout(const std::vector<std::pair<int, glm::vec2>>& spots) {
+        for (int i = 0; i < balls().count(); ++i) {
+            bool keep = false;
+            for (auto& s : spots) keep = keep || s.first == i;
+            if (!keep) balls().ClearBall(ball(i));
+        }
+        for (auto& s : spots) balls().PutonBall(s.first, glm::vec3(s.second.x, R, s.second.y));
+    }
+
+    // Strikes the cue ball at `power` towards (x, z) and runs frames until every ball rests.
+    void Shoot(glm::vec2 target, float power) {
+        const glm::vec3 p = balls().cueballPositionInKorvuUnits();
+        GameCore::Cue::CueBase& cue = *core->cue();
+        cue.PlacePivotInKorvuUnits(p);
+        cue.setPan(std::atan2(-(target.y - p.z), -(target.x - p.x)));
+        core->Hit(power);
+        for (int f = 0; f < 60 * 60 && core->action(); ++f) backend.RunFrames(1);
+        ASSERT_FALSE(core->action()) << "the shot never stopped";
+    }
+
+    // A line that Log::Push wrote (after its time stamp), or an exact error line.
+    static bool Logged(Engine::LogLevel level, const std::string& text) {
+        const std::string pushed = ":, " + text;
+        for (const Engine::LogLine& l : Engine::Debug::CapturedLines())
+            if (l.level == level && (level == Engine::LogLevel::Error ? l.text == text : l.text.ends_with(pushed)))
+                return true;
+        return false;
+    }
+
+    Engine::HeadlessBackend backend;
+    Engine::HeadlessAudio audio;
+    Core* core = nullptr;
+    GameWithBalls game;
+};
+
+}  // namespace KorvuRulesTest
