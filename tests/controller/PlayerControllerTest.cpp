@@ -85,6 +85,23 @@ TEST_F(PlayerControllerTest, InterruptedCameraMoveNeverCallsItsCallback) {
     backend.RunSeconds(4.0f);
     EXPECT_EQ(toBall, 0);
     EXPECT_EQ(back, 1);
+    // The abandoned move did not finish behind the overview's back either.
+    EXPECT_FALSE(controller->AimingState()->stateEntered());
+    EXPECT_FALSE(cue().visible());
+
+    // The same for bare camera moves.
+    int first = 0, second = 0;
+    GameCore::Controllers::CameraState a{{0.0f, 2000.0f, -3000.0f}, glm::vec3(0.0f), 0.0f};
+    GameCore::Controllers::CameraState b{{1000.0f, 1500.0f, 0.0f}, {100.0f, 0.0f, 0.0f}, -3.0f};
+    controller->TweenCamera(a, 0.0f, 0.5f, [&] { ++first; });
+    backend.RunFrames(5);
+    controller->TweenCamera(b, 0.0f, 0.5f, [&] { ++second; });
+    backend.RunSeconds(1.0f);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    ExpectVec(controller->cameraPositionInKorvuUnits(), b.cameraPosition, 1e-3f);
+    ExpectVec(controller->targetPositionInKorvuUnits(), b.cameraTargetPosition, 1e-3f);
+    EXPECT_FLOAT_EQ(controller->drx(), -3.0f);
 
     // The stop state abandons a move as well; the aiming state stays not entered.
     controller->MoveToBall(0, [&] { ++toBall; });
@@ -101,12 +118,23 @@ TEST_F(PlayerControllerTest, InterruptedCameraMoveNeverCallsItsCallback) {
 TEST_F(PlayerControllerTest, MoveToBallFramesTheBallAndShowsTheCue) {
     EnterAround();
     int calls = 0;
+    const glm::vec3 b = core->balls()->ball(0).body().position();
+    const float pan = controller->pan();
+    const glm::vec3 end(b.x + std::cos(pan) * 2000.0f, b.y + 400.0f - R, b.z + std::sin(pan) * 2000.0f);
+    const float seconds = std::min(glm::length(controller->cameraPositionInKorvuUnits() - end) / 1500.0f, 0.8f) + 0.6f;
     controller->MoveToBall(0, [&] { ++calls; });
     EXPECT_EQ(controller->stateLabel(), "To Aiming");
+    // The camera arrives after its move; the cue then slides in.
+    const int frames = static_cast<int>(seconds * 60.0f);
+    backend.RunFrames(frames - 2);
+    EXPECT_FALSE(controller->AimingState()->stateEntered());
+    backend.RunFrames(4);
+    EXPECT_TRUE(controller->AimingState()->stateEntered());
+    EXPECT_EQ(controller->stateLabel(), "To Aiming");
+    EXPECT_EQ(calls, 0);
     ASSERT_TRUE(backend.RunUntil([&] { return calls > 0; }, 300));
     EXPECT_EQ(controller->stateLabel(), "Aiming");
     EXPECT_TRUE(cue().visible());
-    const glm::vec3 b = core->balls()->ball(0).body().position();
     ExpectVec(controller->targetPositionInKorvuUnits(), b, 1e-2f);
     EXPECT_FLOAT_EQ(controller->drx(), -6.0f);
     // Framed like the last ball: the horizontal distance and height of the on-ball offset.
@@ -240,6 +268,73 @@ TEST_F(PlayerControllerTest, TopViewMovesAtOnceAndHasNoPinchZoom) {
     Frame(Engine::InputEvent::TouchMove(1, {800.0f, 300.0f}));
     Settle();
     EXPECT_NEAR(controller->radius(), std::max(radius - 0.5f * L * 200.0f * 0.002f, 700.0f), 0.5f);
+}
+
+// In the top view a drag circles the cue ball: which way the aim turns depends on the side of
+// the ball the pointer is on. The wheel does not zoom there.
+TEST_F(PlayerControllerTest, TopViewDragAroundTheBallTurnsTheAim) {
+    Engine::GameObject* topObject = Engine::GameObject::Create("Top Camera");
+    auto* top = topObject->AddComponent<Engine::Camera>();
+    top->setOrthographic(true);
+    top->setOrthographicSize(1.0f);
+    topObject->transform().setPosition({0.0f, 5.0f, 0.0f});
+    topObject->transform().LookAt(glm::vec3(0.0f));
+    scriptedGame.topView = true;
+    scriptedGame.top = top;
+    EnterAiming();
+    const glm::vec2 ball(top->WorldToScreenPoint(core->balls()->cueballPosition()));
+
+    struct Case {
+        const char* name;
+        bool touch;
+        glm::vec2 side;  // pointer from the ball, pixels
+        glm::vec2 move;  // pixels
+        float turn;      // change of pan, degrees
+    };
+    const Case cases[] = {
+        {"mouse right, up", false, {200.0f, 0.0f}, {0.0f, 20.0f}, 7.5f},
+        {"mouse left, up", false, {-200.0f, 0.0f}, {0.0f, 20.0f}, -7.5f},
+        {"mouse above, right", false, {0.0f, 200.0f}, {20.0f, 0.0f}, -3.75f},
+        {"mouse below, right", false, {0.0f, -200.0f}, {20.0f, 0.0f}, 3.75f},
+        {"touch right, up", true, {200.0f, 0.0f}, {0.0f, 20.0f}, 1.25f},
+        {"touch left, up", true, {-200.0f, 0.0f}, {0.0f, 20.0f}, -1.25f},
+        {"touch above, right", true, {0.0f, 200.0f}, {20.0f, 0.0f}, -2.5f},
+        {"touch below, right", true, {0.0f, -200.0f}, {20.0f, 0.0f}, 2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Application::SetMobilePlatform(c.touch);
+        const float before = controller->AimingState()->targetPan();
+        if (c.touch) {
+            TouchDown(ball + c.side);
+            TouchBy(c.move);
+            TouchUp();
+        } else {
+            MouseTo(ball + c.side);
+            Press();
+            MouseBy(c.move);
+            Release();
+        }
+        ASSERT_EQ(controller->currentState(), controller->AimingState());
+        EXPECT_NEAR(controller->AimingState()->targetPan() - before, c.turn * kDeg, 1e-5f);
+    }
+    Engine::Application::SetMobilePlatform(false);
+    const float radius = controller->AimingState()->targetRadius();
+    Frame(Engine::InputEvent::Scroll(3.0f));
+    EXPECT_FLOAT_EQ(controller->AimingState()->targetRadius(), radius);
+}
+
+TEST_F(PlayerControllerTest, OverviewWaitsForAShownCueToSlideOut) {
+    EnterAiming();
+    ASSERT_TRUE(cue().visible());
+    int calls = 0;
+    controller->Around([&] { ++calls; });
+    // Half a second of delay, then 1.9 s of move.
+    backend.RunSeconds(2.3f);
+    EXPECT_EQ(calls, 0);
+    backend.RunSeconds(0.2f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(cue().visible());
 }
 
 TEST_F(PlayerControllerTest, PreciseWheelTurnsTheAimSlowlyUntilReleased) {
