@@ -1,10 +1,19 @@
 #include "Scenes.h"
 
 #include "EngineCheckScene.h"
+#include "core/CorePrefabs.h"
+#include "cue/CuePrefabs.h"
+#include "cue/HintPrefabs.h"
 #include "engine/SceneRegistry.h"
 #include "game/location/LocationScenes.h"
 
 namespace Korvu::App {
+
+void RegisterTemplates() {
+    GameCore::Balls::CorePrefabs::Register();
+    GameCore::Cue::CuePrefabs::Register();
+    GameCore::Hints::HintPrefabs::Register();
+}
 
 void RegisterScenes() {
     Engine::SceneRegistry::Add(EngineCheckScene::kName, &EngineCheckScene::Build);

@@ -4,6 +4,8 @@
 
 namespace Korvu::App {
 
+// Registers every template ("Prefabs/...") of the game. Safe to call more than once.
+void RegisterTemplates();
 // Adds every scene of the game to the engine's build. Safe to call more than once.
 void RegisterScenes();
 // The scene started without --scene.

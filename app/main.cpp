@@ -20,6 +20,7 @@
 #include "engine/SceneRegistry.h"
 #include "engine/Time.h"
 #include "engine/sdl/SdlBackend.h"
+#include "shell/Settings.h"
 
 namespace KE = Korvu::Engine;
 namespace App = Korvu::App;
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     const App::Options& options = parsed.options;
 
     App::RegisterScenes();
+    App::RegisterTemplates();
     const std::string startScene = options.scene.empty() ? App::DefaultStartScene() : options.scene;
     if (!KE::SceneRegistry::Contains(startScene)) {
         std::fprintf(stderr, "korvu-pyramid: unknown scene '%s' (known scenes: %s)\n", startScene.c_str(),
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
     KE::Debug::OpenLogFile((dataDir / "korvu.log").string());
     KE::Debug::Log(fmt::format("{} starting, data folder {}", App::VersionString(), dataDir.string()));
     KE::Preferences::Open((dataDir / "prefs.json").string());
+    Korvu::Managers::Settings::Init();
 
     const uint64_t seed =
         options.seed ? *options.seed
