@@ -41,6 +41,20 @@ struct Before {
     std::array<int, 2> inRow{0, 0};
 };
 
+// An exact error line, or an info line that Log::Push wrote: `text` is what follows its time
+// stamp, the arguments joined by ", ".
+inline bool Logged(Engine::LogLevel level, const std::string& text) {
+    for (const Engine::LogLine& l : Engine::Debug::CapturedLines()) {
+        if (l.level != level) continue;
+        if (level == Engine::LogLevel::Error) {
+            if (l.text == text) return true;
+        } else if (const size_t stamp = l.text.find(":, "); stamp != std::string::npos) {
+            if (l.text.compare(stamp + 3, std::string::npos, text) == 0) return true;
+        }
+    }
+    return false;
+}
+
 class ArrangedRules : public FreePyramidRules {
 public:
     using FreePyramidRules::FreePyramidRules;
@@ -113,15 +127,6 @@ protected:
         core->Hit(power);
         for (int f = 0; f < 60 * 60 && core->action(); ++f) backend.RunFrames(1);
         ASSERT_FALSE(core->action()) << "the shot never stopped";
-    }
-
-    // A line that Log::Push wrote (after its time stamp), or an exact error line.
-    static bool Logged(Engine::LogLevel level, const std::string& text) {
-        const std::string pushed = ":, " + text;
-        for (const Engine::LogLine& l : Engine::Debug::CapturedLines())
-            if (l.level == level && (level == Engine::LogLevel::Error ? l.text == text : l.text.ends_with(pushed)))
-                return true;
-        return false;
     }
 
     Engine::HeadlessBackend backend;

@@ -21,7 +21,7 @@ TEST(Turn, WrapsAfterTheLastPlayer) {
     two.Turn();
     EXPECT_EQ(two.turnCounter(), 0);
     EXPECT_TRUE(two.myTurn());
-    EXPECT_TRUE(Engine::Debug::HasLineContaining(":, Ход игрока с ID=0"));
+    EXPECT_TRUE(Logged(LogLevel::Info, "Ход игрока с ID=0"));
     two.Turn();
     EXPECT_EQ(two.turnCounter(), 1);
 
@@ -62,10 +62,10 @@ TEST(Score, FreePyramidNeverBelowZero) {
     Engine::Debug::ClearCaptured();
     FreePyramidScore free(1);
     free.IncreaseScore(3);
-    EXPECT_TRUE(Engine::Debug::HasLineContaining(":, Счет игрока 1 =3"));
+    EXPECT_TRUE(Logged(LogLevel::Info, "Счет игрока 1 =3"));
     free.DecreaseScore(5);
     EXPECT_EQ(free.score(), 0);
-    EXPECT_TRUE(Engine::Debug::HasLineContaining(":, Счет игрока 1 =-2"));  // logged before the floor
+    EXPECT_TRUE(Logged(LogLevel::Info, "Счет игрока 1 =-2"));  // logged before the floor
 
     ScoreBase plain(0);
     plain.DecreaseScore(2);

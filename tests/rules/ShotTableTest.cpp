@@ -166,8 +166,8 @@ TEST_P(ShotTable, Judged) {
     EXPECT_EQ(rules.ballsInRow(), std::vector<int>(a.inRow.begin(), a.inRow.end()));
     EXPECT_EQ(rules.gameOver(), a.gameOver);
     EXPECT_FALSE(rules.firstHit());
-    EXPECT_TRUE(Logged(LogLevel::Info, "Обрабатываем правила:"));
-    EXPECT_TRUE(Logged(LogLevel::Info, "Количество забитых шаров = " + std::to_string(c.shot.pocketed.size())));
+    EXPECT_TRUE(Logged(LogLevel::Info,
+                       "Обрабатываем правила:, Количество забитых шаров = " + std::to_string(c.shot.pocketed.size())));
     for (const char* line : kFoulLines) {
         const bool expected = a.foulLine && std::string(line) == a.foulLine;
         EXPECT_EQ(Logged(LogLevel::Info, line) || Logged(LogLevel::Error, line), expected) << line;

@@ -29,8 +29,7 @@ void FreePyramidRules::Process() {
     const int outCount = static_cast<int>(out.size());
     const bool hitBall = balls.hitBall();
 
-    Log::Push("Обрабатываем правила:");
-    Log::Push("Количество забитых шаров = " + std::to_string(pocketedCount));
+    Log::Push("Обрабатываем правила:", "Количество забитых шаров = " + std::to_string(pocketedCount));
     _foul = false;
     _takeBall = false;
     _putOnBalls.clear();
