@@ -23,7 +23,7 @@ constexpr float kAroundMaxTilt = 0.40142575f;  // 23 degrees
 
 using Engine::Input;
 
-// Lower bound first, then the upper one: a range with min > max gives min below it and max above.
+// Unlike std::clamp, defined when lo > hi: below lo gives lo, otherwise above hi gives hi.
 float Clamp(float v, float lo, float hi) {
     if (v < lo) return lo;
     if (v > hi) return hi;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "ControllerFixture.h"
 
 namespace KorvuTest {

@@ -222,17 +222,24 @@ TEST_F(PlayerControllerTest, FieldOfViewWidensFromTwoMetresToTheFarthestOrbit) {
     EXPECT_FLOAT_EQ(camera->fieldOfView(), 50.0f);
 }
 
-TEST_F(PlayerControllerTest, InputIsIgnoredWhileTheInterfaceBlocksIt) {
+// Windows over the table, or a ball being dragged under the pointer, keep the camera still.
+TEST_F(PlayerControllerTest, OverviewIgnoresInputMeantForTheInterfaceOrABall) {
     EnterAround();
-    const glm::vec3 before = controller->cameraPositionInKorvuUnits();
-    ui.blocked = true;
-    Press();
-    MouseBy({100.0f, 100.0f});
-    Frame(Engine::InputEvent::Scroll(5.0f));
-    Release();
-    Settle();
-    ExpectVec(controller->cameraPositionInKorvuUnits(), before, 0.0f);
+    for (int blocker = 0; blocker < 2; ++blocker) {
+        SCOPED_TRACE(blocker == 0 ? "interface" : "ball drag");
+        ui.blocked = blocker == 0;
+        core->balls()->setDragMouseOver(blocker == 1);
+        const glm::vec3 before = controller->cameraPositionInKorvuUnits();
+        Press();
+        MouseBy({100.0f, 100.0f});
+        Frame(Engine::InputEvent::Scroll(5.0f));
+        Release();
+        Settle();
+        ExpectVec(controller->cameraPositionInKorvuUnits(), before, 0.0f);
+    }
     ui.blocked = false;
+    core->balls()->setDragMouseOver(false);
+    const glm::vec3 before = controller->cameraPositionInKorvuUnits();
     Press();
     MouseBy({100.0f, 0.0f});
     Release();
