@@ -115,6 +115,17 @@ TEST_F(PlayerControllerTest, InterruptedCameraMoveNeverCallsItsCallback) {
     ExpectVec(controller->cameraPositionInKorvuUnits(), halfway, 0.0f);
 }
 
+// The game chains moves from their callbacks: arriving in the overview starts the move to a ball
+// from inside the finishing move.
+TEST_F(PlayerControllerTest, MoveStartedFromAFinishedMovesCallbackRuns) {
+    int aiming = 0;
+    controller->Around([&] { controller->MoveToBall(0, [&] { ++aiming; }); });
+    ASSERT_TRUE(backend.RunUntil([&] { return aiming > 0; }, 600));
+    EXPECT_EQ(aiming, 1);
+    EXPECT_TRUE(Entered(controller->AimingState()));
+    ExpectVec(controller->targetPositionInKorvuUnits(), core->balls()->ball(0).body().position(), 1e-2f);
+}
+
 TEST_F(PlayerControllerTest, MoveToBallFramesTheBallAndShowsTheCue) {
     EnterAround();
     int calls = 0;
