@@ -195,7 +195,8 @@ TEST_F(SimCommandTest, BadInputGivesOneErrorLineAndExitCode2) {
         if (c.file) {
             const fs::path p = Write("layout.json", c.file);
             const auto at = args.find("LAYOUT");
-            if (at != std::string::npos) args.replace(at, 6, "'" + p.string() + "'");
+            const std::string quoted = std::string("'").append(p.string()).append("'");
+            if (at != std::string::npos) args.replace(at, 6, quoted);
             if (args.rfind("physics", 0) != 0) args = "physics " + args;
         }
         Result r = Run(args);
