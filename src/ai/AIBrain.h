@@ -84,7 +84,8 @@ public:
     AIBrain(Engine::Behaviour* game, GameCore::Core* core);
 
     // Routines that span several frames and end by raising their event once. The lists are the
-    // candidate cue balls and the target balls (the balls on the table).
+    // candidate cue balls and the target balls (the balls on the table); the brain keeps its own
+    // copies for the run. One decision at a time: the per-decision data below is shared.
     Engine::Routine ResolveDecision(std::vector<int> cueBallsList, std::vector<int> targetBallsList,
                                     bool shotResultShouldBe);
     Engine::Routine ResolveTakeBallDecision(std::vector<int> cueBallsList, std::vector<int> targetBallsList);
@@ -116,6 +117,7 @@ public:
     // real time spent per frame.
     void SetSliceClock(Clock clock, float budgetSeconds = SLICE_SECONDS);
 
+    Engine::Behaviour* game() const { return _game; }
     const std::array<PocketInfo, POCKETS>& pocketInfo() const { return _pocketInfo; }
     const std::array<float, POCKETS>& maxPocketAngles() const { return _maxPocketAngles; }
     static bool IsSidePocket(int k) { return k == 2 || k == 5; }

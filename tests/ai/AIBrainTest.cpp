@@ -344,11 +344,23 @@ TEST_F(AIBrainTest, BounceSweepSpendsItsBudgetPerFrame) {
     EXPECT_EQ(decision.pan, unsliced.pan);
 }
 
-TEST_F(AIBrainTest, DecidedStraightShotPotsThroughTheCore) {
-    Layout(WithBystanders({{0, AlongAxis(4, 600)}, {1, AlongAxis(4, 200)}}));
-    Decide(OnTable(), OnTable());
+// Straight shots into the far right corner from 400 mm behind the ghost ball, at a cut of this
+// many degrees.
+class AIStrikeTest : public AIBrainTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(AIStrikeTest, DecidedStraightShotPotsThroughTheCore) {
+    const auto& pocket = brain->pocketInfo()[4];
+    const glm::vec3 T = pocket.aimingPosition + 300.0f * pocket.direction;
+    const glm::vec3 G = T + 2 * R * pocket.direction;
+    const float a = glm::radians(GetParam());
+    const glm::vec3 axis = pocket.direction;
+    const glm::vec3 back(axis.x * std::cos(a) + axis.z * std::sin(a), 0.0f, axis.z * std::cos(a) - axis.x * std::sin(a));
+    const glm::vec3 C = G + 400.0f * back;
+    Layout(WithBystanders({{0, {C.x, C.z}}, {1, {T.x, T.z}}}));
+    Decide({0}, OnTable());
+    ASSERT_EQ(decision.cueballID, 0);
     ASSERT_EQ(decision.declaredBall, 1);
-    ASSERT_FALSE(decision.safety);
+    ASSERT_EQ(decision.declaredPocket, 4);
 
     // As the match plays it: the decision's cue ball, the cue turned to its pan, the strike.
     balls().ChangeCueball(decision.cueballID);
@@ -378,5 +390,7 @@ TEST_F(AIBrainTest, DecidedStraightShotPotsThroughTheCore) {
     EXPECT_EQ(nearest, decision.declaredPocket);
     EXPECT_EQ(ball(decision.cueballID).state(), BallBase::ON_TABLE);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cuts, AIStrikeTest, ::testing::Values(0.0f, 30.0f, -30.0f));
 
 }  // namespace KorvuTest
