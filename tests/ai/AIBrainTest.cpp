@@ -79,6 +79,38 @@ TEST_F(AIBrainTest, ObstacleTestSeesBallsOnTheTableOnly) {
     EXPECT_FALSE(brain->CheckObstacles(from, ahead, -1, 0.3f)) << "a ball off the table is no obstacle";
 }
 
+TEST_F(AIBrainTest, TargetToPocketTermsEachStayWithinZeroAndOne) {
+    const float w = W(), l = L();
+    struct Case {
+        const char* what;
+        glm::vec2 target;
+        int pocket;
+        float expected;  // -1: the distance term alone, from the distance to the aiming point
+    };
+    const Case cases[] = {
+        // 45 degrees off the corner's axis: no angle term, the distance term alone.
+        {"along the side cushion to the far corner", {w - R, l / 2}, 4, -1.0f},
+        // Farther than half the table's length, straight down the axis: two full angle terms.
+        {"far down the corner's axis", AlongAxis(1, 1500), 1, 2.0f},
+        // 50 degrees off the side pocket's axis: the distance term alone, times 1.2.
+        {"steep into the side pocket", {w - 400 / std::tan(glm::radians(50.0f)), 400}, 5, -1.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout({{1, c.target}});
+        brain->PrepareDecision({}, {1}, true);
+        RunStep(brain->AnalizeTargetBallsToPockets());
+        float expected = c.expected;
+        if (expected < 0) {
+            const glm::vec3 aim = brain->pocketInfo()[static_cast<size_t>(c.pocket)].aimingPosition;
+            const float d = glm::distance(glm::vec2(aim.x, aim.z), c.target) / l;
+            expected = -expected * (1.0f - d * d);
+            EXPECT_GT(expected, 0.0f);
+        }
+        EXPECT_NEAR(brain->strightCandidate(1)->ballToPocketWeight[static_cast<size_t>(c.pocket)], expected, 1e-4f);
+    }
+}
+
 TEST_F(AIBrainTest, EasyStraightShotIsFoundWithItsTargetAndPocket) {
     Layout(WithBystanders({{0, AlongAxis(4, 600)}, {1, AlongAxis(4, 200)}}));
     const int frames = Decide(OnTable(), OnTable());
