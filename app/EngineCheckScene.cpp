@@ -86,7 +86,7 @@ GameObject* Stretched(const char* name, GameObject* parent, float inset = 0.0f) 
 }
 
 Text* Label(GameObject* obj, std::string text, float size, bool bold, glm::vec4 colour,
-            TextAnchor alignment = TextAnchor::MiddleCenter) {
+            TextAlign alignment = TextAlign::MiddleCenter) {
     auto* t = obj->AddComponent<Text>();
     t->setText(std::move(text));
     t->setFontSize(size);
@@ -134,7 +134,7 @@ void EngineCheckScene::Build(Scene&) {
     GameObject* canvasObj = GameObject::Create("CheckCanvas");
     auto* canvas = canvasObj->AddComponent<Canvas>();
     canvas->setReferenceResolution({1920.0f, 1080.0f});
-    canvas->setMatchWidthOrHeight(0.5f);
+    canvas->setWidthHeightBlend(0.5f);
     auto* driver = canvasObj->AddComponent<CheckSceneDriver>();
 
     auto* backdrop = Stretched("Backdrop", canvasObj)->AddComponent<Image>();
@@ -178,7 +178,7 @@ void EngineCheckScene::Build(Scene&) {
     auto* button = buttonObj->AddComponent<Button>();
     button->setColor(kAmber);
     button->setSprite("UI/Rounded");
-    ColorBlock colours;
+    StateColours colours;
     colours.highlighted = {1.12f, 1.10f, 1.04f, 1.0f};
     colours.pressed = {0.80f, 0.76f, 0.72f, 1.0f};
     button->setColors(colours);
@@ -187,7 +187,7 @@ void EngineCheckScene::Build(Scene&) {
 
     // Volume: a label, a slider with a fill image, and the value.
     Label(Widget("VolumeLabel", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {-250.0f, -295.0f}, {160.0f, 60.0f}), "Volume", 36.0f,
-          false, kCream, TextAnchor::MiddleLeft);
+          false, kCream, TextAlign::MiddleLeft);
     GameObject* sliderObj = Widget("VolumeSlider", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {40.0f, -311.0f}, {360.0f, 28.0f});
     auto* slider = sliderObj->AddComponent<Slider>();
     slider->setColor(kWalnutDeep);
@@ -200,7 +200,7 @@ void EngineCheckScene::Build(Scene&) {
     fill->setRaycastTarget(false);
     slider->setFillImage(fill);
     Text* value = Label(Widget("VolumeValue", panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {300.0f, -295.0f}, {110.0f, 60.0f}),
-                        "", 36.0f, true, kGold, TextAnchor::MiddleRight);
+                        "", 36.0f, true, kGold, TextAlign::MiddleRight);
     slider->onValueChanged.Add([value](float v) {
         const std::string percent = std::to_string(std::lround(v * 100.0f)) + "%";
         if (percent != value->text()) Debug::Log("Check volume: " + percent);
@@ -217,9 +217,9 @@ void EngineCheckScene::Build(Scene&) {
     GameObject* mark = Widget("Mark", box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {38.0f, 38.0f});
     Fill(mark, kGold, "UI/Rounded");
     toggle->setGraphic(mark);
-    toggle->SetIsOnWithoutNotify(true);
+    toggle->SetIsOnQuietly(true);
     Label(Widget("Label", toggleObj, {0.0f, 0.5f}, {0.0f, 0.5f}, {92.0f, 0.0f}, {320.0f, 64.0f}), "Sound effects", 36.0f,
-          false, kCream, TextAnchor::MiddleLeft);
+          false, kCream, TextAlign::MiddleLeft);
     toggle->onValueChanged.Add([](bool on) { Debug::Log(std::string("Check toggle: ") + (on ? "on" : "off")); });
 
     // A ring that fills round and round, over a dark disc.

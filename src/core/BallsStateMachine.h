@@ -114,7 +114,7 @@ private:
     glm::vec3 _ballPositionBeforeDrag{0.0f};
     glm::vec3 _delta{0.0f};
     Engine::GameObject* _dragPlane = nullptr;
-    Engine::RaycastHit _hit;
+    Engine::QueryHit _hit;
     uint32_t _dragLayerMask = DRAG_LAYER_MASK;
     bool _atHome = false;
     bool _reverseHome = false;

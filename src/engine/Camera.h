@@ -26,7 +26,7 @@ struct Ray {
     glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+enum class CameraClear { Skybox, SolidColor, Depth, Nothing };
 
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 inline constexpr int kUILayer = 31;
@@ -67,8 +67,8 @@ public:
 
     float depth() const { return m_depth; }  // drawing order, lower first
     void setDepth(float d) { m_depth = d; }
-    CameraClearFlags clearFlags() const { return m_clearFlags; }
-    void setClearFlags(CameraClearFlags f) { m_clearFlags = f; }
+    CameraClear clearFlags() const { return m_clearFlags; }
+    void setClearFlags(CameraClear f) { m_clearFlags = f; }
     const glm::vec4& backgroundColor() const { return m_background; }
     void setBackgroundColor(const glm::vec4& c) { m_background = c; }
     uint32_t cullingMask() const { return m_cullingMask; }  // bit n: layer n is drawn
@@ -104,7 +104,7 @@ private:
     glm::vec4 m_rect{0.0f, 0.0f, 1.0f, 1.0f};
     float m_aspectOverride = 0.0f;
     float m_depth = 0.0f;
-    CameraClearFlags m_clearFlags = CameraClearFlags::Skybox;
+    CameraClear m_clearFlags = CameraClear::Skybox;
     glm::vec4 m_background{0.19f, 0.30f, 0.47f, 1.0f};
     uint32_t m_cullingMask = kAllLayers;
 };

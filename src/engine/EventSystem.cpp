@@ -82,7 +82,7 @@ PointerHit EventSystem::Raycast(glm::vec2 screenPoint) {
     if (!cam) return hit;
     glm::vec4 r = cam->pixelRect();
     if (screenPoint.x < r.x || screenPoint.y < r.y || screenPoint.x > r.x + r.z || screenPoint.y > r.y + r.w) return hit;
-    RaycastHit rh;
+    QueryHit rh;
     float range = cam->farClipPlane() - cam->nearClipPlane();
     if (ScenePhysics::Raycast(cam->ScreenPointToRay(screenPoint), rh, range, cam->cullingMask() & s_eventMask)) {
         hit.object = rh.gameObject();
@@ -95,7 +95,7 @@ PointerHit EventSystem::Raycast(glm::vec2 screenPoint) {
 
 std::vector<GameObject*> EventSystem::UIElementsUnderPoint(glm::vec2 screenPoint) {
     std::vector<GameObject*> out;
-    for (Graphic* g : Canvas::RaycastAll(screenPoint)) out.push_back(g->gameObject());
+    for (Visual* g : Canvas::RaycastAll(screenPoint)) out.push_back(g->gameObject());
     return out;
 }
 

@@ -8,7 +8,7 @@
 
 namespace Korvu::Engine {
 
-GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+GameObject* QueryHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
 
 std::optional<float> ScenePhysics::RaySphere(const glm::vec3& origin, const glm::vec3& unitDir,
                                              const glm::vec3& center, float radius, float maxDistance) {
@@ -42,16 +42,16 @@ std::optional<float> ScenePhysics::RayRectangle(const glm::vec3& origin, const g
 }
 
 void ScenePhysics::Collect(const Ray& ray, float radius, float maxDistance, uint32_t layerMask, bool firstOnly,
-                           std::vector<RaycastHit>& out) {
+                           std::vector<QueryHit>& out) {
     float len = glm::length(ray.direction);
     if (!(len > 0.0f) || !std::isfinite(len) || radius < 0.0f) return;
     glm::vec3 dir = ray.direction / len;
-    RaycastHit best;
+    QueryHit best;
     bool haveBest = false;
     Collider::ForEach([&](Collider* collider) {
         int layer = collider->layer();
         if (((layerMask >> layer) & 1u) == 0 || !collider->isQueryable()) return;
-        RaycastHit hit;
+        QueryHit hit;
         hit.collider = collider;
         if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) {
             glm::vec3 c = sphere->worldCenter();
@@ -93,28 +93,28 @@ void ScenePhysics::Collect(const Ray& ray, float radius, float maxDistance, uint
         return;
     }
     std::stable_sort(out.begin(), out.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+                     [](const QueryHit& a, const QueryHit& b) { return a.distance < b.distance; });
 }
 
-bool ScenePhysics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
+bool ScenePhysics::Raycast(const Ray& ray, QueryHit& hit, float maxDistance, uint32_t layerMask) {
     return SphereCast(ray, 0.0f, hit, maxDistance, layerMask);
 }
 
-std::vector<RaycastHit> ScenePhysics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask) {
+std::vector<QueryHit> ScenePhysics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask) {
     return SphereCastAll(ray, 0.0f, maxDistance, layerMask);
 }
 
-bool ScenePhysics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
-    std::vector<RaycastHit> hits;
+bool ScenePhysics::SphereCast(const Ray& ray, float radius, QueryHit& hit, float maxDistance, uint32_t layerMask) {
+    std::vector<QueryHit> hits;
     Collect(ray, radius, maxDistance, layerMask, true, hits);
     if (hits.empty()) return false;
     hit = hits.front();
     return true;
 }
 
-std::vector<RaycastHit> ScenePhysics::SphereCastAll(const Ray& ray, float radius, float maxDistance,
+std::vector<QueryHit> ScenePhysics::SphereCastAll(const Ray& ray, float radius, float maxDistance,
                                                     uint32_t layerMask) {
-    std::vector<RaycastHit> hits;
+    std::vector<QueryHit> hits;
     Collect(ray, radius, maxDistance, layerMask, false, hits);
     return hits;
 }

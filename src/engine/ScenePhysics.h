@@ -19,7 +19,7 @@ namespace Korvu::Engine {
 class Collider;
 class GameObject;
 
-struct RaycastHit {
+struct QueryHit {
     glm::vec3 point{0.0f};   // on the collider's surface
     glm::vec3 normal{0.0f};  // surface normal at the hit, facing the query
     float distance = 0.0f;   // travel along the ray (of the sphere's centre for sweeps)
@@ -31,14 +31,14 @@ inline constexpr float kInfiniteDistance = std::numeric_limits<float>::infinity(
 
 class ScenePhysics {
 public:
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfiniteDistance,
+    static bool Raycast(const Ray& ray, QueryHit& hit, float maxDistance = kInfiniteDistance,
                         uint32_t layerMask = kAllLayers);
-    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfiniteDistance,
+    static std::vector<QueryHit> RaycastAll(const Ray& ray, float maxDistance = kInfiniteDistance,
                                               uint32_t layerMask = kAllLayers);
     // A sphere of `radius` moving from ray.origin along ray.direction.
-    static bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = kInfiniteDistance,
+    static bool SphereCast(const Ray& ray, float radius, QueryHit& hit, float maxDistance = kInfiniteDistance,
                            uint32_t layerMask = kAllLayers);
-    static std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius, float maxDistance = kInfiniteDistance,
+    static std::vector<QueryHit> SphereCastAll(const Ray& ray, float radius, float maxDistance = kInfiniteDistance,
                                                  uint32_t layerMask = kAllLayers);
 
     // Geometry, usable without colliders. Distances along a unit direction; nullopt without a hit.
@@ -52,7 +52,7 @@ public:
 
 private:
     static void Collect(const Ray& ray, float radius, float maxDistance, uint32_t layerMask, bool firstOnly,
-                        std::vector<RaycastHit>& out);
+                        std::vector<QueryHit>& out);
 };
 
 }  // namespace Korvu::Engine

@@ -62,7 +62,7 @@ protected:
         camera = camObj->AddComponent<Camera>();
 
         canvasObj = GameObject::Create("Canvas");
-        canvasObj->AddComponent<Canvas>()->setMatchWidthOrHeight(1.0f);
+        canvasObj->AddComponent<Canvas>()->setWidthHeightBlend(1.0f);
     }
     void TearDown() override {
         input.reset();

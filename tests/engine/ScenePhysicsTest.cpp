@@ -20,7 +20,7 @@ protected:
         c->setRadius(radius);
         return c;
     }
-    static std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+    static std::vector<std::string> Names(const std::vector<QueryHit>& hits) {
         std::vector<std::string> out;
         for (const auto& h : hits) out.push_back(h.gameObject()->name());
         return out;
@@ -33,7 +33,7 @@ TEST_F(ScenePhysicsTest, RayFindsTheNearestSphereWithinMaskAndDistance) {
     Sphere("near", {5, 0, 0}, 1.0f, 3);
     Sphere("off", {5, 3, 0}, 1.0f);
 
-    RaycastHit hit;
+    QueryHit hit;
     ASSERT_TRUE(ScenePhysics::Raycast(alongX, hit));
     EXPECT_EQ(hit.gameObject()->name(), "near");
     EXPECT_FLOAT_EQ(hit.distance, 4.0f);
@@ -53,7 +53,7 @@ TEST_F(ScenePhysicsTest, RayFindsTheNearestSphereWithinMaskAndDistance) {
         {kAllLayers, 8.5f, "near"},
     };
     for (const auto& c : cases) {
-        RaycastHit h;
+        QueryHit h;
         bool got = ScenePhysics::Raycast(alongX, h, c.maxDistance, c.mask);
         EXPECT_EQ(got, c.expected != nullptr) << c.mask << " " << c.maxDistance;
         if (got && c.expected) {
@@ -77,7 +77,7 @@ TEST_F(ScenePhysicsTest, StartInsideDisabledAndInactiveCollidersAreNotHit) {
     (void)around;
     (void)touching;
     EXPECT_EQ(Names(ScenePhysics::RaycastAll(alongX)), (std::vector<std::string>{"target"}));
-    RaycastHit none;
+    QueryHit none;
     EXPECT_FALSE(ScenePhysics::Raycast({{0, 0, 0}, {0, 0, 0}}, none));  // no direction, no hit
 }
 
@@ -88,7 +88,7 @@ TEST_F(ScenePhysicsTest, EqualDistancesKeepCreationOrder) {
     // A ray along x grazes each one at x = 5 from a different side; all at distance 5.
     auto hits = ScenePhysics::RaycastAll(alongX);
     EXPECT_EQ(Names(hits), (std::vector<std::string>{"first", "second", "third"}));
-    RaycastHit hit;
+    QueryHit hit;
     ASSERT_TRUE(ScenePhysics::Raycast(alongX, hit));
     EXPECT_EQ(hit.gameObject()->name(), "first");
 }
@@ -98,7 +98,7 @@ TEST_F(ScenePhysicsTest, SphereSweepStopsAtContactAndFollowsScale) {
     ball->transform().setLocalScale(glm::vec3(0.068f));  // radius 0.034 in the world
     EXPECT_FLOAT_EQ(ball->worldRadius(), 0.034f);
 
-    RaycastHit hit;
+    QueryHit hit;
     ASSERT_TRUE(ScenePhysics::SphereCast(alongX, 0.034f, hit, 10.0f));
     // Centres 0.068 apart at contact: travel = 1 - sqrt(0.068^2 - 0.05^2).
     EXPECT_NEAR(hit.distance, 1.0f - std::sqrt(0.068f * 0.068f - 0.05f * 0.05f), 1e-5f);
@@ -118,7 +118,7 @@ TEST_F(ScenePhysicsTest, DragPlaneOnItsOwnLayer) {
     Sphere("ball", {0, 0.5f, 0}, 0.2f);
 
     Ray down{{1, 5, 1}, {0, -1, 0}};
-    RaycastHit hit;
+    QueryHit hit;
     ASSERT_TRUE(ScenePhysics::Raycast(down, hit, kInfiniteDistance, 1u << 8));
     EXPECT_EQ(hit.gameObject(), planeObj);
     EXPECT_EQ(hit.point, glm::vec3(1, 0, 1));

@@ -63,7 +63,7 @@ TEST_F(UiLayoutTest, CornerAnchoredWidgetsStayInTheirCornerAt4x3And21x9) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " match " << c.match);
         Screen::SetSize(c.width, c.height);
-        canvas->setMatchWidthOrHeight(c.match);
+        canvas->setWidthHeightBlend(c.match);
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f);
         if (c.pause.width == 0) continue;
         const Rect& p = c.pause;
@@ -75,7 +75,7 @@ TEST_F(UiLayoutTest, CornerAnchoredWidgetsStayInTheirCornerAt4x3And21x9) {
 
 TEST_F(UiLayoutTest, StretchNestingAndScaleAboutThePivot) {
     Screen::SetSize(1920, 1080);
-    canvas->setMatchWidthOrHeight(1.0f);
+    canvas->setWidthHeightBlend(1.0f);
     GameObject* panelObj = GameObject::Create("Panel", canvasObj);
     auto* panel = panelObj->AddComponent<RectTransform>();
     panel->Stretch(10, 20, 30, 40);
@@ -102,7 +102,7 @@ TEST_F(UiLayoutTest, StretchNestingAndScaleAboutThePivot) {
 
 TEST_F(UiLayoutTest, WidgetPathsAndTopmostFirstHits) {
     Screen::SetSize(1920, 1080);
-    canvas->setMatchWidthOrHeight(1.0f);
+    canvas->setWidthHeightBlend(1.0f);
     GameObject* panel = GameObject::Create("Panel", canvasObj);
     panel->AddComponent<Panel>()->rectTransform().Stretch();
     GameObject* ok = GameObject::Create("OkButton", panel);
@@ -117,7 +117,7 @@ TEST_F(UiLayoutTest, WidgetPathsAndTopmostFirstHits) {
     EXPECT_EQ(Canvas::PathOf(label), "Canvas/Panel/OkButton/Label");
 
     // The label is no raycast target; the button over the panel comes first.
-    std::vector<Graphic*> hits = Canvas::RaycastAll({960, 540});
+    std::vector<Visual*> hits = Canvas::RaycastAll({960, 540});
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0]->gameObject(), ok);
     EXPECT_EQ(hits[1]->gameObject(), panel);

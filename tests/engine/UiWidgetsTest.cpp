@@ -66,7 +66,7 @@ TEST_F(UiWidgetsTest, SliderClampsRoundsAndReportsChangesOnly) {
     slider->setValue(6.6f);
     EXPECT_EQ(slider->value(), 7.0f);
     EXPECT_FLOAT_EQ(fill->fillAmount(), 0.7f);
-    slider->SetValueWithoutNotify(3);
+    slider->SetValueQuietly(3);
     EXPECT_EQ(seen.back(), 7.0f);
     EXPECT_FLOAT_EQ(slider->normalizedValue(), 0.3f);
 }

@@ -45,7 +45,7 @@ protected:
             GameObject* camObj = GameObject::Create("Camera");
             camObj->transform().setPosition({0.0f, 0.0f, -3.0f});
             camera = camObj->AddComponent<Camera>();
-            camera->setClearFlags(CameraClearFlags::SolidColor);
+            camera->setClearFlags(CameraClear::SolidColor);
             camera->setBackgroundColor({0.0f, 0.0f, 0.0f, 1.0f});
             camera->setFieldOfView(40.0f);
             build();

@@ -17,8 +17,8 @@ void GlRenderer::AddPass(std::unique_ptr<RenderPass> pass, int order) {
 void GlRenderer::DrawFrame(const FrameTarget& target) {
     glm::vec4 clear = kDefaultClearColour;
     for (Camera* camera : Camera::allCameras()) {
-        if (camera->clearFlags() == CameraClearFlags::SolidColor ||
-            camera->clearFlags() == CameraClearFlags::Skybox) {
+        if (camera->clearFlags() == CameraClear::SolidColor ||
+            camera->clearFlags() == CameraClear::Skybox) {
             clear = camera->backgroundColor();
         }
         break;  // the first camera clears the screen; later ones draw over it

@@ -272,11 +272,11 @@ void UiPass::Draw(const FrameTarget& target) {
 void UiPass::DrawCanvas(Canvas& canvas, const FrameTarget& target) {
     const float scale = canvas.scaleFactor();
     m_knobs.clear();
-    for (Graphic* g : canvas.GraphicsInDrawOrder()) DrawGraphic(*g, scale, target);
+    for (Visual* g : canvas.GraphicsInDrawOrder()) DrawGraphic(*g, scale, target);
     for (Slider* s : m_knobs) DrawKnob(*s, scale, target);
 }
 
-void UiPass::DrawGraphic(Graphic& graphic, float canvasScale, const FrameTarget& target) {
+void UiPass::DrawGraphic(Visual& graphic, float canvasScale, const FrameTarget& target) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     const Box box = ToBox(graphic.rectTransform().screenRect(), target);
     if (box.width() <= 0.0f || box.height() <= 0.0f) return;
@@ -304,7 +304,7 @@ void UiPass::DrawGraphic(Graphic& graphic, float canvasScale, const FrameTarget&
         DrawImage(dl, *image, Resolve(image->sprite(), m_textures), box, colour, uiScale);
         return;
     }
-    if (auto* selectable = dynamic_cast<Selectable*>(&graphic)) {
+    if (auto* selectable = dynamic_cast<Control*>(&graphic)) {
         DrawShape(dl, Resolve(selectable->sprite(), m_textures), box, colour, uiScale);
         if (auto* slider = dynamic_cast<Slider*>(&graphic)) m_knobs.push_back(slider);
         return;

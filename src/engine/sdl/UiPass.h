@@ -18,7 +18,7 @@
 
 namespace Korvu::Engine {
 class Canvas;
-class Graphic;
+class Visual;
 class Slider;
 }  // namespace Korvu::Engine
 
@@ -40,7 +40,7 @@ public:
 
 private:
     void DrawCanvas(Canvas& canvas, const FrameTarget& target);
-    void DrawGraphic(Graphic& graphic, float canvasScale, const FrameTarget& target);
+    void DrawGraphic(Visual& graphic, float canvasScale, const FrameTarget& target);
     void DrawKnob(Slider& slider, float canvasScale, const FrameTarget& target);
 
     ImGuiLayer& m_imgui;

@@ -81,7 +81,7 @@ Rect RectTransform::screenRect() const {
 }
 
 float Canvas::scaleFactor() const {
-    if (m_scaleMode == CanvasScaleMode::ConstantPixelSize) return m_constantScale > 0.0f ? m_constantScale : 1.0f;
+    if (m_scaleMode == CanvasScaling::ConstantPixelSize) return m_constantScale > 0.0f ? m_constantScale : 1.0f;
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     if (m_reference.x <= 0.0f || m_reference.y <= 0.0f) return 1.0f;
     float m = std::clamp(m_match, 0.0f, 1.0f);
@@ -104,24 +104,24 @@ std::vector<Canvas*> Canvas::SortedCanvases() {
 
 namespace {
 
-void CollectGraphics(const GameObject* obj, const GameObject* canvasObj, std::vector<Graphic*>& out) {
+void CollectGraphics(const GameObject* obj, const GameObject* canvasObj, std::vector<Visual*>& out) {
     if (!obj->activeSelf() || obj->isDestroyPending()) return;
     if (obj != canvasObj && obj->GetComponent<Canvas>()) return;  // a nested canvas draws itself
-    for (Graphic* g : obj->GetComponents<Graphic>())
+    for (Visual* g : obj->GetComponents<Visual>())
         if (g->enabled()) out.push_back(g);
     for (int i = 0; i < obj->childCount(); ++i) CollectGraphics(obj->GetChild(i), canvasObj, out);
 }
 
 }  // namespace
 
-std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
-    std::vector<Graphic*> out;
+std::vector<Visual*> Canvas::GraphicsInDrawOrder() const {
+    std::vector<Visual*> out;
     if (gameObject() && gameObject()->activeInHierarchy()) CollectGraphics(gameObject(), gameObject(), out);
     return out;
 }
 
-std::vector<Graphic*> Canvas::RaycastAll(glm::vec2 screenPoint) {
-    std::vector<Graphic*> hits;
+std::vector<Visual*> Canvas::RaycastAll(glm::vec2 screenPoint) {
+    std::vector<Visual*> hits;
     auto canvases = SortedCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         auto graphics = (*it)->GraphicsInDrawOrder();

@@ -3,7 +3,7 @@
 //
 // A Canvas covers the whole screen. Its widgets are laid out in reference units: with
 // ScaleWithScreenSize, one reference unit is `scaleFactor()` pixels, where the factor blends
-// width / referenceWidth and height / referenceHeight in log space by matchWidthOrHeight
+// width / referenceWidth and height / referenceHeight in log space by widthHeightBlend
 // (0: match the width, 1: match the height; 0.5 by default). Rectangles have their origin at
 // the BOTTOM-LEFT, like every screen coordinate of the engine.
 //
@@ -26,7 +26,7 @@
 
 namespace Korvu::Engine {
 
-class Graphic;
+class Visual;
 
 struct Rect {
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
@@ -78,18 +78,18 @@ private:
     glm::vec2 m_sizeDelta{100.0f};
 };
 
-enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class CanvasScaling { ConstantPixelSize, ScaleWithScreenSize };
 
 class Canvas : public Behaviour, public InstanceList<Canvas> {
 public:
     int sortOrder() const { return m_sortOrder; }  // higher draws above and is hit first
     void setSortOrder(int s) { m_sortOrder = s; }
-    CanvasScaleMode scaleMode() const { return m_scaleMode; }
-    void setScaleMode(CanvasScaleMode m) { m_scaleMode = m; }
+    CanvasScaling scaleMode() const { return m_scaleMode; }
+    void setScaleMode(CanvasScaling m) { m_scaleMode = m; }
     const glm::vec2& referenceResolution() const { return m_reference; }
     void setReferenceResolution(const glm::vec2& r) { m_reference = r; }
-    float matchWidthOrHeight() const { return m_match; }
-    void setMatchWidthOrHeight(float m) { m_match = m; }
+    float widthHeightBlend() const { return m_match; }
+    void setWidthHeightBlend(float m) { m_match = m; }
     // ConstantPixelSize uses this; ScaleWithScreenSize computes it.
     void setConstantScaleFactor(float f) { m_constantScale = f; }
 
@@ -100,10 +100,10 @@ public:
     static std::vector<Canvas*> SortedCanvases();
     // Graphics of this canvas in drawing order (parents before children, siblings in order),
     // active and enabled only; nested canvases are left to themselves.
-    std::vector<Graphic*> GraphicsInDrawOrder() const;
+    std::vector<Visual*> GraphicsInDrawOrder() const;
 
     // Raycast targets under `screenPoint` over every canvas, topmost first.
-    static std::vector<Graphic*> RaycastAll(glm::vec2 screenPoint);
+    static std::vector<Visual*> RaycastAll(glm::vec2 screenPoint);
     // Object at "CanvasName/Child/..." (the canvas object's name first); active canvases first,
     // inactive objects included. Null when nothing matches.
     static GameObject* FindWidget(std::string_view path);
@@ -112,7 +112,7 @@ public:
 
 private:
     int m_sortOrder = 0;
-    CanvasScaleMode m_scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    CanvasScaling m_scaleMode = CanvasScaling::ScaleWithScreenSize;
     glm::vec2 m_reference{1920.0f, 1080.0f};
     float m_match = 0.5f;
     float m_constantScale = 1.0f;

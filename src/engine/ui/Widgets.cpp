@@ -7,7 +7,7 @@
 
 namespace Korvu::Engine {
 
-RectTransform& Graphic::rectTransform() {
+RectTransform& Visual::rectTransform() {
     RectTransform* rt = GetComponent<RectTransform>();
     if (!rt) rt = gameObject()->AddComponent<RectTransform>();
     return *rt;
@@ -15,35 +15,35 @@ RectTransform& Graphic::rectTransform() {
 
 void Image::setFillAmount(float f) { m_fillAmount = std::isnan(f) ? 0.0f : std::clamp(f, 0.0f, 1.0f); }
 
-// --- Selectable ---
+// --- Control ---
 
-bool Selectable::IsInteractive() const {
+bool Control::IsInteractive() const {
     return m_interactable && gameObject() && isActiveAndEnabled() && !isDestroyPending();
 }
 
-SelectionState Selectable::state() const {
-    if (!IsInteractive()) return SelectionState::Disabled;
-    if (m_pressed) return SelectionState::Pressed;
-    if (m_hovered) return SelectionState::Highlighted;
-    return SelectionState::Normal;
+ControlState Control::state() const {
+    if (!IsInteractive()) return ControlState::Disabled;
+    if (m_pressed) return ControlState::Pressed;
+    if (m_hovered) return ControlState::Highlighted;
+    return ControlState::Normal;
 }
 
-glm::vec4 Selectable::drawColor() const {
+glm::vec4 Control::drawColor() const {
     switch (state()) {
-        case SelectionState::Normal: return m_color * m_colors.normal;
-        case SelectionState::Highlighted: return m_color * m_colors.highlighted;
-        case SelectionState::Pressed: return m_color * m_colors.pressed;
-        case SelectionState::Disabled: return m_color * m_colors.disabled;
+        case ControlState::Normal: return m_color * m_colors.normal;
+        case ControlState::Highlighted: return m_color * m_colors.highlighted;
+        case ControlState::Pressed: return m_color * m_colors.pressed;
+        case ControlState::Disabled: return m_color * m_colors.disabled;
     }
     return m_color;
 }
 
-void Selectable::OnPointerDown(PointerEventData&) { m_pressed = IsInteractive(); }
-void Selectable::OnPointerUp(PointerEventData&) { m_pressed = false; }
-void Selectable::OnPointerEnter(PointerEventData&) { m_hovered = true; }
-void Selectable::OnPointerExit(PointerEventData&) { m_hovered = false; }
+void Control::OnPointerDown(PointerEventData&) { m_pressed = IsInteractive(); }
+void Control::OnPointerUp(PointerEventData&) { m_pressed = false; }
+void Control::OnPointerEnter(PointerEventData&) { m_hovered = true; }
+void Control::OnPointerExit(PointerEventData&) { m_hovered = false; }
 
-void Selectable::OnDisable() {
+void Control::OnDisable() {
     m_pressed = false;
     m_hovered = false;
 }
@@ -61,7 +61,7 @@ void Button::OnPointerClick(PointerEventData&) { Press(); }
 // --- Toggle ---
 
 void Toggle::setIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOnQuietly(bool on) { Set(on, false); }
 
 void Toggle::Set(bool on, bool notify) {
     ToggleGroup* g = group();
@@ -155,7 +155,7 @@ void Slider::setWholeNumbers(bool w) {
 }
 
 void Slider::setValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValueQuietly(float v) { Set(v, false); }
 
 float Slider::normalizedValue() const {
     if (m_max == m_min) return 0.0f;
@@ -178,7 +178,7 @@ void Slider::SetFromPointer(glm::vec2 p) {
 }
 
 void Slider::OnPointerDown(PointerEventData& data) {
-    Selectable::OnPointerDown(data);
+    Control::OnPointerDown(data);
     SetFromPointer(data.position);
 }
 

@@ -20,7 +20,7 @@
 namespace Korvu::Engine {
 
 // Something drawn in a rectangle.
-class Graphic : public Behaviour {
+class Visual : public Behaviour {
 public:
     RectTransform& rectTransform();  // added to the object when missing
     const glm::vec4& color() const { return m_color; }
@@ -36,7 +36,7 @@ protected:
 };
 
 // A plain rectangle: a colour, optionally a sprite.
-class Panel : public Graphic {
+class Panel : public Visual {
 public:
     const std::string& sprite() const { return m_sprite; }
     void setSprite(std::string s) { m_sprite = std::move(s); }
@@ -48,7 +48,7 @@ private:
 enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-class Image : public Graphic {
+class Image : public Visual {
 public:
     const std::string& sprite() const { return m_sprite; }  // texture name; empty: flat colour
     void setSprite(std::string s) { m_sprite = std::move(s); }
@@ -77,7 +77,7 @@ private:
     bool m_preserveAspect = false;
 };
 
-class RawImage : public Graphic {
+class RawImage : public Visual {
 public:
     const TextureRef& texture() const { return m_texture; }
     void setTexture(TextureRef t) { m_texture = std::move(t); }
@@ -89,48 +89,48 @@ private:
     glm::vec4 m_uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 // Not a raycast target by default, so labels never block the widgets or the scene under them.
-class Text : public Graphic {
+class Text : public Visual {
 public:
     Text() { m_raycastTarget = false; }
     const std::string& text() const { return m_text; }  // UTF-8
     void setText(std::string t) { m_text = std::move(t); }
     float fontSize() const { return m_fontSize; }  // reference units
     void setFontSize(float s) { m_fontSize = s; }
-    TextAnchor alignment() const { return m_alignment; }
-    void setAlignment(TextAnchor a) { m_alignment = a; }
+    TextAlign alignment() const { return m_alignment; }
+    void setAlignment(TextAlign a) { m_alignment = a; }
     bool bold() const { return m_bold; }
     void setBold(bool b) { m_bold = b; }
 
 private:
     std::string m_text;
     float m_fontSize = 36.0f;
-    TextAnchor m_alignment = TextAnchor::MiddleCenter;
+    TextAlign m_alignment = TextAlign::MiddleCenter;
     bool m_bold = false;
 };
 
-struct ColorBlock {
+struct StateColours {
     glm::vec4 normal{1.0f};
     glm::vec4 highlighted{0.96f, 0.96f, 0.96f, 1.0f};
     glm::vec4 pressed{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabled{0.78f, 0.78f, 0.78f, 0.5f};
 };
 
-enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
+enum class ControlState { Normal, Highlighted, Pressed, Disabled };
 
 // A widget the player operates: an interactable flag and colour states.
-class Selectable : public Graphic, public IPointerDownHandler, public IPointerUpHandler,
+class Control : public Visual, public IPointerDownHandler, public IPointerUpHandler,
                    public IPointerEnterHandler, public IPointerExitHandler {
 public:
     bool interactable() const { return m_interactable; }
     void setInteractable(bool i) { m_interactable = i; }
-    const ColorBlock& colors() const { return m_colors; }
-    void setColors(const ColorBlock& c) { m_colors = c; }
+    const StateColours& colors() const { return m_colors; }
+    void setColors(const StateColours& c) { m_colors = c; }
     const std::string& sprite() const { return m_sprite; }
     void setSprite(std::string s) { m_sprite = std::move(s); }
-    SelectionState state() const;
+    ControlState state() const;
     // Interactable, enabled and on an active object.
     bool IsInteractive() const;
     glm::vec4 drawColor() const override;
@@ -145,13 +145,13 @@ protected:
 
 private:
     bool m_interactable = true;
-    ColorBlock m_colors;
+    StateColours m_colors;
     std::string m_sprite;
     bool m_pressed = false;
     bool m_hovered = false;
 };
 
-class Button : public Selectable, public IPointerClickHandler {
+class Button : public Control, public IPointerClickHandler {
 public:
     Event<> onClick;
     // What a click does: raises onClick when interactive; returns whether it did.
@@ -161,13 +161,13 @@ public:
 
 class ToggleGroup;
 
-class Toggle : public Selectable, public IPointerClickHandler {
+class Toggle : public Control, public IPointerClickHandler {
 public:
     Event<bool> onValueChanged;
 
     bool isOn() const { return m_isOn; }
     void setIsOn(bool on);  // raises onValueChanged when it changes
-    void SetIsOnWithoutNotify(bool on);
+    void SetIsOnQuietly(bool on);
     ToggleGroup* group() const { return m_group.get(); }
     void setGroup(ToggleGroup* g);
     // Shown while on (a check mark); may be null.
@@ -207,7 +207,7 @@ private:
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Selectable, public IDragHandler {
+class Slider : public Control, public IDragHandler {
 public:
     Event<float> onValueChanged;
 
@@ -219,7 +219,7 @@ public:
     void setWholeNumbers(bool w);
     float value() const { return m_value; }
     void setValue(float v);  // clamped (and rounded for whole numbers); raises onValueChanged on change
-    void SetValueWithoutNotify(float v);
+    void SetValueQuietly(float v);
     float normalizedValue() const;
     void setNormalizedValue(float t);
     SliderDirection direction() const { return m_direction; }

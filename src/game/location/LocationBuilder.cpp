@@ -272,7 +272,7 @@ GameObject* BuildLocation(std::string& error) {
     camera->setFieldOfView(44.0f);
     camera->setNearClipPlane(0.05f);
     camera->setFarClipPlane(40.0f);
-    camera->setClearFlags(CameraClearFlags::SolidColor);
+    camera->setClearFlags(CameraClear::SolidColor);
     camera->setBackgroundColor({0.012f, 0.010f, 0.008f, 1.0f});
     setup.camera = camObj;
     for (int size = 0; size < 2; ++size) {

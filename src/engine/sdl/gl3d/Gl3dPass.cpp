@@ -240,12 +240,12 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target)
     glScissor(x, y, w, h);
     glDepthMask(GL_TRUE);
     // The renderer cleared the whole screen with the first camera's colour.
-    const CameraClearFlags flags = camera.clearFlags();
-    if (!first && (flags == CameraClearFlags::SolidColor || flags == CameraClearFlags::Skybox)) {
+    const CameraClear flags = camera.clearFlags();
+    if (!first && (flags == CameraClear::SolidColor || flags == CameraClear::Skybox)) {
         const glm::vec4 c = camera.backgroundColor();
         glClearColor(c.r, c.g, c.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (!first && flags == CameraClearFlags::Depth) {
+    } else if (!first && flags == CameraClear::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     (void)target;
