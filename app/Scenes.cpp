@@ -1,5 +1,6 @@
 #include "Scenes.h"
 
+#include "AimCheckScene.h"
 #include "EngineCheckScene.h"
 #include "core/CorePrefabs.h"
 #include "cue/CuePrefabs.h"
@@ -18,6 +19,7 @@ void RegisterTemplates() {
 void RegisterScenes() {
     Engine::SceneRegistry::Add(EngineCheckScene::kName, &EngineCheckScene::Build);
     Game::Location::RegisterLocationScenes();
+    AimCheckScene::Register();
 }
 
 const char* DefaultStartScene() { return EngineCheckScene::kName; }

@@ -56,7 +56,9 @@ uniform vec4 uLightCone[6];    // x: cos of the outer half angle, y: cos of the 
 void main() {
     vec4 base = uColour;
     if (uHasTexture != 0) {
-        vec4 t = texture(uTexture, vUv * uTextureST.xy + uTextureST.zw);
+        // Images keep their rows from the top; a mesh's v runs up from the image's bottom row.
+        vec2 st = vUv * uTextureST.xy + uTextureST.zw;
+        vec4 t = texture(uTexture, vec2(st.x, 1.0 - st.y));
         base *= vec4(pow(t.rgb, vec3(2.2)), t.a);
     }
     if (uUnlit != 0) {
