@@ -32,7 +32,7 @@ constexpr float S = Core::KORVU_WORLD_SCALE;
 
 // The aim passes this far (mm, across the aim) beside the apex ball's centre: a thin cut, so the
 // ghost ball, the apex ball's path and the cue ball's deflection all show.
-constexpr float kCutOffset = 20.0f;
+constexpr float kCutOffset = 45.0f;
 
 // The aiming camera as the player controller frames a ball: 2 m back along the aim, 0.4 m over
 // the cloth, looking at the ball and pitched up by 6 degrees so the table ahead fills the view.

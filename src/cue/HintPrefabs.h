@@ -6,7 +6,7 @@ namespace Korvu::GameCore::Hints {
 
 class HintPrefabs {
 public:
-    static constexpr float GHOST_BALL_ALPHA = 0.35f;
+    static constexpr float GHOST_BALL_ALPHA = 0.5f;
     static constexpr float SHADOW_SIZE = 0.08f;  // scene units, like a ball's shadow
     static void Register();
 };
