@@ -1,0 +1,26 @@
+#include "shell/quality/QualityLevels.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/Application.h"
+
+namespace Korvu::Engine {
+
+namespace {
+
+constexpr QualitySettings LOW{0, false, 0, 0.75f};
+constexpr QualitySettings MEDIUM{2, true, 1, 1.0f};
+constexpr QualitySettings HIGH{4, true, 2, 1.0f};
+
+constexpr std::array<QualitySettings, QUALITY_LEVEL_COUNT> LEVELS = {LOW, MEDIUM, HIGH, LOW, MEDIUM, HIGH};
+
+}  // namespace
+
+const QualitySettings& QualitySettingsForLevel(int level) {
+    return LEVELS[static_cast<size_t>(std::clamp(level, 0, QUALITY_LEVEL_COUNT - 1))];
+}
+
+const QualitySettings& CurrentQualitySettings() { return QualitySettingsForLevel(Application::qualityLevel()); }
+
+}  // namespace Korvu::Engine

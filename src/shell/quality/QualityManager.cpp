@@ -1,0 +1,22 @@
+#include "shell/quality/QualityManager.h"
+
+#include "engine/Application.h"
+#include "game/location/LocationController.h"
+
+namespace Korvu::Managers {
+
+int QualityManager::EngineLevel(int quality, bool gameRunning) {
+    if (quality < 0 || quality > 2) return -1;
+    return gameRunning ? quality + 3 : quality;
+}
+
+void QualityManager::SetQuality(int quality) {
+    using Game::LocationController;
+    const bool playing = LocationController::gameRunning && LocationController::gameRunning();
+    const int level = EngineLevel(quality, playing);
+    if (level < 0) return;
+    if (LocationController* location = LocationController::instance()) location->SetReflectionsActive(quality != 0);
+    Engine::Application::SetQualityLevel(level);
+}
+
+}  // namespace Korvu::Managers
