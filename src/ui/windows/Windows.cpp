@@ -1,0 +1,400 @@
+#include "ui/windows/Windows.h"
+
+#include "engine/GameObject.h"
+#include "engine/Tween.h"
+#include "shell/AnalyticsManager.h"
+#include "shell/PlayerProgress.h"
+#include "shell/Settings.h"
+#include "ui/controls/Animations.h"
+#include "ui/controls/FPSController.h"
+#include "ui/controls/UISounds.h"
+#include "ui/windows/GameReports.h"
+#include "ui/windows/WindowManager.h"
+#include "ui/windows/WindowsHost.h"
+#include "utils/Log.h"
+
+namespace Korvu::UIControllers::WindowsControllers {
+
+using namespace Korvu::Engine;
+using Analytics::AnalyticsManager;
+using Managers::Settings;
+using Managers::WindowManager;
+using Utils::Log;
+
+namespace {
+
+WindowsHost& Host() { return WindowsHost::Get(); }
+
+// The running tutorial's own event; nothing in any other game.
+void TutorialReport(void (*tutorial01)(), void (*tutorial02)(), void (*tutorial03)()) {
+    switch (Host().runningGame()) {
+        case RunningGame::Tutorial01: tutorial01(); break;
+        case RunningGame::Tutorial02: tutorial02(); break;
+        case RunningGame::Tutorial03: tutorial03(); break;
+        default: break;
+    }
+}
+
+bool IsTutorial(RunningGame g) {
+    return g == RunningGame::Tutorial01 || g == RunningGame::Tutorial02 || g == RunningGame::Tutorial03 ||
+           g == RunningGame::Tutorial022;
+}
+
+}  // namespace
+
+void WindowController::Bind(const ButtonRef& button, std::function<void()> action) {
+    if (Button* b = button.get()) b->onClick.Add(std::move(action));
+}
+
+void WindowController::Close() { WindowManager::CloseWindow(gameObject()); }
+
+void RewardedWindowController::OfferAd(void (*report)()) {
+    WindowsHost& host = Host();
+    if (!host.rewardedAdsReady()) {
+        WindowManager::ShowAdNotReadyWindow();
+        return;
+    }
+    report();
+    Unsubscribe();
+    _completeToken = host.OnRewardedComplete.Add([this] {
+        Unsubscribe();
+        Grant();
+    });
+    _dismissToken = host.OnRewardedDismissed.Add([this] {
+        Unsubscribe();
+        Dismissed();
+    });
+    _subscribed = true;
+    host.ShowRewardedAd();
+}
+
+void RewardedWindowController::Unsubscribe() {
+    if (!_subscribed) return;
+    Host().OnRewardedComplete.Remove(_completeToken);
+    Host().OnRewardedDismissed.Remove(_dismissToken);
+    _subscribed = false;
+}
+
+void RewardedWindowController::OnDestroy() { Unsubscribe(); }
+
+// --- Pause ---
+
+void PauseWindowController::Awake() {
+    Log::Push("PAUSE MENU AWAKE");
+    Bind(_resumeButton, [this] {
+        GameReports::Report(GameMoment::Resumed);
+        UISounds::Play(UISound::OK);
+        Close();
+    });
+    Bind(_restartButton, [this] {
+        GameReports::Report(GameMoment::Restarted);
+        Close();
+        Host().RestartScene();
+    });
+    Bind(_settingsButton, [] { WindowManager::ShowSettingsWindow(); });
+    Bind(_homeButton, [] {
+        Settings::setTutorialComplete(true);
+        WindowManager::ShowExitConfirmationWindow();
+    });
+    GameReports::Report(GameMoment::Paused);
+}
+
+// --- Settings ---
+
+float SettingsWindowController::SnapVolume(float value) {
+    return (value > 0.95f && value < 1.05f) ? 1.0f : value;
+}
+
+void SettingsWindowController::BindVolume(const ObjectRef<Slider>& ref, const char* logName, void (*store)(float),
+                                          void (*apply)(float)) {
+    Slider* slider = ref.get();
+    if (!slider) return;
+    ObjectRef<Slider> weak = slider;
+    slider->onValueChanged.Add([weak, logName, store, apply](float value) {
+        Log::Push(logName, value);
+        const float snapped = SnapVolume(value);
+        if (Slider* s = weak.get(); s && s->value() != snapped) s->SetValueQuietly(snapped);
+        store(snapped);
+        apply(snapped);
+    });
+}
+
+void SettingsWindowController::Awake() {
+    struct ToggleBinding {
+        ObjectRef<Toggle>* toggle;
+        bool value;
+        std::function<void(bool)> changed;
+    };
+    const ToggleBinding toggles[] = {
+        {&_showLocationToggle, Settings::locationVisible(),
+         [](bool v) {
+             Settings::setLocationVisible(v);
+             Host().SetLocationActive(v);
+         }},
+        {&_showTrailsToggle, Settings::trailsVisible(),
+         [](bool v) {
+             Settings::setTrailsVisible(v);
+             Host().SetTrailsVisible(v);
+         }},
+        {&_clearTrailsToggle, Settings::trailsAutoClear(), [](bool v) { Settings::setTrailsAutoClear(v); }},
+        {&_autocueballToggle, Settings::cueballAutoSelect(), [](bool v) { Settings::setCueballAutoSelect(v); }},
+    };
+    for (const ToggleBinding& b : toggles)
+        if (Toggle* t = b.toggle->get()) {
+            t->SetIsOnQuietly(b.value);
+            t->onValueChanged.Add([changed = b.changed](bool v) {
+                UISounds::Play(UISound::Click);
+                changed(v);
+            });
+        }
+
+    if (Slider* s = _ballsVolume.get()) s->SetValueQuietly(Settings::soundVolume());
+    if (Slider* s = _musicVolume.get()) s->SetValueQuietly(Settings::musicVolume());
+    if (Slider* s = _UIVolume.get()) s->SetValueQuietly(Settings::UIVolume());
+    BindVolume(_ballsVolume, "BallsVolume", Settings::setSoundVolume,
+               [](float v) { Host().SetGameSoundsVolume(v); });
+    BindVolume(_musicVolume, "MusicVolume", Settings::setMusicVolume, [](float v) { Host().SetMusicVolume(v); });
+    BindVolume(_UIVolume, "UIVolume", Settings::setUIVolume, [](float v) { Host().SetUIVolume(v); });
+
+    Bind(_OKButton, [this] {
+        AnalyticsManager::SettingsSaved();
+        UISounds::Play(UISound::OK);
+        Settings::Save();
+        Close();
+    });
+    Bind(_leftButton, [this] {
+        if (auto* tabs = _tabsController.get()) tabs->LeftTab();
+    });
+    Bind(_rightButton, [this] {
+        if (auto* tabs = _tabsController.get()) tabs->RightTab();
+    });
+
+    if (auto* selector = _graphicsQualitySelector.get()) {
+        selector->Init(Settings::graphicsQuality());
+        selector->OnSelected.Add([](int value) {
+            UISounds::Play(UISound::Click);
+            Log::Push("QualityChanged", value);
+            Settings::setGraphicsQuality(value);
+            Host().SetQuality(value);
+        });
+    }
+    AnalyticsManager::SettingsShown();
+}
+
+// --- Exit confirmation ---
+
+void ExitWindowController::Awake() {
+    Bind(_exitButton, [] {
+        UISounds::Play(UISound::Back);
+        WindowManager::CloseAllWindows();
+        GameReports::Report(GameMoment::Interrupted);
+        Host().Exit();
+    });
+    Bind(_resumeButton, [] {
+        UISounds::Play(UISound::OK);
+        WindowManager::CloseAllWindows();
+    });
+}
+
+// --- Hint selection ---
+
+void HintSelectWindowController::Mark(int mode) {
+    const ObjectRef<Controllers::ToggleSpriteController>* marks[] = {&_hintX1Controller, &_hintX2Controller,
+                                                                     &_hintX3Controller};
+    for (int i = 0; i < 3; ++i)
+        if (auto* m = marks[i]->get()) m->SetIsOn(i == mode);
+}
+
+void HintSelectWindowController::Choose(int mode) {
+    UISounds::Play(UISound::Click);
+    Mark(mode);
+    Host().SetHintsMode(mode);
+    Host().SetInterfaceHintMode(mode, false);
+    Close();
+}
+
+void HintSelectWindowController::Awake() {
+    Mark(Host().GetHintMode());
+    Bind(_hintX1Button, [this] { Choose(HINT_X1); });
+    Bind(_hintX0Button, [this] { Choose(HINT_X0); });
+    Bind(_hintX2Button, [this] {
+        UISounds::Play(UISound::Click);
+        if (Host().hintEnhanced())
+            Grant();
+        else
+            OfferAd(AnalyticsManager::Hint2XForRewardPressed);
+    });
+    Bind(_closeButton, [this] {
+        UISounds::Play(UISound::Back);
+        Close();
+    });
+}
+
+void HintSelectWindowController::Grant() {
+    Unsubscribe();
+    Mark(HINT_X2);
+    if (Host().runningGame() != RunningGame::None) {
+        Host().SetHintsMode(HINT_X2);
+        Host().SetInterfaceHintMode(HINT_X2, false);
+    }
+    WindowManager::CloseAllWindows();
+}
+
+// --- Rewarded offers ---
+
+void AddLivesWindowController::Awake() {
+    Bind(_addLivesButton, [this] {
+        UISounds::Play(UISound::Click);
+        OfferAd(AnalyticsManager::LivesForRewardPressed);
+    });
+    Bind(_closeButton, [this] {
+        UISounds::Play(UISound::Back);
+        Close();
+    });
+}
+
+void AddLivesWindowController::Grant() {
+    if (Host().runningGame() == RunningGame::Quest) Host().IncreaseLive();
+    Close();
+}
+
+void AddTimeBacksWindowController::Awake() {
+    Bind(_addTimeBacksButton, [this] {
+        UISounds::Play(UISound::Click);
+        OfferAd(AnalyticsManager::TimebacksForRewardPressed);
+    });
+    Bind(_closeButton, [this] {
+        UISounds::Play(UISound::Back);
+        Close();
+    });
+}
+
+void AddTimeBacksWindowController::Grant() {
+    const RunningGame game = Host().runningGame();
+    if (game == RunningGame::Quest || game == RunningGame::Training) Host().RestoreTimebacks();
+    Close();
+}
+
+// --- Results ---
+
+void FailWindowController::Awake() {
+    if (GameObject* skip = _skipButton ? _skipButton->gameObject() : nullptr)
+        skip->SetActive(Host().rewardedAdsReady() && !IsTutorial(Host().runningGame()));
+    Bind(_homeButton, [this] {
+        TutorialReport(AnalyticsManager::Tutorial01LoseHomePressed, AnalyticsManager::Tutorial02LoseHomePressed,
+                       AnalyticsManager::Tutorial3LoseHomePressed);
+        Close();
+        Host().LoadLobby();
+    });
+    Bind(_againButton, [this] {
+        TutorialReport(AnalyticsManager::Tutorial01LoseAgainPressed, AnalyticsManager::Tutorial02LoseAgainPressed,
+                       AnalyticsManager::Tutorial03LoseAgainPressed);
+        UISounds::Play(UISound::PlayButton);
+        Close();
+        Host().RestartLevel();
+    });
+    Bind(_skipButton, [this] { OfferAd(AnalyticsManager::SkipLevelForRewardPressed); });
+}
+
+void FailWindowController::Grant() {
+    Close();
+    if (Host().launchIsGoalGame()) Player::PlayerProgress::SaveLevelData(0);
+    Host().NextLevel();
+}
+
+void LoseWindowController::Awake() {
+    Bind(_homeButton, [this] {
+        TutorialReport(AnalyticsManager::Tutorial01LoseHomePressed, AnalyticsManager::Tutorial02LoseHomePressed,
+                       AnalyticsManager::Tutorial3LoseHomePressed);
+        Close();
+        Host().LoadLobby();
+    });
+    Bind(_againButton, [this] {
+        TutorialReport(AnalyticsManager::Tutorial01LoseAgainPressed, AnalyticsManager::Tutorial02LoseAgainPressed,
+                       AnalyticsManager::Tutorial03LoseAgainPressed);
+        UISounds::Play(UISound::PlayButton);
+        Close();
+        Host().RestartLevel();
+    });
+}
+
+void ResultWindowController::Start() { StartRoutine(ShowResult()); }
+
+Routine ResultWindowController::ShowResult() {
+    if (GameObject* buttons = _buttonsContainer.get()) buttons->SetActive(false);
+    const int stars = starsCount();
+    if (GameObject* texts = _resultTexts.get())
+        for (int i = 0; i < texts->childCount(); ++i) texts->GetChild(i)->SetActive(stars == i + 1);
+    GameObject* starsRoot = _stars.get();
+    const int lit = starsRoot ? std::min(stars, starsRoot->childCount()) : 0;
+    for (int i = 0; i < lit; ++i) {
+        GameObject* star = starsRoot->GetChild(i);
+        if (auto* image = star->GetComponent<Controllers::ToggleSpriteController>()) image->SetIsOn(true);
+        if (auto* anim = star->GetComponent<Controllers::SuccessStarAnimController>())
+            Controllers::FPSController::SetActionFps(anim->PlayAnim());
+        co_await Seconds{0.5f};
+    }
+    ShowButtons();
+}
+
+void ResultWindowController::ShowButtons() {
+    GameObject* buttons = _buttonsContainer.get();
+    if (!buttons) return;
+    buttons->SetActive(true);
+    Transform& t = buttons->transform();
+    glm::vec3 rest = t.localPosition();
+    t.setLocalPosition(rest - glm::vec3(0.0f, 100.0f, 0.0f));
+    Controllers::FPSController::SetActionFps(Tweens::LocalMoveYTo(t, rest.y, 1.0f).WithEase(Ease::OutBounce));
+}
+
+void SuccessWindowController::Awake() {
+    Bind(_homeButton, [this] {
+        TutorialReport(AnalyticsManager::Tutorial01WinHomePressed, AnalyticsManager::Tutorial02WinHomePressed,
+                       AnalyticsManager::Tutorial03WinHomePressed);
+        Close();
+        Host().LoadLobby();
+    });
+    Bind(_againButton, [this] {
+        TutorialReport(AnalyticsManager::Tutorial01WinAgainPressed, AnalyticsManager::Tutorial02WinAgainPressed,
+                       AnalyticsManager::Tutorial03WinAgainPressed);
+        UISounds::Play(UISound::PlayButton);
+        Close();
+        Host().RestartLevel();
+    });
+    Bind(_nextButton, [this] {
+        TutorialReport(AnalyticsManager::Tutorial01WinNextPressed, AnalyticsManager::Tutorial02WinNextPressed,
+                       AnalyticsManager::Tutorial03WinNextPressed);
+        UISounds::Play(UISound::PlayButton);
+        Close();
+        Host().NextLevel();
+    });
+}
+
+void WinWindowController::Awake() {
+    Bind(_homeButton, [this] {
+        Close();
+        Host().LoadLobby();
+    });
+    Bind(_againButton, [this] {
+        UISounds::Play(UISound::PlayButton);
+        Close();
+        Host().RestartLevel();
+    });
+}
+
+void TutorialCompleteWindowController::Awake() {
+    Bind(_DoneButton, [this] {
+        UISounds::Play(UISound::Back);
+        Close();
+        Host().GameReady();
+    });
+}
+
+void MessageWindowController::Awake() {
+    Bind(_DoneButton, [this] {
+        UISounds::Play(UISound::Back);
+        Close();
+    });
+}
+
+}  // namespace Korvu::UIControllers::WindowsControllers

@@ -1,0 +1,176 @@
+#pragma once
+// Controllers of the windows. Each sits on its window's root; its fields are the window's buttons
+// and widgets, set by the template before Awake, where the controller binds them.
+#include <functional>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/ui/Widgets.h"
+#include "ui/controls/Controls.h"
+
+namespace Korvu::UIControllers::WindowsControllers {
+
+using ButtonRef = Engine::ObjectRef<Engine::Button>;
+
+// Base of the window controllers: binding and closing its own window.
+class WindowController : public Engine::Behaviour {
+protected:
+    void Bind(const ButtonRef& button, std::function<void()> action);
+    void Close();
+};
+
+// Subscribes a grant and a dismissal to the rewarded ad; both go away on either result and
+// when the window is destroyed, so a late result never reaches a closed window.
+class RewardedWindowController : public WindowController {
+protected:
+    // No ad ready: opens the ad-not-ready window. Otherwise `report`, subscribe and show the ad.
+    void OfferAd(void (*report)());
+    virtual void Grant() = 0;
+    virtual void Dismissed() {}
+    void Unsubscribe();
+    void OnDestroy() override;
+
+private:
+    bool _subscribed = false;
+    Engine::EventToken _completeToken, _dismissToken;
+};
+
+class PauseWindowController : public WindowController {
+public:
+    ButtonRef _resumeButton, _restartButton, _settingsButton, _homeButton;
+
+protected:
+    void Awake() override;
+};
+
+class SettingsWindowController : public WindowController {
+public:
+    Engine::ObjectRef<Engine::Toggle> _showLocationToggle, _showTrailsToggle, _clearTrailsToggle, _autocueballToggle;
+    ButtonRef _OKButton, _leftButton, _rightButton;
+    Engine::ObjectRef<Controllers::TabsController> _tabsController;
+    Engine::ObjectRef<Controllers::SelectorController> _graphicsQualitySelector;
+    Engine::ObjectRef<Engine::Slider> _ballsVolume, _musicVolume, _UIVolume;
+
+    // A volume strictly between 0.95 and 1.05 is exactly 1.
+    static float SnapVolume(float value);
+
+protected:
+    void Awake() override;
+
+private:
+    void BindVolume(const Engine::ObjectRef<Engine::Slider>& slider, const char* logName, void (*store)(float),
+                    void (*apply)(float));
+};
+
+class ExitWindowController : public WindowController {
+public:
+    ButtonRef _exitButton, _resumeButton;
+
+protected:
+    void Awake() override;
+};
+
+class HintSelectWindowController : public RewardedWindowController {
+public:
+    ButtonRef _hintX1Button, _hintX2Button, _hintX0Button, _closeButton;
+    Engine::ObjectRef<Controllers::ToggleSpriteController> _hintX1Controller, _hintX2Controller, _hintX3Controller;
+
+protected:
+    void Awake() override;
+    void Grant() override;
+
+private:
+    void Mark(int mode);
+    void Choose(int mode);
+};
+
+class AddLivesWindowController : public RewardedWindowController {
+public:
+    ButtonRef _addLivesButton, _closeButton;
+
+protected:
+    void Awake() override;
+    void Grant() override;
+};
+
+class AddTimeBacksWindowController : public RewardedWindowController {
+public:
+    ButtonRef _addTimeBacksButton, _closeButton;
+
+protected:
+    void Awake() override;
+    void Grant() override;
+};
+
+class FailWindowController : public RewardedWindowController {
+public:
+    ButtonRef _homeButton, _againButton, _skipButton;
+
+protected:
+    void Awake() override;
+    void Grant() override;
+};
+
+class LoseWindowController : public WindowController {
+public:
+    ButtonRef _homeButton, _againButton;
+
+protected:
+    void Awake() override;
+};
+
+// Win and success: result text for the star count, the stars lit 0.5 s apart, then the buttons
+// rise from 100 units below with a bounce.
+class ResultWindowController : public WindowController {
+public:
+    Engine::ObjectRef<Engine::GameObject> _buttonsContainer, _stars, _resultTexts;
+
+protected:
+    void Start() override;
+    virtual int starsCount() const = 0;
+
+private:
+    Engine::Routine ShowResult();
+    void ShowButtons();
+};
+
+class SuccessWindowController : public ResultWindowController {
+public:
+    ButtonRef _homeButton, _againButton, _nextButton;
+    static inline int _starsCount = 0;
+
+protected:
+    void Awake() override;
+    int starsCount() const override { return _starsCount; }
+};
+
+class WinWindowController : public ResultWindowController {
+public:
+    ButtonRef _homeButton, _againButton;
+    static inline int _starsCount = 0;
+
+protected:
+    void Awake() override;
+    int starsCount() const override { return _starsCount; }
+};
+
+class TutorialCompleteWindowController : public WindowController {
+public:
+    ButtonRef _DoneButton;
+
+protected:
+    void Awake() override;
+};
+
+class MessageWindowController : public WindowController {
+public:
+    ButtonRef _DoneButton;
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace Korvu::UIControllers::WindowsControllers

@@ -1,0 +1,70 @@
+#pragma once
+// What the windows ask of the running game, the shell and the rewarded ads. The game base, the
+// scene loader and the ads front install their own implementation; every operation of the base
+// class does nothing, so the windows also work in the lobby and in tests without a game.
+#include <memory>
+
+#include "engine/Event.h"
+
+namespace Korvu::UIControllers {
+
+enum class RunningGame { None, Tutorial01, Tutorial02, Tutorial03, Tutorial022, Quest, Match, Training };
+
+// Hint modes of the aiming hint.
+inline constexpr int HINT_X1 = 0;
+inline constexpr int HINT_X2 = 1;
+inline constexpr int HINT_X0 = 2;
+
+class WindowsHost {
+public:
+    virtual ~WindowsHost() = default;
+
+    // The running game and what its reports carry.
+    virtual RunningGame runningGame() const { return RunningGame::None; }
+    virtual int questLevel() const { return 0; }
+    virtual int questDifficulty() const { return 0; }
+    virtual int playerScore() const { return 0; }
+    virtual int AIScore() const { return 0; }
+    virtual int playTime() const { return 0; }
+    virtual int AISuccessPercent() const { return 0; }
+    virtual bool launchIsGoalGame() const { return false; }
+
+    // The running game.
+    virtual void RestartScene() {}
+    virtual void Exit() {}
+    virtual int GetHintMode() const { return HINT_X1; }
+    virtual bool hintEnhanced() const { return false; }
+    virtual void SetHintsMode(int /*mode*/) {}
+    virtual void SetInterfaceHintMode(int /*mode*/, bool /*animate*/) {}
+    virtual void IncreaseLive() {}
+    virtual void RestoreTimebacks() {}
+    virtual void GameReady() {}
+    virtual void SetLocationActive(bool /*visible*/) {}
+    virtual void SetTrailsVisible(bool /*visible*/) {}
+
+    // Scenes.
+    virtual void LoadLobby() {}
+    virtual void RestartLevel() {}
+    virtual void NextLevel() {}
+
+    // Shell: quality and volumes (0..1).
+    virtual void SetQuality(int level);  // the engine's quality level by default
+    virtual void SetGameSoundsVolume(float /*volume*/) {}
+    virtual void SetMusicVolume(float /*volume*/) {}
+    virtual void SetUIVolume(float /*volume*/) {}
+
+    // Rewarded ads: the results arrive as these events, on the main thread.
+    virtual bool rewardedAdsReady() const { return false; }
+    virtual void ShowRewardedAd() {}
+    Engine::Event<> OnRewardedComplete;
+    Engine::Event<> OnRewardedDismissed;
+
+    // The installed host, or a default one that does nothing.
+    static WindowsHost& Get();
+    static void Install(std::shared_ptr<WindowsHost> host);  // null: back to the default
+
+private:
+    static inline std::shared_ptr<WindowsHost> s_host;
+};
+
+}  // namespace Korvu::UIControllers
