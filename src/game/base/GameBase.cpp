@@ -1,0 +1,298 @@
+#include "game/base/GameBase.h"
+
+#include <cmath>
+#include <vector>
+
+#include "controller/PlayerController.h"
+#include "core/BallsBase.h"
+#include "core/Core.h"
+#include "cue/CueBase.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "game/LastGameInfo.h"
+#include "game/base/GameSoundManager.h"
+#include "game/location/LocationController.h"
+#include "shell/Settings.h"
+#include "utils/Log.h"
+
+namespace Korvu::Game {
+
+using GameCore::Controllers::PlayerController;
+using Managers::Settings;
+
+GameBase::GameBase() : _gameUIManager(&_silentUI) {}
+
+GameBase::~GameBase() {
+    if (s_instance == this) s_instance = nullptr;
+}
+
+void GameBase::OnDestroy() {
+    if (_core) _core->OnPhysicStoppedAction.RemoveAllOf(this);
+    if (PlayerController* controller = playerController()) {
+        controller->SetGameView(nullptr);
+        controller->SetInterfaceView(nullptr);
+    }
+    if (&Rules::RulesGame::current() == this) Rules::RulesGame::SetCurrent(nullptr);
+    if (s_instance == this) s_instance = nullptr;
+}
+
+void GameBase::Start() {
+    _startTime = Engine::Time::time();
+    InitGameBase();
+    InitCore();
+    if (!_started) return;
+    StartGame();
+}
+
+void GameBase::Update() {
+    if (_currentState) _currentState->Update();
+}
+
+void GameBase::InitGameBase() {
+    s_instance = this;
+    if (!LocationController::gameRunning)
+        LocationController::gameRunning = [] { return GameBase::instance() != nullptr; };
+    Engine::Time::setTargetFrameRate(TARGET_FRAME_RATE);
+    Engine::Application::SetQualityLevel(Settings::graphicsQuality());
+    if (LocationController* location = LocationController::instance())
+        location->SetLocationActive(Settings::locationVisible());
+    // The engine has no physics of its own to step or sync: the table's world drives the balls.
+    _core = gameObject()->GetComponent<GameCore::Core>();
+    if (!_core) _core = gameObject()->AddComponent<GameCore::Core>();
+    _core->OnPhysicStoppedAction.Add(this, &GameBase::OnPhysicStopped);
+    _cueContainer = Engine::GameObject::Create(CUE_CONTAINER, gameObject());
+
+    _idleState = std::make_unique<GameIdleState>(this);
+    _aroundState = std::make_unique<GameAroundState>(this);
+    _dragState = std::make_unique<GameDragState>(this);
+    _selectCueballState = std::make_unique<GameSelectCueballState>(this);
+    _aimingState = std::make_unique<GameAimingState>(this);
+    _tiltState = std::make_unique<GameTiltState>(this);
+    _offsetState = std::make_unique<GameOffsetModeState>(this);
+    _timebackState = std::make_unique<GameTimeBackState>(this);
+    _editBallsState = std::make_unique<GameEditBallsState>(this);
+    _spectateState = std::make_unique<GameSpectateState>(this);
+    _takeBallState = std::make_unique<GameTakeBallState>(this);
+    _foulState = std::make_unique<GameFoulState>(this);
+    _winState = std::make_unique<GameWinState>(this);
+    _loseState = std::make_unique<GameLoseState>(this);
+
+    _gameUIManager->Init();
+    if (_gameSoundManager) {
+        _gameSoundManager->Init();
+        _gameSoundManager->PlayShuffleSound();
+    }
+}
+
+void GameBase::PrepareEnvironment() {
+    GameCore::CoreEnvironment& env = _core->environment();
+    env.cueContainer = _cueContainer;
+    env.topViewActive = [this] { return topViewIsActive(); };
+    env.topCamera = cameraTop();
+    env.setOffsetPosition = [this](glm::vec2 offset) { _gameUIManager->SetOffsetPosition(offset); };
+    env.setTiltAngle = [this](float degrees) { _gameUIManager->SetTiltAngle(degrees); };
+    env.updateRackUI = [this] { _gameUIManager->UpdateRack(); };
+    PlayerController::Install(env);
+}
+
+void GameBase::InitCore() {
+    if (!_core) return;
+    PrepareEnvironment();
+    std::string error;
+    if (!_core->Init(GameType::PYRAMID, nullptr, nullptr, &error)) {
+        Engine::Debug::LogError("GameBase: the game cannot start: " + error);
+        return;
+    }
+    _started = true;
+    Rules::RulesGame::SetCurrent(this);
+    if (PlayerController* controller = playerController()) {
+        controller->SetGameView(this);
+        controller->SetInterfaceView(_gameUIManager);
+    }
+    const auto& launch = LastGameInfo::launchData();
+    if (launch && launch->aimingHintsAvailable) _core->CreateHints();
+    if (LocationController* location = LocationController::instance()) location->SetTableLampActive(false);
+    if (Settings::topViewActive()) _gameUIManager->ForceTopView();
+}
+
+void GameBase::Hit(float power) {
+    if (!_core) return;
+    _core->Hit(power);
+    ChangeState(AroundState(), CallBackGameStateEntered([this] { Watch(); }));
+}
+
+void GameBase::PlaceCueball(bool atHome) {
+    ChangeState(DragState(), CallBackDragComplete([this](int index) { OnCueballPlaced(index); }), atHome);
+}
+
+void GameBase::StartAiming(int index) { ChangeState(AimingState(), index); }
+
+void GameBase::StartAiming(int index, CallBackGameStateEntered callBack) {
+    ChangeState(AimingState(), index, std::move(callBack));
+}
+
+void GameBase::OnCuebalPlaced() {
+    if (_core && _core->balls()) ChangeState(AimingState(), _core->balls()->cueballIndex());
+}
+
+void GameBase::OnResetCueballPosition() {
+    if (_core && _core->balls()) _core->balls()->RestoreBallsToBeforeEditState();
+}
+
+void GameBase::OnTimeIsBack() { ChangeState(AimingState()); }
+
+void GameBase::SelectCueball() {
+    ChangeState(SelectCueballState(), CallbackSelectCueballComplete([this](int index) { StartAiming(index); }));
+}
+
+void GameBase::Spectate() { ChangeState(SpectateState()); }
+
+void GameBase::OnTiltModeToggle() {
+    if (_currentState == TiltState())
+        ChangeState(AimingState());
+    else
+        ChangeState(TiltState());
+}
+
+void GameBase::OnTiltModeKeyboard() {
+    if (_currentState == TiltState())
+        ChangeState(AimingState());
+    else
+        ChangeState(TiltState(), false);
+}
+
+void GameBase::OnTiltReset() {
+    if (PlayerController* controller = playerController()) controller->ResetToDefaults();
+    ChangeState(AimingState());
+}
+
+bool GameBase::OnOffsetModeToggle() {
+    if (_currentState == OffsetState()) {
+        ChangeState(AimingState());
+        return false;
+    }
+    ChangeState(OffsetState());
+    return true;
+}
+
+bool GameBase::OnOffsetModeKeyboard() {
+    if (_currentState == OffsetState()) {
+        ChangeState(AimingState());
+        return false;
+    }
+    ChangeState(OffsetState(), false);
+    return true;
+}
+
+void GameBase::OnOffsetReset() {
+    if (PlayerController* controller = playerController()) controller->ResetToDefaults();
+    ChangeState(AimingState());
+}
+
+void GameBase::PrepareTable() {
+    GameCore::Balls::BallsBase* set = balls();
+    if (!set) return;
+    // Racking and putting back change the lists being walked.
+    const std::vector<int> pocketed = set->ballsPocket();
+    for (int index : pocketed) set->RackBall(index, 0);
+    const std::vector<int> out = set->ballsOut();
+    for (int index : out) set->PutonBall(index);
+}
+
+bool GameBase::Exit() {
+    if (!Engine::SceneManager::IsSceneInBuild(LOBBY_SCENE)) {
+        Engine::Debug::LogError(std::string("GameBase: cannot exit: the scene \"") + LOBBY_SCENE +
+                                "\" is not in the build; the game stays");
+        return false;
+    }
+    Engine::SceneManager::LoadScene(LOBBY_SCENE, Engine::LoadSceneMode::Single);
+    return true;
+}
+
+bool GameBase::RestartScene() {
+    Engine::Tweens::KillAll();
+    Engine::Scene* active = Engine::SceneManager::GetActiveScene();
+    if (!active || !Engine::SceneManager::IsSceneInBuild(active->name())) {
+        Engine::Debug::LogError("GameBase: cannot restart: the active scene is not in the build");
+        return false;
+    }
+    const std::string name = active->name();
+    Engine::SceneManager::LoadScene(name, Engine::LoadSceneMode::Single);
+    return true;
+}
+
+void GameBase::OnChalkUsed() {
+    if (_gameSoundManager) _gameSoundManager->PlayChalkSound();
+}
+
+void GameBase::TopViewUpdated(bool) {
+    if (!Settings::viewOnceChanged()) _gameUIManager->ShowViewModeHint();
+}
+
+void GameBase::Enter(GameBaseState* state) {
+    if (_currentState) _currentState->ExitState();
+    _currentState = state;
+}
+
+void GameBase::ChangeState(GameBaseState* state) {
+    Enter(state);
+    state->EnterState();
+}
+
+void GameBase::ChangeState(GameBaseState* state, CallBackGameStateEntered callBack) {
+    Enter(state);
+    state->EnterState(std::move(callBack));
+}
+
+void GameBase::ChangeState(GameBaseState* state, CallBackDragComplete callBack, bool atHome) {
+    Enter(state);
+    state->EnterState(std::move(callBack), atHome);
+}
+
+void GameBase::ChangeState(GameBaseState* state, CallbackSelectCueballComplete callBack) {
+    Enter(state);
+    state->EnterStateSelect(std::move(callBack));
+}
+
+void GameBase::ChangeState(GameBaseState* state, int ballIndex) {
+    Enter(state);
+    state->EnterState(ballIndex);
+}
+
+void GameBase::ChangeState(GameBaseState* state, int ballIndex, CallBackGameStateEntered callBack) {
+    Enter(state);
+    state->EnterState(ballIndex, std::move(callBack));
+}
+
+bool GameBase::topViewIsActive() const { return _cameraTop && _cameraTop->activeSelf(); }
+
+Engine::Camera* GameBase::cameraTop() const {
+    return _cameraTop ? _cameraTop->GetComponent<Engine::Camera>() : nullptr;
+}
+
+GameCore::Balls::BallsBase* GameBase::balls() const { return _core ? _core->balls() : nullptr; }
+
+PlayerController* GameBase::playerController() const {
+    return _core ? dynamic_cast<PlayerController*>(_core->playerController()) : nullptr;
+}
+
+void GameBase::setTopViewIsActive(bool value) {
+    if (_cameraTop) _cameraTop->SetActive(value);
+    Settings::setTopViewActive(value);
+    if (_core) {
+        _core->UpdateHints();
+        if (_core->balls()) _core->balls()->SetBallsColliderRadiusToTopView(value);
+    }
+    TopViewUpdated(value);
+}
+
+int GameBase::playTime() const { return static_cast<int>(std::trunc(Engine::Time::time() - _startTime)); }
+
+}  // namespace Korvu::Game

@@ -1,0 +1,189 @@
+#pragma once
+// The base of every game mode: a component on the mode's game object that builds the game core,
+// owns the game state machine of a shot (place or choose the cue ball, aim, tilt, offset, strike,
+// watch, judge, rewind, win or lose), routes keys and interface buttons to it and ends the scene.
+#include <concepts>
+#include <memory>
+#include <string>
+
+#include "controller/ControllerViews.h"
+#include "engine/Behaviour.h"
+#include "game/base/GameBaseStates.h"
+#include "game/base/GameUIView.h"
+#include "game/rules/RulesGame.h"
+
+namespace Korvu::Engine {
+class Camera;
+class GameObject;
+}  // namespace Korvu::Engine
+namespace Korvu::GameCore {
+class Core;
+}
+namespace Korvu::GameCore::Controllers {
+class PlayerController;
+}
+
+namespace Korvu::Game {
+
+class GameSoundManager;
+
+class GameBase : public Engine::Behaviour,
+                 public GameCore::Controllers::ControllerGameView,
+                 public Rules::RulesGame {
+public:
+    static constexpr const char* CUE_CONTAINER = "CueContainer";
+    static constexpr const char* LOBBY_SCENE = "LobbyScene";
+    static constexpr int TARGET_FRAME_RATE = 60;
+
+    GameBase();
+    ~GameBase() override;
+
+    // The running game; null when none.
+    static GameBase* instance() { return s_instance; }
+
+    // Set by the scene before the game starts (all optional).
+    void SetGameUIManager(GameUIView* ui) { _gameUIManager = ui ? ui : &_silentUI; }
+    void SetGameSoundManager(GameSoundManager* sounds) { _gameSoundManager = sounds; }
+    void SetCameras(Engine::GameObject* cameraMain, Engine::GameObject* cameraTop) {
+        _cameraMain = cameraMain;
+        _cameraTop = cameraTop;
+    }
+
+    virtual void InitGameBase();
+    virtual void InitCore();
+    virtual void StartGame() {}
+    virtual void NextShot() {}
+    void Hit(float power) override;
+    virtual void Watch() {}
+    virtual void Check() {}
+    virtual void OnAimingStarted() {}
+    virtual void Win() {}
+    virtual void Loose() {}
+    virtual void OnTiltModeKeyboard();
+    virtual bool OnOffsetModeKeyboard();
+    virtual void TopViewUpdated(bool value);
+    // The cue is ready over the computer's shot; the turn-based game plays it.
+    virtual void StartSpectacle() {}
+
+    void OnPhysicStopped() { Check(); }
+    void OnCoreReady() { StartGame(); }
+    void BreakPyramid() { PlaceCueball(true); }
+    void PlaceCueball(bool atHome);
+    void PlaceCueball() { PlaceCueball(false); }
+    void OnCueballPlaced(int index) { StartAiming(index); }
+    void StartAiming(int index);
+    void StartAiming(int index, CallBackGameStateEntered callBack);
+    void OnCuebalPlaced();
+    void OnResetCueballPosition();
+    void OnTimeIsBack();
+    void SelectCueball();
+    void Spectate();
+    void OnTiltModeToggle();
+    void OnTiltReset();
+    bool OnOffsetModeToggle();
+    void OnOffsetReset();
+    void PrepareTable();
+    // Back to the lobby. False, with an error logged, when the lobby is not in the build.
+    bool Exit();
+    // Reloads the current scene. False when there is none to reload.
+    bool RestartScene();
+    void OnChalkUsed();
+
+    void ChangeState(GameBaseState* state);
+    template <class B>
+        requires std::same_as<B, bool>
+    void ChangeState(GameBaseState* state, B flag) {
+        Enter(state);
+        state->EnterStateFlag(static_cast<bool>(flag));
+    }
+    void ChangeState(GameBaseState* state, CallBackGameStateEntered callBack);
+    void ChangeState(GameBaseState* state, CallBackDragComplete callBack, bool atHome);
+    void ChangeState(GameBaseState* state, CallbackSelectCueballComplete callBack);
+    void ChangeState(GameBaseState* state, int ballIndex);
+    void ChangeState(GameBaseState* state, int ballIndex, CallBackGameStateEntered callBack);
+
+    // ControllerGameView
+    bool topViewIsActive() const override;
+    Engine::Camera* cameraTop() const override;
+    // RulesGame
+    GameCore::Balls::BallsBase* balls() const override;
+
+    bool topViewGameDenied() const { return false; }
+    void setTopViewIsActive(bool value);
+    GameUIView* gameUIManageer() const { return _gameUIManager; }
+    GameSoundManager* gameSoundManager() const { return _gameSoundManager; }
+    GameCore::Core* core() const { return _core; }
+    GameCore::Controllers::PlayerController* playerController() const;
+    bool cueballChangeAvailable() const { return _cueballChangeAvailable; }
+    void setCueballChangeAvailable(bool v) { _cueballChangeAvailable = v; }
+    Engine::GameObject* cueContainer() const { return _cueContainer; }
+    int playTime() const;
+    GameBaseState* currentState() const { return _currentState; }
+    Engine::GameObject* cameraMain() const { return _cameraMain; }
+    Engine::GameObject* cameraTopObject() const { return _cameraTop; }
+    int hitCounter() const { return _hitCounter; }
+    // False when the core could not be built; the game does not start then.
+    bool started() const { return _started; }
+
+    // The label the current state last reported ("None" between states).
+    const std::string& stateLabel() const { return _stateLabel; }
+    void ReportStateLabel(const char* label) { _stateLabel = label; }
+
+    GameBaseState* IdleState() const { return _idleState.get(); }
+    GameBaseState* AroundState() const { return _aroundState.get(); }
+    GameBaseState* DragState() const { return _dragState.get(); }
+    GameBaseState* SelectCueballState() const { return _selectCueballState.get(); }
+    GameBaseState* AimingState() const { return _aimingState.get(); }
+    GameBaseState* TiltState() const { return _tiltState.get(); }
+    GameBaseState* OffsetState() const { return _offsetState.get(); }
+    GameBaseState* TimebackState() const { return _timebackState.get(); }
+    GameBaseState* EditBallsState() const { return _editBallsState.get(); }
+    GameBaseState* SpectateState() const { return _spectateState.get(); }
+    GameBaseState* TakeBallState() const { return _takeBallState.get(); }
+    GameBaseState* FoulState() const { return _foulState.get(); }
+    GameBaseState* WinState() const { return _winState.get(); }
+    GameBaseState* LoseState() const { return _loseState.get(); }
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Fills the core's environment before it is built; modes add their flags.
+    virtual void PrepareEnvironment();
+
+    GameUIView* _gameUIManager = nullptr;
+    GameSoundManager* _gameSoundManager = nullptr;
+    Engine::GameObject* _cameraMain = nullptr;
+    Engine::GameObject* _cameraTop = nullptr;
+    Engine::GameObject* _cueContainer = nullptr;
+    std::unique_ptr<GameIdleState> _idleState;
+    std::unique_ptr<GameAroundState> _aroundState;
+    std::unique_ptr<GameDragState> _dragState;
+    std::unique_ptr<GameSelectCueballState> _selectCueballState;
+    std::unique_ptr<GameAimingState> _aimingState;
+    std::unique_ptr<GameTiltState> _tiltState;
+    std::unique_ptr<GameOffsetModeState> _offsetState;
+    std::unique_ptr<GameTimeBackState> _timebackState;
+    std::unique_ptr<GameEditBallsState> _editBallsState;
+    std::unique_ptr<GameSpectateState> _spectateState;
+    std::unique_ptr<GameTakeBallState> _takeBallState;
+    std::unique_ptr<GameFoulState> _foulState;
+    std::unique_ptr<GameWinState> _winState;
+    std::unique_ptr<GameLoseState> _loseState;
+    GameBaseState* _currentState = nullptr;
+    int _hitCounter = 0;
+    bool _cueballChangeAvailable = false;
+    GameCore::Core* _core = nullptr;
+    float _startTime = 0.0f;
+    bool _started = false;
+
+private:
+    void Enter(GameBaseState* state);
+
+    static inline GameBase* s_instance = nullptr;
+    GameUIView _silentUI;
+    std::string _stateLabel = "None";
+};
+
+}  // namespace Korvu::Game

@@ -1,0 +1,41 @@
+#pragma once
+// What the game modes ask of their in-game interface. The interface manager implements it; until
+// one is set every call does nothing and no pointer is held by the interface.
+#include <glm/glm.hpp>
+
+#include "controller/ControllerViews.h"
+
+namespace Korvu::Game {
+
+class GameUIView : public GameCore::Controllers::ControllerInterfaceView {
+public:
+    ~GameUIView() override = default;
+
+    virtual void Init() {}
+    // Interface states of the shot cycle.
+    virtual void Idle() {}
+    virtual void Drag() {}
+    virtual void Aiming() {}
+    virtual void SelectCueball() {}
+    virtual void TakeBall() {}
+    virtual void Tilt(bool /*showConfirmButtons*/) {}
+    virtual void Offset(bool /*showConfirmButtons*/) {}
+    virtual void Foul() {}
+    virtual void Win(int /*stars*/) {}
+    virtual void Lose() {}
+    // The opponent breaks: the match shows or hides its panel.
+    virtual void SetOpponentBreakPanelVisible(bool /*visible*/) {}
+    // The top view was switched on at start-up.
+    virtual void ForceTopView() {}
+    virtual void ShowViewModeHint() {}
+    // Tip offset marker (ball radii) and cue elevation (degrees) as the core reports them.
+    virtual void SetOffsetPosition(glm::vec2 /*offset*/) {}
+
+    // Training buttons.
+    virtual void EditBalls() {}
+    virtual void SetTimeBackEnabled(bool /*enabled*/) {}
+    virtual void SetTimeBacksCount(int /*count*/) {}
+    virtual void UpdateRack() {}
+};
+
+}  // namespace Korvu::Game
