@@ -221,6 +221,8 @@ TEST_F(AdsTest, AShowThatFailsGrantsNothingAndTheOfferCanBeTakenAgainOnce) {
     LocalAdProvider::SetFailToShow(false);
     ASSERT_TRUE(AdsController::rewardedAdsReady());
     ASSERT_TRUE(ShowOffer());  // the same window asks again
+    EXPECT_EQ(AdsController::OnRewardedComplete.count(), 1);  // its first handlers are replaced, not left behind
+    EXPECT_EQ(AdsController::OnRewardedDismissed.count(), 1);
     WatchToEnd();
     PressClose();
     EXPECT_EQ(rewards, 1);
@@ -310,6 +312,7 @@ TEST_F(AdsTest, TheAnalyticsSinksReceiveTheAdEventsInOrder) {
         {RewardedPurpose::SkipLevel, "SKIP_LEVEL_FOR_REWARD_PRESSED"},
     };
     Start();
+    AdsController::Init();  // started twice: still one report per event
     Strings expected = {"CAS_INITED"};
     for (const Case& c : cases) {
         WaitReady();
