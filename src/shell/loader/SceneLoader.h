@@ -1,0 +1,69 @@
+#pragma once
+// Swaps the one current scene (the lobby or a game scene) behind a black matte that fades out
+// once the new scene is in. "Loader" and "DefaultLocation" are never touched: a single-mode load
+// unloads only the current scene and adds the new one.
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Routine.h"
+#include "engine/SceneManager.h"
+
+namespace Korvu::Engine {
+class GameObject;
+class Image;
+}  // namespace Korvu::Engine
+
+namespace Korvu::Loader {
+
+class SceneLoader : public Engine::Behaviour {
+public:
+    static constexpr float FADE_DURATION = 1.5f;
+    static constexpr int CANVAS_SORT_ORDER = 1000;  // above every other interface
+
+    // A "SceneLoader" object under `parent` with its loader camera, the matte on a top canvas and
+    // the preloader, all hidden.
+    static SceneLoader* Create(Engine::GameObject* parent = nullptr);
+
+    static SceneLoader* instance() { return s_instance; }
+    // The swappable scene now loaded; empty before the first one.
+    static const std::string& currentScene() { return _currentScene; }
+    // For a scene loaded at once, outside the loading routine (the lobby at start-up).
+    static void setCurrentScene(std::string name) { _currentScene = std::move(name); }
+
+    // Kills every running tween and loads `sceneName` behind the loading screen: single swaps the
+    // current scene, additive only adds. A name outside the build is logged and changes nothing.
+    static void LoadScene(const std::string& sceneName, Engine::LoadSceneMode mode);
+    // The current scene again.
+    static void RestartLevel();
+
+    static void ShowLoadingScreen(bool shoowPreloader);
+    static void HideLoadingScreen();
+
+    // Whether a load routine is under way.
+    bool isLoading() const { return _loading.isRunning(); }
+    Engine::GameObject* loaderCamera() const { return _loaderCamera; }
+    Engine::Image* blackMatte() const { return _blackMatte; }
+    Engine::GameObject* preloader() const { return _preloader; }
+
+    ~SceneLoader() override;
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::Routine LoadSceneAsync(std::string sceneName, Engine::LoadSceneMode mode);
+    Engine::Routine Fade();
+    void Show(bool preloader);
+    void Hide();
+
+    static inline SceneLoader* s_instance = nullptr;
+    static inline std::string _currentScene;
+
+    Engine::GameObject* _loaderCamera = nullptr;
+    Engine::Image* _blackMatte = nullptr;
+    Engine::GameObject* _preloader = nullptr;
+    Engine::RoutineHandle _loading;
+    Engine::RoutineHandle _fade;
+};
+
+}  // namespace Korvu::Loader
