@@ -179,6 +179,22 @@ TEST_F(LoaderTest, ASceneOutsideTheBuildIsLoggedAndTheCurrentSceneRuns) {
     EXPECT_EQ(SceneLoader::currentScene(), "LobbyScene");
 }
 
+TEST_F(LoaderTest, ASecondRequestDuringALoadIsIgnored) {
+    SceneLoader::LoadScene("PVEGameScene", LoadSceneMode::Single);
+    backend.RunFrames(2);
+    ASSERT_TRUE(Loading());
+    SceneLoader::LoadScene("GoalGameLevel_01", LoadSceneMode::Single);
+    SceneLoader::RestartLevel();
+    EXPECT_TRUE(KE::Debug::HasLineContaining("\"GoalGameLevel_01\" asked for while \"PVEGameScene\" is loading"));
+    backend.RunUntil([&] { return !Loading(); }, 60);
+    backend.RunFrames(10);
+    EXPECT_EQ(builds["PVEGameScene"], 1);
+    EXPECT_EQ(builds["GoalGameLevel_01"], 0);
+    EXPECT_EQ(builds["LobbyScene"], 1);
+    EXPECT_EQ(SceneManager::sceneCount(), 3);
+    EXPECT_EQ(SceneLoader::currentScene(), "PVEGameScene");
+}
+
 TEST_F(LoaderTest, LoadingKillsEveryRunningTween) {
     float value = 0.0f;
     KE::Tween tween = KE::Tweens::To(&value, 1.0f, 5.0f);

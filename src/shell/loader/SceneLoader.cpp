@@ -83,7 +83,14 @@ void SceneLoader::LoadScene(const std::string& sceneName, Engine::LoadSceneMode 
         Debug::LogError(fmt::format("SceneLoader: no loader to load \"{}\"", sceneName));
         return;
     }
+    if (s_instance->isLoading()) {
+        // A second routine would unload the same scene twice and leave both targets loaded.
+        Debug::LogWarning(fmt::format("SceneLoader: \"{}\" asked for while \"{}\" is loading; ignored", sceneName,
+                                      s_instance->_loadingScene));
+        return;
+    }
     Engine::Tweens::KillAll();
+    s_instance->_loadingScene = sceneName;
     s_instance->_loading = s_instance->StartRoutine(s_instance->LoadSceneAsync(sceneName, mode));
 }
 

@@ -31,7 +31,8 @@ public:
     static void setCurrentScene(std::string name) { _currentScene = std::move(name); }
 
     // Kills every running tween and loads `sceneName` behind the loading screen: single swaps the
-    // current scene, additive only adds. A name outside the build is logged and changes nothing.
+    // current scene, additive only adds. A name outside the build is logged and changes nothing,
+    // and so does a request while another load is under way.
     static void LoadScene(const std::string& sceneName, Engine::LoadSceneMode mode);
     // The current scene again.
     static void RestartLevel();
@@ -63,6 +64,7 @@ private:
     Engine::Image* _blackMatte = nullptr;
     Engine::GameObject* _preloader = nullptr;
     Engine::RoutineHandle _loading;
+    std::string _loadingScene;
     Engine::RoutineHandle _fade;
 };
 
