@@ -34,13 +34,14 @@ GameBase::~GameBase() {
 }
 
 void GameBase::OnDestroy() {
-    if (_core) _core->OnPhysicStoppedAction.RemoveAllOf(this);
-    if (PlayerController* controller = playerController()) {
+    if (GameCore::Core* core = _coreRef.get()) core->OnPhysicStoppedAction.RemoveAllOf(this);
+    if (PlayerController* controller = _controllerRef.get()) {
         controller->SetGameView(nullptr);
         controller->SetInterfaceView(nullptr);
     }
     if (&Rules::RulesGame::current() == this) Rules::RulesGame::SetCurrent(nullptr);
     if (s_instance == this) s_instance = nullptr;
+    _core = nullptr;
 }
 
 void GameBase::Start() {
@@ -66,6 +67,7 @@ void GameBase::InitGameBase() {
     // The engine has no physics of its own to step or sync: the table's world drives the balls.
     _core = gameObject()->GetComponent<GameCore::Core>();
     if (!_core) _core = gameObject()->AddComponent<GameCore::Core>();
+    _coreRef = _core;
     _core->OnPhysicStoppedAction.Add(this, &GameBase::OnPhysicStopped);
     _cueContainer = Engine::GameObject::Create(CUE_CONTAINER, gameObject());
 
@@ -112,7 +114,8 @@ void GameBase::InitCore() {
     }
     _started = true;
     Rules::RulesGame::SetCurrent(this);
-    if (PlayerController* controller = playerController()) {
+    _controllerRef = dynamic_cast<PlayerController*>(_core->playerController());
+    if (PlayerController* controller = _controllerRef.get()) {
         controller->SetGameView(this);
         controller->SetInterfaceView(_gameUIManager);
     }
@@ -279,9 +282,7 @@ Engine::Camera* GameBase::cameraTop() const {
 
 GameCore::Balls::BallsBase* GameBase::balls() const { return _core ? _core->balls() : nullptr; }
 
-PlayerController* GameBase::playerController() const {
-    return _core ? dynamic_cast<PlayerController*>(_core->playerController()) : nullptr;
-}
+PlayerController* GameBase::playerController() const { return _controllerRef.get(); }
 
 void GameBase::setTopViewIsActive(bool value) {
     if (_cameraTop) _cameraTop->SetActive(value);

@@ -8,6 +8,7 @@
 
 #include "controller/ControllerViews.h"
 #include "engine/Behaviour.h"
+#include "engine/Object.h"
 #include "game/base/GameBaseStates.h"
 #include "game/base/GameUIView.h"
 #include "game/rules/RulesGame.h"
@@ -183,6 +184,9 @@ private:
 
     static inline GameBase* s_instance = nullptr;
     GameUIView _silentUI;
+    // The core and the controller may go before this component when the scene is unloaded.
+    Engine::ObjectRef<GameCore::Core> _coreRef;
+    Engine::ObjectRef<GameCore::Controllers::PlayerController> _controllerRef;
     std::string _stateLabel = "None";
 };
 
