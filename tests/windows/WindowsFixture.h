@@ -1,0 +1,175 @@
+#pragma once
+// A headless engine with the window manager, a game canvas, a recording host and a fresh data
+// folder; buttons are pressed through the event system like a finger would.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Time.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/headless/HeadlessInput.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Widgets.h"
+#include "shell/AnalyticsManager.h"
+#include "shell/LocalBackend.h"
+#include "shell/Settings.h"
+#include "ui/controls/FPSController.h"
+#include "ui/controls/UISounds.h"
+#include "ui/windows/WindowManager.h"
+#include "ui/windows/WindowsHost.h"
+
+namespace KorvuTest {
+
+namespace fs = std::filesystem;
+using namespace Korvu::Engine;
+using Korvu::Managers::WindowManager;
+using Korvu::UIControllers::RunningGame;
+using Korvu::UIControllers::UISound;
+using Korvu::UIControllers::WindowsHost;
+
+// Records what the windows ask of the game.
+class RecordingHost : public WindowsHost {
+public:
+    RunningGame game = RunningGame::None;
+    bool adReady = false;
+    bool enhanced = false;
+    int hintMode = 0;
+    std::vector<std::string> calls;
+
+    RunningGame runningGame() const override { return game; }
+    int questLevel() const override { return 7; }
+    int questDifficulty() const override { return 2; }
+    int playerScore() const override { return 5; }
+    int AIScore() const override { return 3; }
+    int playTime() const override { return 120; }
+    int AISuccessPercent() const override { return 40; }
+    void RestartScene() override { calls.push_back("RestartScene"); }
+    void Exit() override { calls.push_back("Exit"); }
+    int GetHintMode() const override { return hintMode; }
+    bool hintEnhanced() const override { return enhanced; }
+    void SetHintsMode(int mode) override { calls.push_back("SetHintsMode " + std::to_string(mode)); }
+    void SetLocationActive(bool v) override { calls.push_back(std::string("SetLocationActive ") + (v ? "1" : "0")); }
+    void SetTrailsVisible(bool v) override { calls.push_back(std::string("SetTrailsVisible ") + (v ? "1" : "0")); }
+    void RestoreTimebacks() override { calls.push_back("RestoreTimebacks"); }
+    void SetGameSoundsVolume(float v) override { volumes[0] = v; }
+    void SetMusicVolume(float v) override { volumes[1] = v; }
+    void SetUIVolume(float v) override { volumes[2] = v; }
+    bool rewardedAdsReady() const override { return adReady; }
+    void ShowRewardedAd() override { calls.push_back("ShowRewardedAd"); }
+    float volumes[3] = {-1.0f, -1.0f, -1.0f};
+};
+
+struct SinkLine {
+    std::string event;
+    nlohmann::json parameters;
+};
+
+class WindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/korvu-windows-test-XXXXXX";
+        const char* made = ::mkdtemp(tmpl);
+        ASSERT_NE(made, nullptr);
+        dir = made;
+        Debug::SetConsoleEnabled(false);
+        Engine::ResetForTests();
+        Application::InitDataPath(dir.string());
+        Preferences::Open((dir / "prefs.json").string());
+        Korvu::Managers::Settings::ResetToDefaults();
+        Korvu::Backend::LocalBackend::Reset();
+        Korvu::Analytics::AnalyticsManager::ResetAdapters();
+        Korvu::UIControllers::Controllers::FPSController::Reset();
+        Screen::SetSize(1920, 1080);
+        Application::SetMobilePlatform(false);
+        Input::setMouseEmulatesTouch(false);
+        input = std::make_unique<HeadlessInput>();
+
+        host = std::make_shared<RecordingHost>();
+        WindowsHost::Install(host);
+        Korvu::UIControllers::UISounds::SetPlayer([this](UISound s) { sounds.push_back(s); });
+
+        gameCanvas = GameObject::Create("GameCanvas");
+        gameCanvas->AddComponent<Canvas>();
+        overlayCanvas = GameObject::Create("OverlayCanvas");
+        overlayCanvas->AddComponent<Canvas>();
+        manager = WindowManager::Create(false);
+        backend.RunFrames(1);
+        Debug::ClearCaptured();
+    }
+
+    void TearDown() override {
+        Korvu::UIControllers::UISounds::SetPlayer({});
+        WindowsHost::Install(nullptr);
+        input.reset();
+        Engine::ResetForTests();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // A finger down and up at `fraction` of the element's screen rectangle.
+    void Tap(GameObject* obj) { TapAt(obj, {0.5f, 0.5f}); }
+    void TapAt(GameObject* obj, glm::vec2 fraction) {
+        ASSERT_NE(obj, nullptr);
+        ASSERT_TRUE(obj->activeInHierarchy()) << obj->name();
+        const Rect r = obj->GetComponent<RectTransform>()->screenRect();
+        const glm::vec2 p{r.x + r.width * fraction.x, r.y + r.height * fraction.y};
+        HeadlessInput::Submit(InputEvent::MouseMove(p));
+        HeadlessInput::Submit(InputEvent::MouseDown(0));
+        backend.RunFrames(1);
+        HeadlessInput::Submit(InputEvent::MouseUp(0));
+        backend.RunFrames(1);
+    }
+    void Tap(GameObject* window, const std::string& path) {
+        ASSERT_NE(window, nullptr);
+        GameObject* obj = window->FindChild(path);
+        ASSERT_NE(obj, nullptr) << path;
+        Tap(obj);
+    }
+
+    std::vector<SinkLine> Sink(const std::string& service = "mobile") const {
+        std::vector<SinkLine> lines;
+        std::ifstream in(dir / "analytics" / (service + ".jsonl"));
+        std::string line;
+        while (std::getline(in, line)) {
+            nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+            EXPECT_FALSE(j.is_discarded()) << line;
+            if (j.is_discarded()) continue;
+            lines.push_back({j.value("event", ""), j.value("parameters", nlohmann::json::object())});
+        }
+        return lines;
+    }
+    std::vector<std::string> SinkEvents(const std::string& service = "mobile") const {
+        std::vector<std::string> out;
+        for (auto& l : Sink(service)) out.push_back(l.event);
+        return out;
+    }
+
+    static std::vector<std::string> OpenWindowNames() {
+        std::vector<std::string> out;
+        for (GameObject* w : WindowManager::OpenWindows()) out.push_back(w->name());
+        return out;
+    }
+
+    fs::path dir;
+    HeadlessBackend backend;
+    std::unique_ptr<HeadlessInput> input;
+    std::shared_ptr<RecordingHost> host;
+    std::vector<UISound> sounds;
+    GameObject* gameCanvas = nullptr;
+    GameObject* overlayCanvas = nullptr;
+    WindowManager* manager = nullptr;
+};
+
+}  // namespace KorvuTest
