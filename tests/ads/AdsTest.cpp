@@ -3,7 +3,9 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/Input.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/headless/HeadlessInput.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
 #include "shell/AnalyticsAdapters.h"
@@ -204,6 +206,41 @@ TEST_F(AdsTest, TheOverlayCoversTheScreenOnTopAndCountsDownInRealTime) {
     EXPECT_EQ(rewards, 1);
     PressClose();
     EXPECT_EQ(GameObject::Find(LocalAdProvider::OVERLAY_NAME), nullptr);
+}
+
+TEST_F(AdsTest, TheOverlayTakesThePointerAwayFromTheGameUntilItsCloseButtonIsClicked) {
+    Korvu::Engine::Screen::SetSize(1280, 720);
+    Korvu::Engine::Application::SetMobilePlatform(false);
+    Korvu::Engine::Input::setMouseEmulatesTouch(false);
+    Korvu::Engine::HeadlessInput input;
+    // A game button under the whole screen.
+    GameObject* gameCanvas = GameObject::Create("GameCanvas");
+    gameCanvas->setLayer(31);
+    gameCanvas->AddComponent<Korvu::Engine::Canvas>()->setSortOrder(100);
+    GameObject* gameButtonObj = GameObject::Create("Pause", gameCanvas);
+    gameButtonObj->setLayer(31);
+    auto* gameButton = gameButtonObj->AddComponent<Korvu::Engine::Button>();
+    gameButton->rectTransform().Stretch();
+    int gameClicks = 0;
+    gameButton->onClick.Add([&] { ++gameClicks; });
+
+    Start();
+    WaitReady();
+    ASSERT_TRUE(ShowOffer());
+    const int now = Korvu::Engine::Time::frameCount();
+    ASSERT_TRUE(input.LoadScriptText(
+        "[{\"frame\": " + std::to_string(now + 2) + R"(, "action": "mouseMove", "norm": [0.5, 0.5]},
+           {"after": 1, "action": "mouseDown", "button": 0},
+           {"after": 2, "action": "mouseUp", "button": 0},
+           {"after": 5, "action": "pressButton", "path": "LocalAdOverlay/CloseButton"}])",
+        "ad-overlay-clicks"))
+        << input.error();
+    ASSERT_TRUE(frames.RunUntil([&] { return input.finished(); }, 60));
+    frames.RunFrames(5);
+    EXPECT_EQ(gameClicks, 0);
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_EQ(GameObject::Find(LocalAdProvider::OVERLAY_NAME), nullptr);
+    EXPECT_TRUE(input.player()->errors().empty());
 }
 
 TEST_F(AdsTest, AShowThatFailsGrantsNothingAndTheOfferCanBeTakenAgainOnce) {
