@@ -8,7 +8,10 @@
 #include "AudioFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Camera.h"
+#include "shell/audio/AudioSetup.h"
 #include "shell/audio/ClipIndex.h"
+#include "shell/audio/ListenerController.h"
 #include "shell/audio/GameSoundManager.h"
 #include "shell/audio/MusicManager.h"
 #include "shell/audio/SoundManager.h"
@@ -329,6 +332,63 @@ TEST_F(SoundTest, GameSoundsUseEveryClipOnTheGameMixer) {
     audio.ClearPlayed();
     game->PlayChalkSound();
     EXPECT_NEAR(audio.played()[0].gain, 0.20270f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace KorvuTest
+
+namespace KorvuTest {
+namespace {
+
+using Korvu::Audio::CreateAudioManagers;
+
+TEST_F(SoundTest, TheAudioObjectsComeUpTogetherOrNotAtAll) {
+    std::string error;
+    ASSERT_TRUE(CreateAudioManagers(nullptr, error)) << error;
+    ASSERT_NE(SoundManager::instance(), nullptr);
+    ASSERT_NE(MusicManager::instance(), nullptr);
+    EXPECT_EQ(MusicManager::instance()->musicSource->outputAudioMixerGroup(),
+              SoundManager::instance()->musicMixer->master());
+    EXPECT_EQ(SoundManager::instance()->audioSource->outputAudioMixerGroup(),
+              SoundManager::instance()->UISoundsMixer->master());
+    EXPECT_EQ(MusicManager::instance()->playlist.size(), 3u);
+
+    // Music follows the music mixer, not the interface one.
+    SoundManager::SetUIVolume(0.0f);
+    SoundManager::SetMusicVolume(0.5f);
+    MusicManager::StartPlaylist();
+    ASSERT_EQ(audio.played().size(), 1u);
+    EXPECT_EQ(audio.played()[0].source, "MusicManager");
+    EXPECT_NEAR(audio.played()[0].gain, 0.20270f, 1e-5f);
+}
+
+TEST_F(SoundTest, AMissingTrackCreatesNoAudioObjects) {
+    const std::filesystem::path root = dir / "assets";
+    std::filesystem::create_directories(root / "Audio");
+    std::ofstream(root / "Audio" / "clips.json")
+        << R"({"MusicManager": {"playlist": ["Audio/Music/track_01.wav", "Audio/Music/track_09.wav"]}})";
+    KE::AudioClips::Register("Audio/Music/track_01.wav", KE::AudioClip::Silence("Audio/Music/track_01.wav", 0.1f));
+    KE::Application::SetAssetsPath(root.string());
+    std::string error;
+    EXPECT_FALSE(CreateAudioManagers(nullptr, error));
+    EXPECT_NE(error.find("Audio/Music/track_09.wav"), std::string::npos) << error;
+    EXPECT_EQ(KE::GameObject::Find("SoundManager"), nullptr);
+    EXPECT_EQ(KE::GameObject::Find("Listener"), nullptr);
+}
+
+TEST_F(SoundTest, TheListenerFollowsTheMainCamera) {
+    Korvu::Audio::ListenerController::Create();
+    backend.RunFrames(1);
+    EXPECT_EQ(audio.listenerPosition(), glm::vec3(0.0f));  // no camera: stays put
+    KE::GameObject* cam = KE::GameObject::Create("Main Camera");
+    cam->setTag(KE::Camera::kMainCameraTag);
+    cam->AddComponent<KE::Camera>();
+    for (const glm::vec3 p : {glm::vec3(1.0f, 2.0f, 3.0f), glm::vec3(-0.5f, 1.2f, 2.5f)}) {
+        cam->transform().setPosition(p);
+        backend.RunFrames(1);
+        EXPECT_EQ(KE::GameObject::Find("Listener")->transform().position(), p);
+        EXPECT_EQ(audio.listenerPosition(), p);
+    }
 }
 
 }  // namespace
