@@ -1,6 +1,8 @@
 #include "core/CorePrefabs.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -50,34 +52,59 @@ BallBase::ClipList LoadClips(const char* field) {
     return clips;
 }
 
-// 3x5 digit glyphs, one row of three bits each, top row first.
-constexpr std::array<std::array<uint8_t, 5>, 10> kDigits = {{
-    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
-    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+// 5x7 digit glyphs, one row of five bits each, top row first.
+constexpr std::array<std::array<uint8_t, 7>, 10> kDigits = {{
+    {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}, {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
+    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}, {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
+    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}, {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
+    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
+    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
 }};
 
-void DrawNumber(PixelImage& img, int number, int cx, int cy, int scale, glm::u8vec4 ink) {
+// Draws `number` centred on (cx, cy) in glyph cells of `cell` pixels. Strokes are thickened by a
+// third of a cell with rounded corners, and edges smoothed by 4x4 samples per pixel.
+void DrawNumber(PixelImage& img, int number, float cx, float cy, float cell, glm::u8vec4 ink) {
     const std::string text = std::to_string(number);
-    const int width = static_cast<int>(text.size()) * 4 * scale - scale;
-    int x0 = cx - width / 2;
-    for (char ch : text) {
-        const auto& glyph = kDigits[static_cast<size_t>(ch - '0')];
-        for (int row = 0; row < 5; ++row)
-            for (int col = 0; col < 3; ++col)
-                if (glyph[static_cast<size_t>(row)] & (4 >> col))
-                    for (int dy = 0; dy < scale; ++dy)
-                        for (int dx = 0; dx < scale; ++dx)
-                            img.SetPixel(x0 + col * scale + dx, cy - 5 * scale / 2 + row * scale + dy, ink);
-        x0 += 4 * scale;
-    }
+    const int columns = static_cast<int>(text.size()) * 6 - 1;
+    const float x0 = cx - static_cast<float>(columns) * cell / 2.0f, y0 = cy - 3.5f * cell;
+    constexpr float kBold = 0.33f;  // cells
+    auto set = [&](int col, int row) {
+        if (col < 0 || col >= columns || row < 0 || row >= 7 || col % 6 == 5) return false;
+        const auto& glyph = kDigits[static_cast<size_t>(text[static_cast<size_t>(col / 6)] - '0')];
+        return (glyph[static_cast<size_t>(row)] & (0x10 >> (col % 6))) != 0;
+    };
+    auto inked = [&](float x, float y) {
+        const float u = (x - x0) / cell, v = (y - y0) / cell;
+        const int col = static_cast<int>(std::floor(u)), row = static_cast<int>(std::floor(v));
+        for (int r = row - 1; r <= row + 1; ++r)
+            for (int c = col - 1; c <= col + 1; ++c) {
+                if (!set(c, r)) continue;
+                const float dx = std::max({static_cast<float>(c) - u, 0.0f, u - static_cast<float>(c + 1)});
+                const float dy = std::max({static_cast<float>(r) - v, 0.0f, v - static_cast<float>(r + 1)});
+                if (dx * dx + dy * dy <= kBold * kBold) return true;
+            }
+        return false;
+    };
+    for (int y = static_cast<int>(std::floor(y0 - cell)); y <= static_cast<int>(std::ceil(y0 + 8.0f * cell)); ++y)
+        for (int x = static_cast<int>(std::floor(x0 - cell)); x <= static_cast<int>(std::ceil(x0 + (columns + 1) * cell)); ++x) {
+            if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
+            int hits = 0;
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i)
+                    hits += inked(static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / 4.0f,
+                                  static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / 4.0f);
+            if (!hits) continue;
+            const glm::vec4 under(img.GetPixel(x, y));
+            img.SetPixel(x, y, glm::u8vec4(glm::mix(under, glm::vec4(ink), static_cast<float>(hits) / 16.0f) + 0.5f));
+        }
 }
 
 // Ivory ball with its number on both sides (the sphere's u runs once around).
 std::shared_ptr<PixelImage> NumberTexture(int number) {
     const std::string name = "Balls/Ball_" + std::to_string(number);
     if (auto found = Engine::Textures::Find(name)) return found;
-    auto img = PixelImage::Create(128, 64, {240, 232, 208, 255});
-    for (int side = 0; side < 2; ++side) DrawNumber(*img, number, 32 + side * 64, 32, 3, {30, 24, 20, 255});
+    auto img = PixelImage::Create(256, 128, {240, 232, 208, 255});
+    for (int side = 0; side < 2; ++side) DrawNumber(*img, number, 64.0f + side * 128.0f, 64.0f, 4.0f, {30, 24, 20, 255});
     Engine::Textures::Register(name, img);
     return img;
 }
