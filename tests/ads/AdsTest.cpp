@@ -285,7 +285,7 @@ TEST_F(AdsTest, ADisabledServiceNeverHasAnAd) {
     frames.RunSeconds(LocalAdProvider::RETRY_SECONDS + 3.0f);
     EXPECT_FALSE(AdsController::rewardedAdsReady());
     EXPECT_EQ(events, (Strings{"failedToLoad", "failedToLoad"}));  // a retry after the first failure
-    EXPECT_TRUE(Debug::HasLineContaining("REWARDED FAILED TO LOAD"));
+    EXPECT_TRUE(Debug::HasLine("REWARDED FAILED TO LOAD"));
 
     EXPECT_FALSE(ShowOffer());  // the window opens its ad-not-ready notice instead
     EXPECT_FALSE(offer.pending());

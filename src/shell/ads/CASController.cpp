@@ -12,7 +12,7 @@ using Engine::Debug;
 void CASController::Init() {
     Debug::Log("CASController Init");
     if (_manager) return;
-    _manager = std::make_unique<LocalAdProvider>(&CASController::OnInitialized);
+    _manager = new LocalAdProvider(&CASController::OnInitialized);
     _manager->rewardedLoaded.Add(&CASController::HandleLoaded);
     _manager->rewardedFailedToLoad.Add(&CASController::HandleFailedToLoad);
     _manager->rewardedCompleted.Add(&CASController::HandleCompleted);
@@ -57,8 +57,8 @@ void CASController::HandleLoaded() {
     OnRewardedLoaded.Invoke();
 }
 
-void CASController::HandleFailedToLoad(const std::string& error) {
-    Debug::Log("REWARDED FAILED TO LOAD " + error);
+void CASController::HandleFailedToLoad(const std::string&) {
+    Debug::Log("REWARDED FAILED TO LOAD");
     OnRewardedFailedToLoad.Invoke();
 }
 
@@ -97,7 +97,8 @@ void CASController::HandleFailedToShow(uint64_t request, const std::string& erro
 }
 
 void CASController::Reset() {
-    _manager.reset();
+    delete _manager;
+    _manager = nullptr;
     _userRewardEarned = false;
     _activeRequest = 0;
     OnRewardedLoaded.Clear();

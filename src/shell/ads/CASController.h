@@ -7,7 +7,6 @@
 #include "shell/ads/MediationManager.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace Korvu::Ads {
@@ -20,7 +19,7 @@ public:
     static bool rewardedAdsReady();
     static void ShowRewarded();
 
-    static MediationManager* manager() { return _manager.get(); }
+    static MediationManager* manager() { return _manager; }
     static bool userRewardEarned() { return _userRewardEarned; }
 
     static inline Engine::Event<> OnRewardedLoaded;
@@ -44,7 +43,9 @@ private:
     // Whether `request` is the show in progress; logs the dropped event otherwise.
     static bool IsCurrent(uint64_t request, const char* event);
 
-    static inline std::unique_ptr<MediationManager> _manager;
+    // Lives for the whole run and is deliberately not destroyed at exit, when the engine it
+    // unhooks itself from may already be gone; Reset() deletes it.
+    static inline MediationManager* _manager = nullptr;
     static inline bool _userRewardEarned = false;
     static inline uint64_t _activeRequest = 0;
 };
