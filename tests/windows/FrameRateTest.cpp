@@ -1,0 +1,60 @@
+#include "WindowsFixture.h"
+
+#include "engine/Tween.h"
+#include "ui/controls/Animations.h"
+#include "ui/controls/FPSController.h"
+#include "ui/windows/Windows.h"
+
+namespace KorvuTest {
+namespace {
+
+using Korvu::UIControllers::Controllers::FPSController;
+
+class FrameRateTest : public WindowsTest {};
+
+TEST_F(FrameRateTest, AWindowEntranceRaisesTheRateAndTheLastOneRestoresItForLobbyOrGame) {
+    struct Case {
+        bool game;
+        int restored;
+    };
+    for (const Case& c : {Case{false, 30}, Case{true, 60}}) {
+        SCOPED_TRACE(c.game ? "game" : "lobby");
+        FPSController::SetGameRunningQuery([game = c.game] { return game; });
+        Time::setTargetFrameRate(c.game ? 60 : 30);
+        GameObject* first = WindowManager::ShowPauseWindow();
+        EXPECT_EQ(Time::targetFrameRate(), 60);
+        backend.RunSeconds(0.4f);
+        WindowManager::ShowSettingsWindow();
+        Time::setTargetFrameRate(45);  // would be overwritten by the first entrance if it still restored
+        backend.RunSeconds(0.3f);      // the first entrance has ended
+        EXPECT_EQ(Time::targetFrameRate(), 45);
+        backend.RunSeconds(0.5f);  // and the second
+        EXPECT_EQ(Time::targetFrameRate(), c.restored);
+        WindowManager::CloseAllWindows();
+        backend.RunFrames(1);
+        (void)first;
+    }
+}
+
+TEST_F(FrameRateTest, TheEntranceSpringsFromTwoThirdsPastFullSizeAndSettles) {
+    GameObject* w = WindowManager::ShowExitConfirmationWindow();
+    GameObject* panel = w->FindChild("Panel");
+    EXPECT_NEAR(panel->transform().localScale().x, 1.0f / 1.5f, 1e-4f);
+    float peak = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        backend.RunFrames(1);
+        peak = std::max(peak, panel->transform().localScale().x);
+    }
+    EXPECT_NEAR(peak, 1.1f, 0.01f);
+    EXPECT_FLOAT_EQ(panel->transform().localScale().x, 1.0f);
+}
+
+TEST_F(FrameRateTest, AverageRateIsFramesOverSeconds) {
+    backend.RunSeconds(2.0f);
+    const int fps = FPSController::GetAverageFPS();
+    EXPECT_GE(fps, 59);
+    EXPECT_LE(fps, 60);
+}
+
+}  // namespace
+}  // namespace KorvuTest
