@@ -171,6 +171,23 @@ TEST_F(AdsTest, ShowOutcomesGrantOnlyACompletedViewReportedWhileShowing) {
     }
 }
 
+TEST_F(AdsTest, TwoOffersInARowEachGrantOnlyTheirOwn) {
+    Start();
+    int lives = 0, timebacks = 0;
+    RewardedOffer livesWindow, timebacksWindow;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        WaitReady();
+        RewardedOffer& window = round == 1 ? livesWindow : timebacksWindow;
+        ASSERT_TRUE(window.Show(round == 1 ? RewardedPurpose::ExtraLife : RewardedPurpose::Timebacks,
+                                [&, round] { ++(round == 1 ? lives : timebacks); }, [] {}));
+        WatchToEnd();
+        PressClose();
+    }
+    EXPECT_EQ(lives, 1);
+    EXPECT_EQ(timebacks, 1);
+}
+
 TEST_F(AdsTest, TheOverlayCoversTheScreenOnTopAndCountsDownInRealTime) {
     Start();
     WaitReady();
