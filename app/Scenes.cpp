@@ -7,6 +7,7 @@
 #include "cue/HintPrefabs.h"
 #include "engine/SceneRegistry.h"
 #include "game/location/LocationScenes.h"
+#include "game/training/TrainingGameScene.h"
 
 namespace Korvu::App {
 
@@ -20,9 +21,10 @@ void RegisterScenes() {
     Engine::SceneRegistry::Add(EngineCheckScene::kName, &EngineCheckScene::Build);
     Game::Location::RegisterLocationScenes();
     AimCheckScene::Register();
+    Game::TrainingGameScene::Register();
 }
 
-const char* DefaultStartScene() { return EngineCheckScene::kName; }
+const char* DefaultStartScene() { return Game::TrainingGameScene::kName; }
 
 std::string SceneNamesInBuild() {
     std::string names;

@@ -14,7 +14,6 @@
 #include "game/location/LocationBuilder.h"
 #include "game/location/LocationController.h"
 #include "game/training/TrainingGame.h"
-#include "shell/Settings.h"
 
 namespace Korvu::Game {
 namespace {
@@ -80,7 +79,8 @@ void TrainingGameScene::Build(Engine::Scene&) {
     // The table's length runs up the screen, the near end at the bottom.
     top->transform().LookAt(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f));
     top->AddComponent<UIControllers::OrthoCamController>();
-    top->SetActive(Managers::Settings::topViewActive());
+    // Off until the interface switches the top view on (it does at start when the settings say so).
+    top->SetActive(false);
 
     GameObject* gameObject = GameObject::Create(kGameObject);
     auto* handback = gameObject->AddComponent<RoomCameraHandback>();
