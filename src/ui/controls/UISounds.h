@@ -1,6 +1,6 @@
 #pragma once
-// The interface's sounds. Windows and controls name the sound; whoever owns the audio (the sound
-// manager) installs the player. Without one, sounds are skipped.
+// The interface's sounds. Windows and controls name the sound; the sound manager plays it unless
+// another player is installed (tests record them).
 #include <functional>
 
 namespace Korvu::UIControllers {
@@ -12,8 +12,6 @@ public:
     using Player = std::function<void(UISound)>;
     static void SetPlayer(Player player);
     static void Play(UISound sound);
-    // Name of the clip field the sound manager plays for it ("ClickSound"...).
-    static const char* Name(UISound sound);
 
 private:
     static inline Player s_player;

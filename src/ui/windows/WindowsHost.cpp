@@ -1,10 +1,14 @@
 #include "ui/windows/WindowsHost.h"
 
-#include "engine/Application.h"
+#include "shell/audio/SoundManager.h"
+#include "shell/quality/QualityManager.h"
 
 namespace Korvu::UIControllers {
 
-void WindowsHost::SetQuality(int level) { Engine::Application::SetQualityLevel(level); }
+void WindowsHost::SetQuality(int quality) { Managers::QualityManager::SetQuality(quality); }
+void WindowsHost::SetGameSoundsVolume(float volume) { Managers::SoundManager::SetGameSoundsVolume(volume); }
+void WindowsHost::SetMusicVolume(float volume) { Managers::SoundManager::SetMusicVolume(volume); }
+void WindowsHost::SetUIVolume(float volume) { Managers::SoundManager::SetUIVolume(volume); }
 
 WindowsHost& WindowsHost::Get() {
     if (!s_host) s_host = std::make_shared<WindowsHost>();

@@ -47,11 +47,11 @@ public:
     virtual void RestartLevel() {}
     virtual void NextLevel() {}
 
-    // Shell: quality and volumes (0..1).
-    virtual void SetQuality(int level);  // the engine's quality level by default
-    virtual void SetGameSoundsVolume(float /*volume*/) {}
-    virtual void SetMusicVolume(float /*volume*/) {}
-    virtual void SetUIVolume(float /*volume*/) {}
+    // Shell: graphics quality (0..2) and volumes (0..1); the quality and sound managers by default.
+    virtual void SetQuality(int quality);
+    virtual void SetGameSoundsVolume(float volume);
+    virtual void SetMusicVolume(float volume);
+    virtual void SetUIVolume(float volume);
 
     // Rewarded ads: the results arrive as these events, on the main thread.
     virtual bool rewardedAdsReady() const { return false; }
