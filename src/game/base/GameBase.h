@@ -119,6 +119,7 @@ public:
     void setCueballChangeAvailable(bool v) { _cueballChangeAvailable = v; }
     Engine::GameObject* cueContainer() const { return _cueContainer; }
     int playTime() const;
+    float startTime() const { return _startTime; }
     GameBaseState* currentState() const { return _currentState; }
     Engine::GameObject* cameraMain() const { return _cameraMain; }
     Engine::GameObject* cameraTopObject() const { return _cameraTop; }

@@ -1,0 +1,91 @@
+#include <cmath>
+
+#include "TrainingFixture.h"
+#include "engine/Time.h"
+
+namespace KorvuTest {
+namespace {
+
+class GameBaseTest : public TrainingFixture {};
+
+// Whole seconds of play, truncated.
+TEST_F(GameBaseTest, PlayTimeCountsWholeSecondsSinceTheStart) {
+    StartTraining();
+    const float started = game()->startTime();
+    struct Case {
+        float at;
+        int expected;
+    };
+    for (const Case c : {Case{1.5f, 1}, Case{59.9f, 59}}) {
+        SCOPED_TRACE(c.at);
+        backend.RunUntil([&] { return Engine::Time::time() - started >= c.at; }, 60 * 61);
+        EXPECT_EQ(game()->playTime(), c.expected);
+    }
+}
+
+// The top view: the top camera on, the choice stored, the controller aiming from it, and the
+// view-mode hint shown until the player has changed the view once.
+TEST_F(GameBaseTest, TopViewSwitchesTheCameraAndStoresTheChoice) {
+    struct HintUI : RecordingUI {
+        int hints = 0;
+        void ShowViewModeHint() override { ++hints; }
+    };
+    struct Case {
+        bool onceChanged;
+        int hints;
+    };
+    for (const Case c : {Case{false, 2}, Case{true, 0}}) {
+        SCOPED_TRACE(c.onceChanged);
+        SetUp();
+        HintUI hintUI;
+        Game::TrainingGameScene::SetInterface(&hintUI);
+        Managers::Settings::setViewOnceChanged(c.onceChanged);
+        StartTraining();
+        ConfirmBreakPlacement();
+        EXPECT_FALSE(game()->topViewIsActive());
+        game()->setTopViewIsActive(true);
+        EXPECT_TRUE(game()->topViewIsActive());
+        EXPECT_TRUE(game()->cameraTopObject()->activeSelf());
+        EXPECT_TRUE(Managers::Settings::topViewActive());
+        EXPECT_TRUE(controller().topView());
+        EXPECT_EQ(controller().game().cameraTop(), game()->cameraTop());
+        game()->setTopViewIsActive(false);
+        EXPECT_FALSE(game()->cameraTopObject()->activeSelf());
+        EXPECT_FALSE(Managers::Settings::topViewActive());
+        EXPECT_EQ(hintUI.hints, c.hints);
+        TearDown();
+    }
+}
+
+// The game is the controller's game view and the rules' game while it runs, and neither keeps
+// it once the scene has gone.
+TEST_F(GameBaseTest, SeamsPointAtTheRunningGameAndAreReleasedWithIt) {
+    StartTraining();
+    EXPECT_EQ(&controller().game(), static_cast<GameCore::Controllers::ControllerGameView*>(game()));
+    EXPECT_EQ(&Game::Rules::RulesGame::current(), static_cast<const Game::Rules::RulesGame*>(game()));
+    EXPECT_EQ(Game::Rules::RulesGame::current().balls(), &balls());
+    EXPECT_NE(game()->cueContainer(), nullptr);
+    // The cue and the hints hang under it.
+    EXPECT_GE(game()->cueContainer()->transform().childCount(), 2);
+
+    Engine::SceneRegistry::Add("Empty", [](Engine::Scene&) {});
+    Engine::SceneManager::LoadScene("Empty");
+    backend.RunFrames(2);
+    EXPECT_EQ(GameBase::instance(), nullptr);
+    EXPECT_EQ(Game::Rules::RulesGame::current().balls(), nullptr);
+}
+
+// B before the first strike rewinds to the start layout and aims at the cue ball.
+TEST_F(GameBaseTest, TimeBackBeforeTheFirstStrikeRestoresTheStart) {
+    StartTraining();
+    const auto start = Positions();
+    Key(Engine::Key::B);
+    EXPECT_EQ(game()->currentState(), game()->AimingState());
+    EXPECT_EQ(Positions(), start);
+    const glm::vec3 eye = controller().cameraPositionInKorvuUnits();
+    EXPECT_TRUE(std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z));
+    EXPECT_GT(eye.y, 0.0f);
+}
+
+}  // namespace
+}  // namespace KorvuTest
