@@ -14,7 +14,9 @@ TEST_F(WindowLayoutTest, WindowsFitFromFourThirdsToUltrawideWithFingerSizedContr
                                         WindowManager::ShowExitConfirmationWindow, WindowManager::HintsSelectWindow,
                                         WindowManager::ShowAddTimebacksWindow, WindowManager::ShowAddLivesWindow,
                                         WindowManager::ShowAdNotReadyWindow,   WindowManager::ShowLoseWindow,
-                                        [] { return WindowManager::ShowWinWindow(3); }};
+                                        WindowManager::ShowFailWindow,         WindowManager::ShowTutorialCompleteWindow,
+                                        [] { return WindowManager::ShowWinWindow(3); },
+                                        [] { return WindowManager::ShowSuccessWindow(2); }};
     for (glm::ivec2 size : screens) {
         Screen::SetSize(size.x, size.y);
         for (auto open : windows) {

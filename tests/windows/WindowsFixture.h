@@ -63,6 +63,11 @@ public:
     void SetLocationActive(bool v) override { calls.push_back(std::string("SetLocationActive ") + (v ? "1" : "0")); }
     void SetTrailsVisible(bool v) override { calls.push_back(std::string("SetTrailsVisible ") + (v ? "1" : "0")); }
     void RestoreTimebacks() override { calls.push_back("RestoreTimebacks"); }
+    void IncreaseLive() override { calls.push_back("IncreaseLive"); }
+    void GameReady() override { calls.push_back("GameReady"); }
+    void LoadLobby() override { calls.push_back("LoadLobby"); }
+    void RestartLevel() override { calls.push_back("RestartLevel"); }
+    void NextLevel() override { calls.push_back("NextLevel"); }
     void SetGameSoundsVolume(float v) override { volumes[0] = v; }
     void SetMusicVolume(float v) override { volumes[1] = v; }
     void SetUIVolume(float v) override { volumes[2] = v; }

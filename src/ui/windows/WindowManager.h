@@ -23,14 +23,17 @@ public:
     static constexpr const char* HINT_SELECT_WINDOW = "Windows/HintSelectWindow";
     static constexpr const char* ADD_LIVES_WINDOW = "Windows/AddLivesWindow";
     static constexpr const char* ADD_TIMEBACKS_WINDOW = "Windows/AddTimeBacksWindow";
+    static constexpr const char* SUCCESS_WINDOW = "Windows/SuccessWindow";
+    static constexpr const char* FAIL_WINDOW = "Windows/FailWindow";
+    static constexpr const char* TUTORIAL_COMPLETE_WINDOW = "Windows/TutorialCompleteWindow";
 
     Engine::ObjectRef<Engine::GameObject> canvas;
     std::string settingsWindowTemplate = SETTINGS_WINDOW;
     std::string pauseWindowTemplate = PAUSE_WINDOW;
     std::string gameParametersWindowTemplate;
     std::string trainingParametersWindowTemplate;
-    std::string successWindowTemplate;
-    std::string failWindowTemplate;
+    std::string successWindowTemplate = SUCCESS_WINDOW;
+    std::string failWindowTemplate = FAIL_WINDOW;
     std::string winWindowTemplate = WIN_WINDOW;
     std::string loseWindowTemplate = LOSE_WINDOW;
     std::string underConstructionWindowTemplate;
@@ -38,7 +41,7 @@ public:
     std::string questsWindowTemplate;
     std::string adNotReadyWindowTemplate = AD_NOT_READY_WINDOW;
     std::string hintSelectWindowTemplate = HINT_SELECT_WINDOW;
-    std::string tutorialCompleteWindowTemplate;
+    std::string tutorialCompleteWindowTemplate = TUTORIAL_COMPLETE_WINDOW;
     std::string addLivesWindowTemplate = ADD_LIVES_WINDOW;
     std::string addTimeBacksWindowTemplate = ADD_TIMEBACKS_WINDOW;
     std::string updateWindowTemplate;

@@ -244,6 +244,23 @@ void RegisterResults() {
         c->_homeButton = LabelButton("HomeButton", panel, kBottom, {-210.0f, 120.0f}, {380.0f, 130.0f}, "MENU", kFelt);
         c->_againButton = LabelButton("AgainButton", panel, kBottom, {210.0f, 120.0f}, {380.0f, 130.0f}, "PLAY AGAIN");
     });
+    Templates::Register(WindowManager::SUCCESS_WINDOW, [](GameObject& root) {
+        auto* c = root.AddComponent<SuccessWindowController>();
+        GameObject* buttons = ResultBody(root, c, "LEVEL PASSED");
+        c->_homeButton = LabelButton("HomeButton", buttons, kCenter, {-330.0f, 0.0f}, {300.0f, 130.0f}, "MENU", kFelt);
+        c->_againButton =
+            LabelButton("AgainButton", buttons, kCenter, {0.0f, 0.0f}, {300.0f, 130.0f}, "AGAIN", kWalnutDeep);
+        c->_nextButton = LabelButton("NextButton", buttons, kCenter, {330.0f, 0.0f}, {300.0f, 130.0f}, "NEXT");
+    });
+    Templates::Register(WindowManager::FAIL_WINDOW, [](GameObject& root) {
+        GameObject* panel = Body(root, {1100.0f, 660.0f}, "LEVEL FAILED");
+        Message(panel, "The goal was not reached this time.", 60.0f, 940.0f);
+        auto* c = root.AddComponent<FailWindowController>();
+        c->_homeButton = LabelButton("HomeButton", panel, kBottom, {-330.0f, 120.0f}, {300.0f, 130.0f}, "MENU", kFelt);
+        c->_againButton = LabelButton("AgainButton", panel, kBottom, {0.0f, 120.0f}, {300.0f, 130.0f}, "AGAIN");
+        c->_skipButton =
+            LabelButton("SkipButton", panel, kBottom, {330.0f, 120.0f}, {300.0f, 130.0f}, "SKIP (VIDEO)", kWalnutDeep);
+    });
 }
 
 void RegisterMessage() {
@@ -252,6 +269,12 @@ void RegisterMessage() {
         Message(panel, "The video is not ready yet.\nPlease try again a little later.", 40.0f, 860.0f);
         auto* c = root.AddComponent<MessageWindowController>();
         c->_DoneButton = LabelButton("DoneButton", panel, kBottom, {0.0f, 115.0f}, {420.0f, 130.0f}, "OK");
+    });
+    Templates::Register(WindowManager::TUTORIAL_COMPLETE_WINDOW, [](GameObject& root) {
+        GameObject* panel = Body(root, {1100.0f, 640.0f}, "TRAINING DONE");
+        Message(panel, "You know the basics now.\nOn to the first quest!", 40.0f, 940.0f);
+        auto* c = root.AddComponent<TutorialCompleteWindowController>();
+        c->_DoneButton = LabelButton("DoneButton", panel, kBottom, {0.0f, 115.0f}, {420.0f, 130.0f}, "PLAY");
     });
 }
 
