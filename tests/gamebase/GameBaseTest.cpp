@@ -75,6 +75,19 @@ TEST_F(GameBaseTest, SeamsPointAtTheRunningGameAndAreReleasedWithIt) {
     EXPECT_EQ(Game::Rules::RulesGame::current().balls(), nullptr);
 }
 
+// The game plays at 60 frames per second on the game's quality levels (3 above the lobby's).
+TEST_F(GameBaseTest, StartUpAsksForSixtyFramesAndTheGameQualityLevel) {
+    for (int quality : {0, 2}) {
+        SCOPED_TRACE(quality);
+        SetUp();
+        Managers::Settings::setGraphicsQuality(quality);
+        StartTraining();
+        EXPECT_EQ(Engine::Time::targetFrameRate(), 60);
+        EXPECT_EQ(Engine::Application::qualityLevel(), quality + 3);
+        TearDown();
+    }
+}
+
 // B before the first strike rewinds to the start layout and aims at the cue ball.
 TEST_F(GameBaseTest, TimeBackBeforeTheFirstStrikeRestoresTheStart) {
     StartTraining();

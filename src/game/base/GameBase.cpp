@@ -20,6 +20,7 @@
 #include "game/base/GameSoundManager.h"
 #include "game/location/LocationController.h"
 #include "shell/Settings.h"
+#include "shell/quality/QualityManager.h"
 #include "utils/Log.h"
 
 namespace Korvu::Game {
@@ -58,10 +59,16 @@ void GameBase::Update() {
 
 void GameBase::InitGameBase() {
     s_instance = this;
-    if (!LocationController::gameRunning)
-        LocationController::gameRunning = [] { return GameBase::instance() != nullptr; };
+    // The room hides its lobby balls and the quality levels switch to the game's while one runs.
+    static bool s_runningHooked = false;
+    if (!s_runningHooked) {
+        s_runningHooked = true;
+        LocationController::gameRunning = [before = LocationController::gameRunning] {
+            return GameBase::instance() != nullptr || (before && before());
+        };
+    }
     Engine::Time::setTargetFrameRate(TARGET_FRAME_RATE);
-    Engine::Application::SetQualityLevel(Settings::graphicsQuality());
+    Managers::QualityManager::SetQuality(Settings::graphicsQuality());
     if (LocationController* location = LocationController::instance())
         location->SetLocationActive(Settings::locationVisible());
     // The engine has no physics of its own to step or sync: the table's world drives the balls.
