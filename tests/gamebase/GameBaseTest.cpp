@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "TrainingFixture.h"
 #include "engine/Time.h"
@@ -86,6 +88,60 @@ TEST_F(GameBaseTest, StartUpAsksForSixtyFramesAndTheGameQualityLevel) {
         EXPECT_EQ(Engine::Application::qualityLevel(), quality + 3);
         TearDown();
     }
+}
+
+// Choosing and taking a ball: the tapped ball comes back through the state's callback, with the
+// interface told which screen to show.
+TEST_F(GameBaseTest, SelectAndTakeStatesReportTheTappedBall) {
+    struct StatesUI : RecordingUI {
+        int takes = 0;
+        void TakeBall() override { ++takes; }
+    };
+    StatesUI statesUI;
+    Game::TrainingGameScene::SetInterface(&statesUI);
+    StartTraining();
+    // From the overview of the break placement, the cue hidden.
+
+    struct Case {
+        Game::GameBaseState* (GameBase::*state)() const;
+        const char* label;
+    };
+    for (const Case c : {Case{&GameBase::SelectCueballState, "Select Cueball"}, Case{&GameBase::TakeBallState, "Take Bueball"}}) {
+        SCOPED_TRACE(c.label);
+        int reported = -1;
+        game()->ChangeState((game()->*c.state)(), Game::CallbackSelectCueballComplete([&](int i) { reported = i; }));
+        EXPECT_EQ(game()->stateLabel(), c.label);
+        // The cue ball: nearest the camera, hidden by no other ball.
+        const int tapped = balls().cueballIndex();
+        TapBall(tapped);
+        EXPECT_EQ(reported, tapped);
+        EXPECT_EQ(balls().currentState(), balls().IdleState());
+    }
+    EXPECT_EQ(statesUI.takes, 1);
+    EXPECT_EQ(std::count(statesUI.calls.begin(), statesUI.calls.end(), "SelectCueball"), 1);
+}
+
+// Foul, win and lose show their screens; a win carries its stars.
+TEST_F(GameBaseTest, ResultStatesShowTheirScreens) {
+    struct ResultUI : RecordingUI {
+        void Foul() override { calls.push_back("Foul"); }
+        void Win(int stars) override { calls.push_back("Win " + std::to_string(stars)); }
+        void Lose() override { calls.push_back("Lose"); }
+    };
+    ResultUI resultUI;
+    Game::TrainingGameScene::SetInterface(&resultUI);
+    StartTraining();
+    game()->ChangeState(game()->FoulState());
+    EXPECT_EQ(game()->stateLabel(), "Foul");
+    EXPECT_EQ(resultUI.calls.back(), "Foul");
+    game()->ChangeState(game()->WinState(), 3);
+    EXPECT_EQ(game()->stateLabel(), "Win");
+    EXPECT_EQ(resultUI.calls.back(), "Win 3");
+    game()->ChangeState(game()->LoseState());
+    EXPECT_EQ(game()->stateLabel(), "Lose");
+    EXPECT_EQ(resultUI.calls.back(), "Lose");
+    EXPECT_TRUE(game()->LoseState()->stateEntered());
+    EXPECT_FALSE(game()->WinState()->stateEntered());
 }
 
 // B before the first strike rewinds to the start layout and aims at the cue ball.
