@@ -181,8 +181,8 @@ TEST_P(LocationSceneTest, RoomHasTheTableARackReadyToBreakAndACameraOnIt) {
     EXPECT_NEAR(cloth.max.z, hl, 0.01f);
     EXPECT_NEAR(cloth.max.x, hw, 0.01f);
     EXPECT_EQ(root->FindChild(kTableLampsSide)->GetChild(0)->activeInHierarchy(), big);
-    EXPECT_EQ(root->FindChild(std::string(kTableLamp) + "/" + kLampHolder12ft)->activeInHierarchy(), big);
-    EXPECT_EQ(root->FindChild(std::string(kTableLamp) + "/" + kLampHolder10ft)->activeInHierarchy(), !big);
+    EXPECT_EQ(root->FindChild(kLampHolder12ft)->activeInHierarchy(), big);
+    EXPECT_EQ(root->FindChild(kLampHolder10ft)->activeInHierarchy(), !big);
 
     GameObject* balls = root->FindChild(big ? kBalls12ft : kBalls10ft);
     ASSERT_TRUE(balls && balls->activeInHierarchy());
@@ -226,7 +226,7 @@ TEST_P(LocationSceneTest, RoomHasTheTableARackReadyToBreakAndACameraOnIt) {
             EXPECT_LT(light->direction().y, -0.99f);
         }
     }
-    EXPECT_EQ(overTable, big ? 4 : 2);
+    EXPECT_EQ(overTable, big ? 5 : 3);  // two key lights, the lobby glow, and the 12-foot end lamps
 }
 
 TEST_F(LocationSceneTest, ControllerHidesTheRoomTheLampAndTheLobbyBallsOnRequest) {
@@ -243,6 +243,10 @@ TEST_F(LocationSceneTest, ControllerHidesTheRoomTheLampAndTheLobbyBallsOnRequest
     controller->SetTableLampActive(false);
     EXPECT_FALSE(room->activeSelf());
     EXPECT_FALSE(lamp->activeSelf());
+    // A game switches the lobby lamp off; the key lights over the cloth stay on.
+    int keyLights = 0;
+    for (Light* light : Light::Visible()) keyLights += light->gameObject()->name().rfind("KeyLight", 0) == 0;
+    EXPECT_EQ(keyLights, 2);
     controller->SetLocationActive(true);
     EXPECT_TRUE(room->activeSelf());
     EXPECT_FALSE(lamp->activeSelf());  // each flag is kept on its own

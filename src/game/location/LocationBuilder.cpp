@@ -241,12 +241,14 @@ GameObject* BuildLocation(std::string& error) {
     setup.tableTopViewMtl->setSmoothness(0.0f);
 
     // Four shades over either table, spread wider over the 12-foot one, which also has a lamp at
-    // each end.
+    // each end. They stay lit in every mode; the table lamp is the lobby's extra glow over the
+    // cloth, switched off while a game runs.
     GameObject* lamp = GameObject::Create(kTableLamp, root);
     setup.tableLamp = lamp;
+    AddSpot(lamp, "LobbyGlow", {0.0f, ceiling - 0.2f, 0.0f}, 0.6f, 100.0f);
     for (int size = 0; size < 2; ++size) {
         const float step = size ? 0.78f : 0.68f;
-        GameObject* h = BuildLamp(size ? kLampHolder12ft : kLampHolder10ft, lamp, m,
+        GameObject* h = BuildLamp(size ? kLampHolder12ft : kLampHolder10ft, root, m,
                                   {-1.5f * step, -0.5f * step, 0.5f * step, 1.5f * step}, ceiling);
         AddSpot(h, "KeyLightNear", {0.0f, kLampHeight, -step}, size ? 2.3f : 2.6f, 130.0f);
         AddSpot(h, "KeyLightFar", {0.0f, kLampHeight, step}, size ? 2.3f : 2.6f, 130.0f);
