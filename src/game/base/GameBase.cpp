@@ -268,7 +268,7 @@ void GameBase::ChangeState(GameBaseState* state, CallBackDragComplete callBack, 
 
 void GameBase::ChangeState(GameBaseState* state, CallbackSelectCueballComplete callBack) {
     Enter(state);
-    state->EnterStateSelect(std::move(callBack));
+    state->EnterState(std::move(callBack));
 }
 
 void GameBase::ChangeState(GameBaseState* state, int ballIndex) {

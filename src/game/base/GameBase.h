@@ -95,7 +95,7 @@ public:
         requires std::same_as<B, bool>
     void ChangeState(GameBaseState* state, B flag) {
         Enter(state);
-        state->EnterStateFlag(static_cast<bool>(flag));
+        state->EnterState(static_cast<bool>(flag));
     }
     void ChangeState(GameBaseState* state, CallBackGameStateEntered callBack);
     void ChangeState(GameBaseState* state, CallBackDragComplete callBack, bool atHome);

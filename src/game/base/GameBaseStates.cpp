@@ -104,7 +104,7 @@ void GameDragState::ExitState() {
 
 // --- select cue ball
 
-void GameSelectCueballState::EnterStateSelect(CallbackSelectCueballComplete callBack) {
+void GameSelectCueballState::EnterState(CallbackSelectCueballComplete callBack) {
     Label("Select Cueball");
     _callBackSelectCueballComplete = std::move(callBack);
     if (auto* balls = BallsOf(_game))
@@ -126,7 +126,7 @@ void GameSelectCueballState::ExitState() {
 
 // --- take a ball
 
-void GameTakeBallState::EnterStateSelect(CallbackSelectCueballComplete callBack) {
+void GameTakeBallState::EnterState(CallbackSelectCueballComplete callBack) {
     Label("Take Bueball");
     _callBackSelectCueballComplete = std::move(callBack);
     if (auto* balls = BallsOf(_game)) balls->Take(balls->ballsOnTable(), [this](int index) { TakeCueballDone(index); });
@@ -213,7 +213,7 @@ void GameAimingState::ExitState() {
 
 // --- tilt
 
-void GameTiltState::EnterStateFlag(bool showConfirmButtons) {
+void GameTiltState::EnterState(bool showConfirmButtons) {
     Label("Tilt");
     UI(_game).Tilt(showConfirmButtons);
     if (auto* controller = ControllerOf(_game)) controller->Tilt();
@@ -237,7 +237,7 @@ void GameOffsetModeState::EnterState() {
     Enter(true);
 }
 
-void GameOffsetModeState::EnterStateFlag(bool showConfirmButtons) {
+void GameOffsetModeState::EnterState(bool showConfirmButtons) {
     Label("Offset Keyboard");
     Enter(showConfirmButtons);
 }

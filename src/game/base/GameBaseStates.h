@@ -25,10 +25,10 @@ public:
     virtual void EnterState() {}
     virtual void EnterState(CallBackGameStateEntered /*callBack*/) {}
     virtual void EnterState(CallBackDragComplete /*callBack*/, bool /*atHome*/) {}
-    virtual void EnterStateSelect(CallbackSelectCueballComplete /*callBack*/) {}
+    virtual void EnterState(CallbackSelectCueballComplete /*callBack*/) {}
     virtual void EnterState(int /*value*/) {}
     virtual void EnterState(int /*value*/, CallBackGameStateEntered /*callBack*/) {}
-    virtual void EnterStateFlag(bool /*flag*/) {}
+    virtual void EnterState(bool /*flag*/) {}
     virtual void ExitState() {}
     virtual void Update() {}
 
@@ -47,6 +47,7 @@ protected:
 class GameIdleState : public GameBaseState {
 public:
     using GameBaseState::GameBaseState;
+    using GameBaseState::EnterState;
     void EnterState() override;
     void EnterState(CallBackGameStateEntered callBack) override;
     void ExitState() override;
@@ -55,6 +56,7 @@ public:
 class GameAroundState : public GameBaseState {
 public:
     using GameBaseState::GameBaseState;
+    using GameBaseState::EnterState;
     void EnterState(CallBackGameStateEntered callBack) override;
     void ExitState() override;
 
@@ -66,6 +68,7 @@ private:
 class GameDragState : public GameBaseState {
 public:
     using GameBaseState::GameBaseState;
+    using GameBaseState::EnterState;
     void EnterState(CallBackDragComplete callBack, bool atHome) override;
     void ExitState() override;
 
@@ -77,7 +80,8 @@ private:
 class GameSelectCueballState : public GameBaseState {
 public:
     using GameBaseState::GameBaseState;
-    void EnterStateSelect(CallbackSelectCueballComplete callBack) override;
+    using GameBaseState::EnterState;
+    void EnterState(CallbackSelectCueballComplete callBack) override;
     void ExitState() override;
 
 private:
@@ -88,7 +92,8 @@ private:
 class GameTakeBallState : public GameBaseState {
 public:
     using GameBaseState::GameBaseState;
-    void EnterStateSelect(CallbackSelectCueballComplete callBack) override;
+    using GameBaseState::EnterState;
+    void EnterState(CallbackSelectCueballComplete callBack) override;
     void ExitState() override;
 
 private:
@@ -99,6 +104,7 @@ private:
 class GameAimingState : public GameBaseState {
 public:
     using GameBaseState::GameBaseState;
+    using GameBaseState::EnterState;
     void EnterState() override;
     void EnterState(int ballIndex) override;
     void EnterState(int ballIndex, CallBackGameStateEntered callBack) override;
@@ -114,8 +120,9 @@ private:
 class GameTiltState : public GameBaseState {
 public:
     using GameBaseState::GameBaseState;
-    void EnterState() override { EnterStateFlag(true); }
-    void EnterStateFlag(bool showConfirmButtons) override;
+    using GameBaseState::EnterState;
+    void EnterState() override { EnterState(true); }
+    void EnterState(bool showConfirmButtons) override;
     void ExitState() override;
     void Update() override;
 };
@@ -123,8 +130,9 @@ public:
 class GameOffsetModeState : public GameBaseState {
 public:
     using GameBaseState::GameBaseState;
+    using GameBaseState::EnterState;
     void EnterState() override;
-    void EnterStateFlag(bool showConfirmButtons) override;
+    void EnterState(bool showConfirmButtons) override;
     void ExitState() override;
     void Update() override;
 
@@ -135,6 +143,7 @@ private:
 class GameSpectateState : public GameBaseState {
 public:
     using GameBaseState::GameBaseState;
+    using GameBaseState::EnterState;
     void EnterState() override;
     void ExitState() override;
 };
@@ -142,6 +151,7 @@ public:
 class GameFoulState : public GameBaseState {
 public:
     using GameBaseState::GameBaseState;
+    using GameBaseState::EnterState;
     void EnterState() override;
     void ExitState() override;
 };
@@ -149,6 +159,7 @@ public:
 class GameWinState : public GameBaseState {
 public:
     using GameBaseState::GameBaseState;
+    using GameBaseState::EnterState;
     void EnterState(int stars) override;
     void ExitState() override;
 };
@@ -156,6 +167,7 @@ public:
 class GameLoseState : public GameBaseState {
 public:
     using GameBaseState::GameBaseState;
+    using GameBaseState::EnterState;
     void EnterState() override;
     void ExitState() override;
 };
@@ -163,6 +175,7 @@ public:
 class GameTimeBackState : public GameBaseState {
 public:
     using GameBaseState::GameBaseState;
+    using GameBaseState::EnterState;
     void EnterState() override;
     void EnterState(CallBackGameStateEntered callBack) override;
     void ExitState() override;
@@ -171,6 +184,7 @@ public:
 class GameEditBallsState : public GameBaseState {
 public:
     using GameBaseState::GameBaseState;
+    using GameBaseState::EnterState;
     void EnterState() override;
     void ExitState() override;
 
