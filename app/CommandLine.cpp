@@ -62,6 +62,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--frames", o.frames, "Quit after N frames")->type_name("N")->check(CLI::Range(1, 1000000000));
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random source")->type_name("N");
     app.add_flag("--touch", o.touch, "Behave as a touch device: the mouse plays as one finger");
+    app.add_flag("--no-ads", o.noAds, "Never have a rewarded video ready");
     int fps = 0;
     auto* fpsOption = app.add_option("--fps", fps, "Target frame rate, 0 for no limit (default 60)")
                           ->type_name("N")

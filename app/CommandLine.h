@@ -23,6 +23,7 @@ struct Options {
     int frames = -1;  // -1: run until the window closes
     std::optional<uint64_t> seed;
     bool touch = false;
+    bool noAds = false;
     std::optional<int> fps;  // target frame rate; 0: as fast as it goes
 };
 

@@ -21,6 +21,7 @@
 #include "engine/Time.h"
 #include "engine/sdl/SdlBackend.h"
 #include "shell/Settings.h"
+#include "shell/ads/LocalAdProvider.h"
 
 namespace KE = Korvu::Engine;
 namespace App = Korvu::App;
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     KE::Random::Seed(seed);
     KE::Application::SetMobilePlatform(options.touch);
+    Korvu::Ads::LocalAdProvider::SetDisabled(options.noAds);
     KE::Input::setMouseEmulatesTouch(options.touch);
     if (options.fps) KE::Time::setTargetFrameRate(*options.fps);
 

@@ -34,7 +34,7 @@ TEST(CommandLine, ScreenshotRequests) {
 TEST(CommandLine, FullCommandLine) {
     ParseResult r = Parse({"--data-dir", "/tmp/k", "--scene", "EngineCheckScene", "--window", "1024x768",
                            "--fullscreen", "--screenshot", "30:a.png", "--screenshot", "60:b.png", "--frames", "90",
-                           "--seed", "12345678901", "--touch"});
+                           "--seed", "12345678901", "--touch", "--no-ads"});
     ASSERT_EQ(r.kind, ParseResult::Kind::Run) << r.output;
     const Options& o = r.options;
     EXPECT_EQ(o.dataDir, "/tmp/k");
@@ -49,6 +49,7 @@ TEST(CommandLine, FullCommandLine) {
     ASSERT_TRUE(o.seed);
     EXPECT_EQ(*o.seed, 12345678901ull);
     EXPECT_TRUE(o.touch);
+    EXPECT_TRUE(o.noAds);
 }
 
 TEST(CommandLine, DefaultsWithoutArguments) {
@@ -60,6 +61,7 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     EXPECT_EQ(r.options.frames, -1);
     EXPECT_FALSE(r.options.seed);
     EXPECT_FALSE(r.options.touch);
+    EXPECT_FALSE(r.options.noAds);
 }
 
 TEST(CommandLine, HelpAndVersionExitCleanly) {
