@@ -37,7 +37,7 @@ void Message(GameObject* panel, const std::string& text, float y, float width, f
 }
 
 Button* Close(GameObject* panel) {
-    return RoundButton("CloseButton", panel, kTopRight, {-40.0f, -40.0f}, 120.0f, "X", kWalnutDeep);
+    return RoundButton("CloseButton", panel, kTopRight, {-85.0f, -85.0f}, 120.0f, "X", kWalnutDeep);
 }
 
 Toggle* ToggleRow(GameObject* page, const std::string& name, const std::string& label, glm::vec2 position) {
@@ -77,7 +77,7 @@ Slider* SliderRow(GameObject* page, const std::string& name, const std::string& 
 
 void RegisterPause() {
     Templates::Register(WindowManager::PAUSE_WINDOW, [](GameObject& root) {
-        GameObject* panel = Body(root, {900.0f, 820.0f}, "PAUSE");
+        GameObject* panel = Body(root, {900.0f, 740.0f}, "PAUSE");
         auto* c = root.AddComponent<PauseWindowController>();
         c->_resumeButton = LabelButton("ResumeButton", panel, kTop, {0.0f, -250.0f}, {620.0f, 130.0f}, "RESUME");
         c->_restartButton =
@@ -214,7 +214,7 @@ GameObject* ResultBody(GameObject& root, Controller* c, const std::string& title
         Fill(off, kDim, kCircle);
         GameObject* on = Stretched("On", star);
         Fill(on, kGold, kCircle);
-        Fill(Stretched("Shine", on, 30.0f), {kCream.r, kCream.g, kCream.b, 0.6f}, kFrame);
+        Fill(Widget("Shine", on, {0.35f, 0.65f}, {0.0f, 0.0f}, {60.0f, 60.0f}), {kCream.r, kCream.g, kCream.b, 0.55f}, kCircle);
         mark->offImage = off;
         mark->onImage = on;
         mark->SetIsOn(false);
