@@ -3,6 +3,7 @@
 #include <string>
 
 #include "TrainingFixture.h"
+#include "engine/Templates.h"
 #include "engine/Time.h"
 
 namespace KorvuTest {
@@ -142,6 +143,24 @@ TEST_F(GameBaseTest, ResultStatesShowTheirScreens) {
     EXPECT_EQ(resultUI.calls.back(), "Lose");
     EXPECT_TRUE(game()->LoseState()->stateEntered());
     EXPECT_FALSE(game()->WinState()->stateEntered());
+}
+
+// Without the ball template the core cannot be built: the error names why, the game does not
+// start, and its keys and buttons do nothing.
+TEST_F(GameBaseTest, MissingBallTemplateKeepsTheGameFromStarting) {
+    Engine::Templates::Unregister(GameCore::Balls::BallsBase::BALL_PREFAB);
+    ASSERT_NE(Engine::SceneManager::LoadScene(Game::TrainingGameScene::kName), nullptr);
+    backend.RunFrames(3);
+    ASSERT_NE(game(), nullptr);
+    EXPECT_FALSE(game()->started());
+    EXPECT_TRUE(Engine::Debug::HasLineContaining("GameBase: the game cannot start"));
+    EXPECT_EQ(game()->currentState(), nullptr);
+    Key(Engine::Key::B);
+    game()->EditBalls();
+    game()->Check();
+    EXPECT_FALSE(game()->OnOffsetModeToggle());
+    EXPECT_EQ(game()->timeBacksLeft(), 3);
+    EXPECT_FALSE(Engine::Debug::HasLineContaining("TrainingGame: OnCoreReady"));
 }
 
 // B before the first strike rewinds to the start layout and aims at the cue ball.

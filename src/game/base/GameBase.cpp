@@ -189,7 +189,7 @@ bool GameBase::OnOffsetModeToggle() {
         return false;
     }
     ChangeState(OffsetState());
-    return true;
+    return _currentState == OffsetState();
 }
 
 bool GameBase::OnOffsetModeKeyboard() {
@@ -198,7 +198,7 @@ bool GameBase::OnOffsetModeKeyboard() {
         return false;
     }
     ChangeState(OffsetState(), false);
-    return true;
+    return _currentState == OffsetState();
 }
 
 void GameBase::OnOffsetReset() {
@@ -246,38 +246,41 @@ void GameBase::TopViewUpdated(bool) {
     if (!Settings::viewOnceChanged()) _gameUIManager->ShowViewModeHint();
 }
 
-void GameBase::Enter(GameBaseState* state) {
+bool GameBase::Enter(GameBaseState* state) {
+    // A game whose core could not be built has no shot cycle to run.
+    if (!_started || !state) return false;
     if (_currentState) _currentState->ExitState();
     _currentState = state;
+    return true;
 }
 
 void GameBase::ChangeState(GameBaseState* state) {
-    Enter(state);
+    if (!Enter(state)) return;
     state->EnterState();
 }
 
 void GameBase::ChangeState(GameBaseState* state, CallBackGameStateEntered callBack) {
-    Enter(state);
+    if (!Enter(state)) return;
     state->EnterState(std::move(callBack));
 }
 
 void GameBase::ChangeState(GameBaseState* state, CallBackDragComplete callBack, bool atHome) {
-    Enter(state);
+    if (!Enter(state)) return;
     state->EnterState(std::move(callBack), atHome);
 }
 
 void GameBase::ChangeState(GameBaseState* state, CallbackSelectCueballComplete callBack) {
-    Enter(state);
+    if (!Enter(state)) return;
     state->EnterState(std::move(callBack));
 }
 
 void GameBase::ChangeState(GameBaseState* state, int ballIndex) {
-    Enter(state);
+    if (!Enter(state)) return;
     state->EnterState(ballIndex);
 }
 
 void GameBase::ChangeState(GameBaseState* state, int ballIndex, CallBackGameStateEntered callBack) {
-    Enter(state);
+    if (!Enter(state)) return;
     state->EnterState(ballIndex, std::move(callBack));
 }
 

@@ -90,12 +90,12 @@ public:
     bool RestartScene();
     void OnChalkUsed();
 
+    // Each form does nothing when the game never started (its core could not be built).
     void ChangeState(GameBaseState* state);
     template <class B>
         requires std::same_as<B, bool>
     void ChangeState(GameBaseState* state, B flag) {
-        Enter(state);
-        state->EnterState(static_cast<bool>(flag));
+        if (Enter(state)) state->EnterState(static_cast<bool>(flag));
     }
     void ChangeState(GameBaseState* state, CallBackGameStateEntered callBack);
     void ChangeState(GameBaseState* state, CallBackDragComplete callBack, bool atHome);
@@ -181,7 +181,9 @@ protected:
     bool _started = false;
 
 private:
-    void Enter(GameBaseState* state);
+    // Exits the current state and makes `state` current; false (nothing changed) when the game
+    // never started.
+    bool Enter(GameBaseState* state);
 
     static inline GameBase* s_instance = nullptr;
     GameUIView _silentUI;

@@ -36,7 +36,7 @@ void TrainingGame::StartGame() {
 
 void TrainingGame::Update() {
     GameBase::Update();
-    if (_started && Engine::Input::WasKeyPressed(Engine::Key::B)) TimeBack();
+    if (Engine::Input::WasKeyPressed(Engine::Key::B)) TimeBack();
 }
 
 void TrainingGame::Hit(float power) {
@@ -62,7 +62,7 @@ void TrainingGame::NextShot() {
 }
 
 bool TrainingGame::TimeBack() {
-    if (_timeBacksLeft <= 0) return false;
+    if (!_started || _timeBacksLeft <= 0) return false;
     --_timeBacksLeft;
     _trainingGameUIManager->SetTimeBacksCount(_timeBacksLeft);
     ChangeState(TimebackState());

@@ -17,7 +17,7 @@ public:
     void Check() override;
     void NextShot() override;
 
-    // False, changing nothing, when no time-back is left.
+    // False, changing nothing, when no time-back is left (or the game never started).
     bool TimeBack();
     void RestoreTimebacks();
     // Interface button: enters editing, or leaves it when editing.
