@@ -129,3 +129,32 @@ TEST_F(ControlsTest, AnimatedButtonActsOnlyAfterItsSquash) {
 
 }  // namespace
 }  // namespace KorvuTest
+
+namespace KorvuTest {
+namespace {
+
+class EntranceTest : public WindowsTest {};
+
+TEST_F(EntranceTest, FadeInStartsTransparentEachActivationAndEndsAtEachGraphicsOwnOpacity) {
+    GameObject* group = GameObject::Create("Group", overlayCanvas);
+    auto* panel = GameObject::Create("Panel", group)->AddComponent<Panel>();
+    panel->setColor({0.2f, 0.1f, 0.0f, 0.8f});
+    auto* label = GameObject::Create("Label", group)->AddComponent<Text>();
+    group->SetActive(false);
+    group->AddComponent<Korvu::UIControllers::Controllers::FadeInWindowAnimationController>();
+    for (int round = 0; round < 2; ++round) {
+        group->SetActive(true);
+        EXPECT_EQ(panel->color().a, 0.0f);
+        EXPECT_EQ(label->color().a, 0.0f);
+        backend.RunSeconds(0.3f);
+        EXPECT_GT(panel->color().a, 0.0f);
+        EXPECT_LT(panel->color().a, 0.8f);
+        backend.RunSeconds(0.4f);
+        EXPECT_FLOAT_EQ(panel->color().a, 0.8f);
+        EXPECT_FLOAT_EQ(label->color().a, 1.0f);
+        group->SetActive(false);
+    }
+}
+
+}  // namespace
+}  // namespace KorvuTest

@@ -110,6 +110,13 @@ TEST_F(RewardAndResultWindowsTest, TimeBacksAreGrantedOnlyWhenTheVideoCompletes)
     backend.RunFrames(1);
     host->OnRewardedComplete.Invoke();
     EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "RestoreTimebacks"), 1);
+
+    // Closed in the very frame the result arrives, before the window is gone.
+    GameObject* closing = WindowManager::ShowAddTimebacksWindow();
+    Tap(closing, "Panel/AddTimeBacksButton");
+    WindowManager::CloseWindow(closing);
+    host->OnRewardedComplete.Invoke();
+    EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "RestoreTimebacks"), 1);
 }
 
 TEST_F(RewardAndResultWindowsTest, HintChoicesMarkTheCurrentModeAndTheStrongHintIsBoughtOncePerGame) {

@@ -56,13 +56,14 @@ void RewardedWindowController::OfferAd(void (*report)()) {
     }
     report();
     Unsubscribe();
+    // A window closed in this frame is only destroyed at its end: it takes no result either.
     _completeToken = host.OnRewardedComplete.Add([this] {
         Unsubscribe();
-        Grant();
+        if (!gameObject()->isDestroyPending()) Grant();
     });
     _dismissToken = host.OnRewardedDismissed.Add([this] {
         Unsubscribe();
-        Dismissed();
+        if (!gameObject()->isDestroyPending()) Dismissed();
     });
     _subscribed = true;
     host.ShowRewardedAd();
