@@ -69,7 +69,10 @@ TEST_F(TrainingTableTest, TimeBackDuringTheShotAbandonsIt) {
     EXPECT_EQ(Positions(), beforeShot);
     backend.RunFrames(120);
     EXPECT_EQ(stops, 0);
+    // The camera's withdrawal that the strike began does not come back to the overview.
     EXPECT_EQ(game()->currentState(), game()->AimingState());
+    EXPECT_EQ(game()->stateLabel(), "Aiming");
+    EXPECT_EQ(controller().currentState(), controller().AimingState());
 }
 
 // Editing: a tapped ball is racked while two or more are on the table, never the last one;

@@ -59,7 +59,9 @@ void GameAroundState::EnterState(CallBackGameStateEntered callBack) {
     _callBackGameStateEndered = std::move(callBack);
     _stateEntered = false;
     if (auto* controller = ControllerOf(_game))
-        controller->Around([this] { OnAroundComplete(); });
+        controller->Around([this] {
+            if (_game->currentState() == this) OnAroundComplete();
+        });
     else
         OnAroundComplete();
 }
@@ -262,7 +264,10 @@ void GameOffsetModeState::ExitState() {
 
 void GameSpectateState::EnterState() {
     Label("Spectate");
-    if (auto* cue = CueOf(_game)) cue->Spectate(false, [this] { _game->StartSpectacle(); });
+    if (auto* cue = CueOf(_game))
+        cue->Spectate(false, [this] {
+            if (_game->currentState() == this) _game->StartSpectacle();
+        });
     _stateEntered = true;
 }
 
