@@ -4,6 +4,9 @@
 
 #include "TrainingFixture.h"
 #include "engine/Templates.h"
+#include "game/location/LocationBuilder.h"
+#include "game/location/LocationController.h"
+#include "game/location/LocationScenes.h"
 #include "engine/Time.h"
 
 namespace KorvuTest {
@@ -161,6 +164,31 @@ TEST_F(GameBaseTest, MissingBallTemplateKeepsTheGameFromStarting) {
     EXPECT_FALSE(game()->OnOffsetModeToggle());
     EXPECT_EQ(game()->timeBacksLeft(), 3);
     EXPECT_FALSE(Engine::Debug::HasLineContaining("TrainingGame: OnCoreReady"));
+}
+
+// With the room already loaded (it stays for the whole run) the game uses it, its camera gives
+// way to the game's while the game runs and comes back when the game scene goes.
+TEST_F(GameBaseTest, PersistentRoomLendsItsTableAndGetsItsCameraBack) {
+    Game::Location::RegisterLocationScenes();
+    ASSERT_NE(Engine::SceneManager::LoadScene(Game::Location::kDefaultLocationScene), nullptr);
+    backend.RunFrames(1);
+    Game::LocationController* room = Game::LocationController::instance();
+    ASSERT_NE(room, nullptr);
+    Engine::Camera* roomCamera = room->gameObject()->FindChild(Game::Location::kMainCamera)->GetComponent<Engine::Camera>();
+    ASSERT_NE(roomCamera, nullptr);
+
+    ASSERT_NE(Engine::SceneManager::LoadScene(Game::TrainingGameScene::kName, Engine::LoadSceneMode::Additive), nullptr);
+    ASSERT_TRUE(WaitLabel("Drag", 600));
+    EXPECT_EQ(Game::LocationController::instance(), room);
+    EXPECT_FALSE(roomCamera->enabled());
+    EXPECT_EQ(Engine::Camera::main(), game()->cameraMain()->GetComponent<Engine::Camera>());
+    EXPECT_NE(Engine::Camera::main()->gameObject()->GetComponent<GameCore::Controllers::PlayerController>(), nullptr);
+
+    ASSERT_TRUE(Engine::SceneManager::UnloadScene(Game::TrainingGameScene::kName));
+    backend.RunFrames(2);
+    EXPECT_EQ(GameBase::instance(), nullptr);
+    EXPECT_TRUE(roomCamera->enabled());
+    EXPECT_EQ(Engine::Camera::main(), roomCamera);
 }
 
 // B before the first strike rewinds to the start layout and aims at the cue ball.

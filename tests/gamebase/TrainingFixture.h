@@ -105,7 +105,7 @@ protected:
     GameCore::Controllers::PlayerController& controller() const { return *game()->playerController(); }
 
     bool WaitLabel(const char* label, int frames = 600) {
-        return backend.RunUntil([&] { return game()->stateLabel() == label; }, frames);
+        return backend.RunUntil([&] { return game() && game()->stateLabel() == label; }, frames);
     }
 
     void Frame(const Engine::InputEvent& e) {
