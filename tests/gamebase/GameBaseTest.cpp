@@ -191,6 +191,30 @@ TEST_F(GameBaseTest, PersistentRoomLendsItsTableAndGetsItsCameraBack) {
     EXPECT_EQ(Engine::Camera::main(), roomCamera);
 }
 
+// The game's own sounds from the game object: the rack shuffle when the game starts (replacing
+// what the source played), the chalk as a one-shot, a racked ball while editing.
+TEST_F(GameBaseTest, GameSoundsPlayFromTheGameObject) {
+    auto playedFrom = [&](const std::string& folderAndStem, bool oneShot) {
+        int n = 0;
+        for (const auto& p : audio.played())
+            if (p.clip.find(folderAndStem) != std::string::npos && p.source == Game::TrainingGameScene::kGameObject &&
+                p.oneShot == oneShot)
+                ++n;
+        return n;
+    };
+    StartTraining();
+    EXPECT_EQ(playedFrom("Audio/Game/rack_shuffle_", false), 1);
+    EXPECT_EQ(playedFrom("Audio/Game/chalk_", true), 0);
+    game()->OnChalkUsed();
+    backend.RunFrames(1);
+    EXPECT_EQ(playedFrom("Audio/Game/chalk_", true), 1);
+    game()->EditBalls();
+    ASSERT_TRUE(WaitLabel("Edit"));
+    TapBall(balls().cueballIndex());
+    backend.RunFrames(1);
+    EXPECT_EQ(playedFrom("Audio/UI/ball_racked", true), 1);
+}
+
 // B before the first strike rewinds to the start layout and aims at the cue ball.
 TEST_F(GameBaseTest, TimeBackBeforeTheFirstStrikeRestoresTheStart) {
     StartTraining();
