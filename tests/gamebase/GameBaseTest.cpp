@@ -191,13 +191,14 @@ TEST_F(GameBaseTest, PersistentRoomLendsItsTableAndGetsItsCameraBack) {
     EXPECT_EQ(Engine::Camera::main(), roomCamera);
 }
 
-// The game's own sounds from the game object: the rack shuffle when the game starts (replacing
-// what the source played), the chalk as a one-shot, a racked ball while editing.
+// The game's own sounds from its sound manager: the rack shuffle when the game starts (replacing
+// what the source played), the chalk as a one-shot; a racked ball is an interface sound.
 TEST_F(GameBaseTest, GameSoundsPlayFromTheGameObject) {
     auto playedFrom = [&](const std::string& folderAndStem, bool oneShot) {
         int n = 0;
         for (const auto& p : audio.played())
-            if (p.clip.find(folderAndStem) != std::string::npos && p.source == Game::TrainingGameScene::kGameObject &&
+            if (p.clip.find(folderAndStem) != std::string::npos &&
+                (p.source == "GameSoundManager" || folderAndStem.find("/UI/") != std::string::npos) &&
                 p.oneShot == oneShot)
                 ++n;
         return n;

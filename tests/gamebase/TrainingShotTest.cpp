@@ -128,9 +128,17 @@ TEST_F(TrainingShotTest, CueBallChangeWaitsForTheFirstShotToStop) {
 
     ShootAndWait(300.0f);
     const int now = balls().cueballIndex();
+    // The ball standing farthest from every other, so no ball in front hides it from the tap.
     int target = -1;
-    for (int i : balls().ballsOnTable())
-        if (i != now) target = i;
+    float bestGap = -1.0f;
+    for (int i : balls().ballsOnTable()) {
+        if (i == now) continue;
+        float gap = 1e9f;
+        for (int j : balls().ballsOnTable())
+            if (j != i)
+                gap = std::min(gap, glm::distance(balls().ball(i).body().position(), balls().ball(j).body().position()));
+        if (gap > bestGap) bestGap = gap, target = i;
+    }
     ASSERT_GE(target, 0);
     TapBall(target);
     ASSERT_TRUE(WaitLabel("Aiming")) << game()->stateLabel();

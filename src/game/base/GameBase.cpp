@@ -17,7 +17,7 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "game/LastGameInfo.h"
-#include "game/base/GameSoundManager.h"
+#include "shell/audio/GameSoundManager.h"
 #include "game/location/LocationController.h"
 #include "shell/Settings.h"
 #include "shell/quality/QualityManager.h"

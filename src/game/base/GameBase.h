@@ -24,9 +24,11 @@ namespace Korvu::GameCore::Controllers {
 class PlayerController;
 }
 
-namespace Korvu::Game {
-
+namespace Korvu::Audio {
 class GameSoundManager;
+}  // namespace Korvu::Audio
+
+namespace Korvu::Game {
 
 class GameBase : public Engine::Behaviour,
                  public GameCore::Controllers::ControllerGameView,
@@ -44,7 +46,7 @@ public:
 
     // Set by the scene before the game starts (all optional).
     void SetGameUIManager(GameUIView* ui) { _gameUIManager = ui ? ui : &_silentUI; }
-    void SetGameSoundManager(GameSoundManager* sounds) { _gameSoundManager = sounds; }
+    void SetGameSoundManager(Audio::GameSoundManager* sounds) { _gameSoundManager = sounds; }
     void SetCameras(Engine::GameObject* cameraMain, Engine::GameObject* cameraTop) {
         _cameraMain = cameraMain;
         _cameraTop = cameraTop;
@@ -112,7 +114,7 @@ public:
     bool topViewGameDenied() const { return false; }
     void setTopViewIsActive(bool value);
     GameUIView* gameUIManageer() const { return _gameUIManager; }
-    GameSoundManager* gameSoundManager() const { return _gameSoundManager; }
+    Audio::GameSoundManager* gameSoundManager() const { return _gameSoundManager; }
     GameCore::Core* core() const { return _core; }
     GameCore::Controllers::PlayerController* playerController() const;
     bool cueballChangeAvailable() const { return _cueballChangeAvailable; }
@@ -155,7 +157,7 @@ protected:
     virtual void PrepareEnvironment();
 
     GameUIView* _gameUIManager = nullptr;
-    GameSoundManager* _gameSoundManager = nullptr;
+    Audio::GameSoundManager* _gameSoundManager = nullptr;
     Engine::GameObject* _cameraMain = nullptr;
     Engine::GameObject* _cameraTop = nullptr;
     Engine::GameObject* _cueContainer = nullptr;

@@ -6,7 +6,7 @@
 #include "cue/CueBase.h"
 #include "engine/Input.h"
 #include "game/base/GameBase.h"
-#include "game/base/GameSoundManager.h"
+#include "shell/audio/SoundManager.h"
 
 namespace Korvu::Game {
 
@@ -357,7 +357,7 @@ void GameEditBallsState::ReadyToEditBalls() {
 }
 
 void GameEditBallsState::RemoveBall(int index) {
-    if (GameSoundManager* sounds = _game->gameSoundManager()) sounds->PlayBallRacked();
+    Managers::SoundManager::BallRacked();
     auto* balls = BallsOf(_game);
     if (!balls || balls->ballsOnTable().size() < 2) return;
     const bool underArrows = balls->arrowUnderBallIndex() == index;

@@ -10,7 +10,9 @@
 #include "engine/Object.h"
 #include "engine/SceneRegistry.h"
 #include "game/LastGameInfo.h"
-#include "game/base/GameSoundManager.h"
+#include "shell/audio/AudioSetup.h"
+#include "shell/audio/GameSoundManager.h"
+#include "shell/audio/SoundManager.h"
 #include "game/location/LocationBuilder.h"
 #include "game/location/LocationController.h"
 #include "game/training/TrainingGame.h"
@@ -85,7 +87,12 @@ void TrainingGameScene::Build(Engine::Scene&) {
     GameObject* gameObject = GameObject::Create(kGameObject);
     auto* handback = gameObject->AddComponent<RoomCameraHandback>();
     handback->roomCamera = roomCamera;
-    auto* sounds = gameObject->AddComponent<GameSoundManager>();
+    std::string error;
+    // Interface sounds and music come from the start-up scene; a scene started on its own makes them.
+    if (!Managers::SoundManager::instance() && !Audio::CreateAudioManagers(gameObject, error))
+        Engine::Debug::LogError("TrainingGameScene: " + error);
+    Audio::GameSoundManager* sounds = Audio::GameSoundManager::Create(gameObject, error);
+    if (!sounds) Engine::Debug::LogError("TrainingGameScene: " + error);
     auto* game = gameObject->AddComponent<TrainingGame>();
     game->SetCameras(mainCamera->gameObject(), top);
     game->SetGameSoundManager(sounds);
