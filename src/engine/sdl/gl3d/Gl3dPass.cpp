@@ -1,6 +1,7 @@
 #include "engine/sdl/gl3d/Gl3dPass.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include <SDL.h>
@@ -32,6 +33,17 @@ struct Vertex {
 bool OnLayer(const Behaviour& b, uint32_t mask) {
     const int layer = b.gameObject()->layer();
     return (mask >> layer) & 1u;
+}
+
+// Mesa's llvmpipe and softpipe, SwiftShader and the like: pixels shaded on the CPU.
+bool SoftwareRasteriser() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer) return false;
+    std::string name(renderer);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swiftshader", "software"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace
@@ -111,14 +123,15 @@ bool Gl3dPass::EnsureResources() {
     m_shadow.colour = loc(m_shadow.id, "uColour");
     m_ribbon.viewProj = loc(m_ribbon.id, "uViewProj");
 
-    // Repeating trilinear sampling for every 3D texture, anisotropic where the driver has it.
+    // Repeating trilinear sampling for every 3D texture, anisotropic where the driver has it and
+    // a GPU does it: a CPU rasteriser pays several times the frame for it.
     glGenSamplers(1, &m_sampler);
     glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glSamplerParameteri(m_sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glSamplerParameteri(m_sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+    if (!SoftwareRasteriser() && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                                  epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
         GLfloat maxAniso = 1.0f;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
         glSamplerParameterf(m_sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(8.0f, maxAniso));
