@@ -43,7 +43,7 @@ void CueTweener::Init(CueMotionTarget* cue, CueTweenerFollow* follow) {
     _follow = follow;
 }
 
-void CueTweener::Start(float targetDistance, CueTweenCompleteCallBack callBack, float delay) {
+void CueTweener::StartMotion(float targetDistance, CueTweenCompleteCallBack callBack, float delay) {
     _tweenCompleteCallBack = std::move(callBack);
     _delay = delay;
     _initialDistance = _cueInstance->distance();
@@ -55,13 +55,13 @@ void CueTweener::Start(float targetDistance, CueTweenCompleteCallBack callBack, 
 
 void CueTweener::Show(float targetDistance, CueTweenCompleteCallBack callBack, float delay) {
     if (!_cueInstance) return;
-    Start(targetDistance, std::move(callBack), delay);
+    StartMotion(targetDistance, std::move(callBack), delay);
     StartRoutine(TweenerShow());
 }
 
 void CueTweener::Hide(float targetDistance, CueTweenCompleteCallBack callBack, float delay) {
     if (!_cueInstance) return;
-    Start(targetDistance, std::move(callBack), delay);
+    StartMotion(targetDistance, std::move(callBack), delay);
     StartRoutine(TweenerHide());
 }
 

@@ -56,7 +56,7 @@ private:
     Engine::Routine TweenerShow();
     Engine::Routine TweenerHide();
     Engine::Routine ShootTweener();
-    void Start(float targetDistance, CueTweenCompleteCallBack callBack, float delay);
+    void StartMotion(float targetDistance, CueTweenCompleteCallBack callBack, float delay);
 
     CueMotionTarget* _cueInstance = nullptr;
     CueTweenerFollow* _follow = nullptr;
