@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
 #include <glm/geometric.hpp>
 
@@ -13,33 +14,13 @@ namespace {
 
 using nlohmann::json;
 
-std::string Num(float v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-
-bool ReadNumber(const json& j, const std::string& what, float& out, std::string& error) {
-    if (!j.is_number()) {
-        error = what + " must be a number";
-        return false;
-    }
-    const double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 1e7) {
-        error = what + " is out of range";
-        return false;
-    }
-    out = static_cast<float>(d);
-    return true;
-}
-
 bool ReadVector(const json& j, const std::string& what, glm::vec3& out, std::string& error) {
     if (!j.is_array() || j.size() != 3) {
         error = what + " must be a list of three numbers";
         return false;
     }
     for (int i = 0; i < 3; ++i)
-        if (!ReadNumber(j[static_cast<size_t>(i)], what, out[i], error)) return false;
+        if (!ReadLayoutNumber(j[static_cast<size_t>(i)], what, out[i], error)) return false;
     return true;
 }
 
@@ -62,10 +43,10 @@ bool ReadBall(const json& j, size_t index, const FieldLimits& field, BallSpec& b
             return false;
         }
     ball.position.y = field.radius;
-    if (!ReadNumber(j["x"], name + " \"x\"", ball.position.x, error) ||
-        !ReadNumber(j["z"], name + " \"z\"", ball.position.z, error))
+    if (!ReadLayoutNumber(j["x"], name + " \"x\"", ball.position.x, error) ||
+        !ReadLayoutNumber(j["z"], name + " \"z\"", ball.position.z, error))
         return false;
-    if (j.contains("y") && !ReadNumber(j["y"], name + " \"y\"", ball.position.y, error)) return false;
+    if (j.contains("y") && !ReadLayoutNumber(j["y"], name + " \"y\"", ball.position.y, error)) return false;
     if (j.contains("v") && !ReadVector(j["v"], name + " \"v\"", ball.linVelocity, error)) return false;
     if (j.contains("w") && !ReadVector(j["w"], name + " \"w\"", ball.rotVelocity, error)) return false;
     if (j.contains("cueball")) {
@@ -79,13 +60,13 @@ bool ReadBall(const json& j, size_t index, const FieldLimits& field, BallSpec& b
     const float maxX = field.halfWidth - field.radius;
     const float maxZ = field.halfLength - field.radius;
     if (std::fabs(ball.position.x) > maxX || std::fabs(ball.position.z) > maxZ) {
-        error = name + " at x=" + Num(ball.position.x) + " z=" + Num(ball.position.z) +
-                " is off the field (|x| <= " + Num(maxX) + ", |z| <= " + Num(maxZ) + ")";
+        error = name + " at x=" + FormatNumber(ball.position.x) + " z=" + FormatNumber(ball.position.z) +
+                " is off the field (|x| <= " + FormatNumber(maxX) + ", |z| <= " + FormatNumber(maxZ) + ")";
         return false;
     }
     if (ball.position.y < field.radius) {
-        error = name + " at y=" + Num(ball.position.y) + " is below the cloth (a resting ball has y=" +
-                Num(field.radius) + ")";
+        error = name + " at y=" + FormatNumber(ball.position.y) + " is below the cloth (a resting ball has y=" +
+                FormatNumber(field.radius) + ")";
         return false;
     }
     return true;
@@ -97,12 +78,7 @@ bool ParseBalls(const std::string& text, const FieldLimits& field, std::vector<B
                 std::string& error) {
     out.clear();
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = "malformed JSON at byte " + std::to_string(e.byte);
-        return false;
-    }
+    if (!ParseLayoutJson(text, doc, error)) return false;
     const json* list = &doc;
     if (doc.is_object() && doc.contains("balls")) list = &doc["balls"];
     if (!list->is_array()) {
@@ -136,22 +112,56 @@ bool ParseBalls(const std::string& text, const FieldLimits& field, std::vector<B
 }
 
 bool ParseStrike(const std::string& text, glm::vec2& out, std::string& error) {
-    const size_t comma = text.find(',');
+    if (!ParsePair(text, out)) {
+        error = "--strike expects \"vx,vz\" in mm/s, got \"" + text + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool ParsePair(const std::string& text, glm::vec2& out) {
     auto parse = [](std::string_view s, float& v) {
         while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
         while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
         if (!s.empty() && s.front() == '+') s.remove_prefix(1);
         const char* end = s.data() + s.size();
         auto [ptr, ec] = std::from_chars(s.data(), end, v);
-        return ec == std::errc() && ptr == end && !s.empty() && std::isfinite(v);
+        return !s.empty() && ec == std::errc() && ptr == end && std::isfinite(v);
     };
-    if (comma == std::string::npos ||
-        !parse(std::string_view(text).substr(0, comma), out.x) ||
-        !parse(std::string_view(text).substr(comma + 1), out.y)) {
-        error = "--strike expects \"vx,vz\" in mm/s, got \"" + text + "\"";
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    const std::string_view all(text);
+    return parse(all.substr(0, comma), out.x) && parse(all.substr(comma + 1), out.y);
+}
+
+bool ParseLayoutJson(const std::string& text, json& doc, std::string& error) {
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        error = "malformed JSON at byte " + std::to_string(e.byte);
         return false;
     }
     return true;
+}
+
+bool ReadLayoutNumber(const json& j, const std::string& what, float& out, std::string& error) {
+    if (!j.is_number()) {
+        error = what + " must be a number";
+        return false;
+    }
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 1e7) {
+        error = what + " is out of range";
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
+std::string FormatNumber(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
 }
 
 }  // namespace Korvu::Sim

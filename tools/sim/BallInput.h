@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace Korvu::Sim {
 
@@ -32,5 +33,15 @@ bool ParseBalls(const std::string& text, const FieldLimits& field, std::vector<B
 
 // Parses "vx,vz" (mm/s).
 bool ParseStrike(const std::string& text, glm::vec2& out, std::string& error);
+
+// Shared by the layout readers.
+// "a,b": two finite numbers (spaces and a leading + allowed).
+bool ParsePair(const std::string& text, glm::vec2& out);
+// The text as JSON; false with "malformed JSON at byte N".
+bool ParseLayoutJson(const std::string& text, nlohmann::json& doc, std::string& error);
+// A finite number within 1e7 of zero; `what` names it in the error.
+bool ReadLayoutNumber(const nlohmann::json& j, const std::string& what, float& out, std::string& error);
+// A number as a message shows it ("12.5").
+std::string FormatNumber(double v);
 
 }  // namespace Korvu::Sim

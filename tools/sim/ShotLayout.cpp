@@ -15,26 +15,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string Num(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-
-bool ReadCoordinate(const json& j, const std::string& what, float& out, std::string& error) {
-    if (!j.is_number()) {
-        error = what + " must be a number";
-        return false;
-    }
-    const double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 1e7) {
-        error = what + " is out of range";
-        return false;
-    }
-    out = static_cast<float>(d);
-    return true;
-}
-
 bool ReadEntry(const json& j, size_t entry, const FieldLimits& field, int ballCount, ShotBall& ball,
                std::string& error) {
     const std::string name = "entry " + std::to_string(entry);
@@ -60,14 +40,14 @@ bool ReadEntry(const json& j, size_t entry, const FieldLimits& field, int ballCo
     }
     ball.index = index.get<int>();
     const std::string label = "ball " + std::to_string(ball.index);
-    if (!ReadCoordinate(j["x"], label + " \"x\"", ball.xz.x, error) ||
-        !ReadCoordinate(j["z"], label + " \"z\"", ball.xz.y, error))
+    if (!ReadLayoutNumber(j["x"], label + " \"x\"", ball.xz.x, error) ||
+        !ReadLayoutNumber(j["z"], label + " \"z\"", ball.xz.y, error))
         return false;
     const float maxX = field.halfWidth - field.radius;
     const float maxZ = field.halfLength - field.radius;
     if (std::fabs(ball.xz.x) > maxX || std::fabs(ball.xz.y) > maxZ) {
-        error = label + " at x=" + Num(ball.xz.x) + " z=" + Num(ball.xz.y) + " is off the field (|x| <= " +
-                Num(maxX) + ", |z| <= " + Num(maxZ) + ")";
+        error = label + " at x=" + FormatNumber(ball.xz.x) + " z=" + FormatNumber(ball.xz.y) + " is off the field (|x| <= " +
+                FormatNumber(maxX) + ", |z| <= " + FormatNumber(maxZ) + ")";
         return false;
     }
     return true;
@@ -79,12 +59,7 @@ bool ParseShotLayout(const std::string& text, const FieldLimits& field, int ball
                      std::string& error) {
     out.clear();
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = "malformed JSON at byte " + std::to_string(e.byte);
-        return false;
-    }
+    if (!ParseLayoutJson(text, doc, error)) return false;
     if (!doc.is_array()) {
         error = "expected a list of balls";
         return false;
@@ -114,21 +89,6 @@ bool ParseShotLayout(const std::string& text, const FieldLimits& field, int ball
                 return false;
             }
     return true;
-}
-
-bool ParsePair(const std::string& text, glm::vec2& out) {
-    auto parse = [](std::string_view s, float& v) {
-        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-        if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-        const char* end = s.data() + s.size();
-        auto [ptr, ec] = std::from_chars(s.data(), end, v);
-        return !s.empty() && ec == std::errc() && ptr == end && std::isfinite(v);
-    };
-    const size_t comma = text.find(',');
-    if (comma == std::string::npos) return false;
-    const std::string_view all(text);
-    return parse(all.substr(0, comma), out.x) && parse(all.substr(comma + 1), out.y);
 }
 
 }  // namespace Korvu::Sim

@@ -22,7 +22,4 @@ struct ShotBall {
 bool ParseShotLayout(const std::string& text, const FieldLimits& field, int ballCount, std::vector<ShotBall>& out,
                      std::string& error);
 
-// Parses "x,y" (two finite numbers).
-bool ParsePair(const std::string& text, glm::vec2& out);
-
 }  // namespace Korvu::Sim
