@@ -189,7 +189,9 @@ Gl3dPass::GpuMesh* Gl3dPass::Upload(const std::shared_ptr<Mesh>& mesh) {
         if (a < n && b < n && c < n) indices.insert(indices.end(), {a, b, c});
     }
     g.indexCount = static_cast<int>(indices.size());
-    g.centre = mesh->bounds().center();
+    const Bounds bounds = mesh->bounds();
+    g.centre = bounds.center();
+    g.radius = glm::length(bounds.size()) * 0.5f;
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
@@ -301,13 +303,14 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target)
     glUniform1i(m_lit.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, m_sampler);
-    SetLights();
+    GatherLights();
     for (const DrawItem& item : m_opaque) DrawMesh(item);
 
     DrawShadows(viewProj, mask);
 
     if (!m_transparent.empty()) {
         glUseProgram(m_lit.id);
+        m_boundLights = ~0u;
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -317,29 +320,80 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target)
     DrawRibbons(camera, viewProj, mask);
 }
 
-void Gl3dPass::SetLights() {
-    glm::vec4 pos[kMaxLights], dir[kMaxLights], colour[kMaxLights], cone[kMaxLights];
-    int count = 0;
+void Gl3dPass::GatherLights() {
+    m_lights.clear();
+    m_boundLights = ~0u;
     for (Light* light : Light::Visible()) {
-        if (count == kMaxLights) break;
+        if (m_lights.size() == kMaxLights) break;
         const float type = light->type() == LightType::Directional ? 0.0f : light->type() == LightType::Point ? 1.0f : 2.0f;
-        pos[count] = glm::vec4(light->transform().position(), type);
-        dir[count] = glm::vec4(light->direction(), light->range());
-        colour[count] = glm::vec4(light->color() * light->intensity(), 0.0f);
+        SceneLight l;
+        l.pos = glm::vec4(light->transform().position(), type);
+        l.dir = glm::vec4(light->direction(), light->range());
+        l.colour = glm::vec4(light->color() * light->intensity(), 0.0f);
         const float half = glm::radians(std::clamp(light->spotAngle(), 1.0f, 179.0f) * 0.5f);
         // The cone fades over its outer third.
-        cone[count] = glm::vec4(std::cos(half), std::cos(half * 0.66f), 0.0f, 0.0f);
+        l.cone = glm::vec4(std::cos(half), std::cos(half * 0.66f), 0.0f, 0.0f);
+        if (type > 1.5f) l.cosHalf = std::cos(half);
+        m_lights.push_back(l);
+    }
+    if (m_lights.empty()) {
+        // A scene without lights is still readable: a soft light from above and behind the viewer.
+        SceneLight l;
+        l.pos = glm::vec4(0.0f);
+        l.dir = glm::vec4(glm::normalize(glm::vec3(0.3f, -1.0f, 0.4f)), 0.0f);
+        l.colour = glm::vec4(0.9f);
+        l.cone = glm::vec4(0.0f);
+        m_lights.push_back(l);
+    }
+}
+
+namespace {
+
+// Whether a point or spot light can add anything inside the sphere: the shader's light is zero
+// from its range on, and outside a spot's outer cone.
+bool Reaches(const glm::vec4& pos, const glm::vec4& dir, float cosHalf, const glm::vec3& centre, float radius) {
+    if (pos.w < 0.5f) return true;
+    const glm::vec3 d = centre - glm::vec3(pos);
+    const float dist = glm::length(d);
+    if (dist - radius >= dir.w) return false;
+    if (pos.w < 1.5f || dist <= radius) return true;
+    // Sphere against cone: the angle to the centre less the angle the sphere takes up.
+    const float cosToCentre = glm::dot(d, glm::vec3(dir)) / dist;
+    const float sinToCentre = std::sqrt(std::max(0.0f, 1.0f - cosToCentre * cosToCentre));
+    const float sinSphere = radius / dist;
+    const float cosSphere = std::sqrt(std::max(0.0f, 1.0f - sinSphere * sinSphere));
+    // cos(toCentre - sphere) > cos(half): the sphere pokes into the cone.
+    const float cosNearest = cosToCentre * cosSphere + sinToCentre * sinSphere;
+    return cosNearest > cosHalf || cosToCentre >= cosSphere;
+}
+
+}  // namespace
+
+void Gl3dPass::SetLights(const DrawItem& item) {
+    const glm::mat3 basis(item.model);
+    const float scale = std::max({glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])});
+    const glm::vec3 centre = glm::vec3(item.model * glm::vec4(item.gpu->centre, 1.0f));
+    // A little slack for the rounding between this test and the shader's.
+    const float radius = item.gpu->radius * scale * 1.001f + 1e-3f;
+    uint32_t used = 0;
+    for (size_t i = 0; i < m_lights.size(); ++i) {
+        const SceneLight& l = m_lights[i];
+        if (Reaches(l.pos, l.dir, l.cosHalf, centre, radius)) used |= 1u << i;
+    }
+    if (used == m_boundLights) return;
+    m_boundLights = used;
+    glm::vec4 pos[kMaxLights], dir[kMaxLights], colour[kMaxLights], cone[kMaxLights];
+    int count = 0;
+    for (size_t i = 0; i < m_lights.size(); ++i) {
+        if (!((used >> i) & 1u)) continue;
+        pos[count] = m_lights[i].pos;
+        dir[count] = m_lights[i].dir;
+        colour[count] = m_lights[i].colour;
+        cone[count] = m_lights[i].cone;
         ++count;
     }
-    if (count == 0) {
-        // A scene without lights is still readable: a soft light from above and behind the viewer.
-        pos[0] = glm::vec4(0.0f);
-        dir[0] = glm::vec4(glm::normalize(glm::vec3(0.3f, -1.0f, 0.4f)), 0.0f);
-        colour[0] = glm::vec4(0.9f);
-        cone[0] = glm::vec4(0.0f);
-        count = 1;
-    }
     glUniform1i(m_lit.lightCount, count);
+    if (count == 0) return;
     glUniform4fv(m_lit.lightPos, count, glm::value_ptr(pos[0]));
     glUniform4fv(m_lit.lightDir, count, glm::value_ptr(dir[0]));
     glUniform4fv(m_lit.lightColour, count, glm::value_ptr(colour[0]));
@@ -352,6 +406,7 @@ void Gl3dPass::DrawMesh(const DrawItem& item) {
     // A mirroring transform turns the winding round.
     const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
     if (mirrored) glFrontFace(GL_CCW);
+    if (!m.unlit()) SetLights(item);
     glUniformMatrix4fv(m_lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(m_lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(m_lit.colour, 1, glm::value_ptr(m.color()));

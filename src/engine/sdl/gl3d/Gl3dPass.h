@@ -1,6 +1,7 @@
 #pragma once
 // The 3D pass: through every enabled camera (by depth) it draws the active mesh renderers of the
-// camera's layers, lit by up to six scene lights with a soft ambient term, then the flat ball
+// camera's layers, lit by those of up to six scene lights that reach each mesh's bounds and a soft
+// ambient term, then the flat ball
 // shadows, the transparent meshes back to front, and the line and trail ribbons.
 //
 // Meshes are uploaded when first seen and again when their revision changes; buffers of meshes
@@ -50,6 +51,11 @@ private:
         uint32_t vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
         glm::vec3 centre{0.0f};  // of the mesh's bounds
+        float radius = 0.0f;     // of the sphere round the bounds
+    };
+    struct SceneLight {
+        glm::vec4 pos, dir, colour, cone;  // as the shader takes them
+        float cosHalf = -1.0f;             // of the spot's outer half angle
     };
     struct LitProgram {
         uint32_t id = 0;
@@ -80,7 +86,8 @@ private:
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
     void CollectMeshes();
     void DrawCamera(Camera& camera, bool first, const FrameTarget& target);
-    void SetLights();
+    void GatherLights();
+    void SetLights(const DrawItem& item);
     void DrawMesh(const DrawItem& item);
     void DrawShadows(const glm::mat4& viewProj, uint32_t mask);
     void DrawRibbons(Camera& camera, const glm::mat4& viewProj, uint32_t mask);
@@ -99,6 +106,8 @@ private:
     size_t m_ribbonCapacity = 0;
     std::unordered_map<const Mesh*, GpuMesh> m_meshes;
     std::vector<DrawItem> m_opaque, m_transparent;
+    std::vector<SceneLight> m_lights;
+    uint32_t m_boundLights = ~0u;  // which of m_lights the program holds now, one bit each
     std::vector<RibbonVertex> m_ribbonVertices;
 };
 

@@ -72,7 +72,9 @@ void main() {
     float gloss = exp2(1.0 + 11.0 * uSmoothness);
     float norm = (gloss + 8.0) / 25.1327;
     vec3 f0 = mix(vec3(0.04), base.rgb, uMetallic);
-    vec3 fresnel = f0 + (vec3(1.0) - f0) * pow(1.0 - nv, 5.0) * uSmoothness * uSmoothness;
+    float rim = 1.0 - nv;
+    float rim2 = rim * rim;
+    vec3 fresnel = f0 + (vec3(1.0) - f0) * (rim2 * rim2 * rim) * uSmoothness * uSmoothness;
     vec3 diffuse = base.rgb * (1.0 - uMetallic);
 
     vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
@@ -85,11 +87,12 @@ void main() {
             l = -uLightDir[i].xyz;
         } else {
             vec3 d = uLightPos[i].xyz - vWorld;
-            float dist = length(d);
-            l = d / max(dist, 1e-4);
+            float dist2 = dot(d, d);
+            l = d * inversesqrt(max(dist2, 1e-8));
             float range = max(uLightDir[i].w, 1e-3);
-            float fade = clamp(1.0 - pow(dist / range, 4.0), 0.0, 1.0);
-            att = fade * fade / (1.0 + dist * dist);
+            float q = dist2 / (range * range);
+            float fade = clamp(1.0 - q * q, 0.0, 1.0);
+            att = fade * fade / (1.0 + dist2);
             if (uLightPos[i].w > 1.5)
                 att *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-l, uLightDir[i].xyz));
         }
