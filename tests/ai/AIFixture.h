@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/TableFixture.h"
 #include "ai/AIBrain.h"
 #include "core/BallBase.h"
 #include "core/BallsBase.h"
@@ -38,22 +39,10 @@ protected:
     static constexpr float R = 34.0f;
 
     void SetUp() override {
-        Engine::Engine::ResetForTests(11);
-        Engine::Debug::SetConsoleEnabled(false);
-        Managers::Settings::ResetToDefaults();
-        GameCore::Balls::CorePrefabs::Register();
-        GameCore::Cue::CuePrefabs::Register();
-
-        Engine::GameObject* cameraObject = Engine::GameObject::Create("Main Camera");
-        cameraObject->setTag(Engine::Camera::kMainCameraTag);
-        cameraObject->AddComponent<Engine::Camera>();
-        cameraObject->transform().setPosition({0.0f, 3.0f, -1.0f});
-        cameraObject->transform().LookAt(glm::vec3(0.0f));
-
-        game = Engine::GameObject::Create("Game");
-        core = game->AddComponent<GameCore::Core>();
-        std::string error;
-        ASSERT_TRUE(core->Init(Game::GameType::PYRAMID, nullptr, nullptr, &error)) << error;
+        HeadlessTable t = StartHeadlessTable(11);
+        game = t.game;
+        core = t.core;
+        ASSERT_TRUE(core) << t.error;
         brain = std::make_unique<AIBrain>(core, core);
         brain->DecisionDone.Add([this](AIDecision d) {
             decision = d;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TableFixture.h"
 #include "controller/PlayerController.h"
 #include "core/BallsBase.h"
 #include "core/Core.h"
@@ -62,26 +63,16 @@ protected:
     static constexpr float R = 34.0f;
 
     void SetUp() override {
-        Engine::Engine::ResetForTests(7);
-        Engine::Debug::SetConsoleEnabled(false);
         Engine::Input::Reset();
         Engine::Application::SetMobilePlatform(false);
         Engine::Screen::SetSize(1280, 720);
-        Managers::Settings::ResetToDefaults();
-        GameCore::Balls::CorePrefabs::Register();
-        GameCore::Cue::CuePrefabs::Register();
-
-        cameraObject = Engine::GameObject::Create("Main Camera");
-        cameraObject->setTag(Engine::Camera::kMainCameraTag);
-        camera = cameraObject->AddComponent<Engine::Camera>();
-        cameraObject->transform().setPosition({0.0f, 3.0f, -1.0f});
-        cameraObject->transform().LookAt(glm::vec3(0.0f));
-
-        game = Engine::GameObject::Create("Game");
-        core = game->AddComponent<GameCore::Core>();
-        PlayerController::Install(core->environment());
-        std::string error;
-        ASSERT_TRUE(core->Init(Game::GameType::PYRAMID, nullptr, nullptr, &error)) << error;
+        HeadlessTable t =
+            StartHeadlessTable(7, [](const HeadlessTable&, GameCore::CoreEnvironment& env) { PlayerController::Install(env); });
+        cameraObject = t.cameraObject;
+        camera = t.camera;
+        game = t.game;
+        core = t.core;
+        ASSERT_TRUE(core) << t.error;
         controller = dynamic_cast<PlayerController*>(core->playerController());
         ASSERT_NE(controller, nullptr);
         controller->SetGameView(&scriptedGame);

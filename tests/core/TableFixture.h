@@ -2,6 +2,7 @@
 // A game core on the 10-foot table with the real templates, headless frames and recorded audio.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,28 +30,53 @@ using GameCore::Core;
 using GameCore::Balls::BallBase;
 using GameCore::Balls::BallsBase;
 
+// The common start of every table test: a fresh engine seeded with `seed`, default settings, the
+// real templates, a main camera over the table and a core on the 10-foot table. `prepare` fills
+// the core's environment before Init (the camera and game objects already exist). `core` is null (and `error` set) when Init fails.
+struct HeadlessTable {
+    Engine::GameObject* cameraObject = nullptr;
+    Engine::Camera* camera = nullptr;
+    Engine::GameObject* game = nullptr;
+    Core* core = nullptr;
+    std::string error;
+};
+
+using PrepareCore = std::function<void(const HeadlessTable&, GameCore::CoreEnvironment&)>;
+
+inline HeadlessTable StartHeadlessTable(unsigned seed, const PrepareCore& prepare = {}) {
+    HeadlessTable t;
+    Engine::Engine::ResetForTests(seed);
+    Engine::Debug::SetConsoleEnabled(false);
+    Managers::Settings::ResetToDefaults();
+    GameCore::Balls::CorePrefabs::Register();
+    GameCore::Cue::CuePrefabs::Register();
+
+    t.cameraObject = Engine::GameObject::Create("Main Camera");
+    t.cameraObject->setTag(Engine::Camera::kMainCameraTag);
+    t.camera = t.cameraObject->AddComponent<Engine::Camera>();
+    t.cameraObject->transform().setPosition({0.0f, 3.0f, -1.0f});
+    t.cameraObject->transform().LookAt(glm::vec3(0.0f));
+
+    t.game = Engine::GameObject::Create("Game");
+    Core* core = t.game->AddComponent<Core>();
+    if (prepare) prepare(t, core->environment());
+    if (core->Init(Game::GameType::PYRAMID, nullptr, nullptr, &t.error)) t.core = core;
+    return t;
+}
+
 class TableFixture : public ::testing::Test {
 protected:
     static constexpr float R = 34.0f;
 
     void SetUp() override {
-        Engine::Engine::ResetForTests(7);
-        Engine::Debug::SetConsoleEnabled(false);
-        Managers::Settings::ResetToDefaults();
-        GameCore::Balls::CorePrefabs::Register();
-        GameCore::Cue::CuePrefabs::Register();
-
-        cameraObject = Engine::GameObject::Create("Main Camera");
-        cameraObject->setTag(Engine::Camera::kMainCameraTag);
-        camera = cameraObject->AddComponent<Engine::Camera>();
-        cameraObject->transform().setPosition({0.0f, 3.0f, -1.0f});
-        cameraObject->transform().LookAt(glm::vec3(0.0f));
-
-        game = Engine::GameObject::Create("Game");
-        core = game->AddComponent<Core>();
-        Prepare(core->environment());
-        std::string error;
-        ASSERT_TRUE(core->Init(Game::GameType::PYRAMID, nullptr, nullptr, &error)) << error;
+        HeadlessTable t = StartHeadlessTable(7, [this](const HeadlessTable& made, GameCore::CoreEnvironment& env) {
+            cameraObject = made.cameraObject;
+            camera = made.camera;
+            game = made.game;
+            Prepare(env);
+        });
+        core = t.core;
+        ASSERT_TRUE(core) << t.error;
         core->OnPhysicStoppedAction.Add([this] { ++stops; });
     }
     void TearDown() override { Engine::Engine::ResetForTests(); }

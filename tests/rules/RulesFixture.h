@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/TableFixture.h"
 #include "core/BallsBase.h"
 #include "core/Core.h"
 #include "core/CorePrefabs.h"
@@ -79,21 +80,9 @@ protected:
     static constexpr float R = 34.0f;
 
     void SetUp() override {
-        Engine::Engine::ResetForTests(7);
-        Engine::Debug::SetConsoleEnabled(false);
-        Managers::Settings::ResetToDefaults();
-        GameCore::Balls::CorePrefabs::Register();
-        GameCore::Cue::CuePrefabs::Register();
-
-        Engine::GameObject* cameraObject = Engine::GameObject::Create("Main Camera");
-        cameraObject->setTag(Engine::Camera::kMainCameraTag);
-        cameraObject->AddComponent<Engine::Camera>();
-        cameraObject->transform().setPosition({0.0f, 3.0f, -1.0f});
-        cameraObject->transform().LookAt(glm::vec3(0.0f));
-
-        core = Engine::GameObject::Create("Game")->AddComponent<Core>();
-        std::string error;
-        ASSERT_TRUE(core->Init(Game::GameType::PYRAMID, nullptr, nullptr, &error)) << error;
+        KorvuTest::HeadlessTable t = KorvuTest::StartHeadlessTable(7);
+        core = t.core;
+        ASSERT_TRUE(core) << t.error;
         game.ballSet = core->balls();
         Game::Rules::RulesGame::SetCurrent(&game);
         Engine::Debug::ClearCaptured();
