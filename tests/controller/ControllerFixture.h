@@ -67,7 +67,9 @@ protected:
         Engine::Application::SetMobilePlatform(false);
         Engine::Screen::SetSize(1280, 720);
         HeadlessTable t =
-            StartHeadlessTable(7, [](const HeadlessTable&, GameCore::CoreEnvironment& env) { PlayerController::Install(env); });
+            StartHeadlessTable(7, [](const HeadlessTable&, GameCore::CoreEnvironment& env) {
+                PlayerController::Install(env);
+            });
         cameraObject = t.cameraObject;
         camera = t.camera;
         game = t.game;

@@ -32,7 +32,8 @@ using GameCore::Balls::BallsBase;
 
 // The common start of every table test: a fresh engine seeded with `seed`, default settings, the
 // real templates, a main camera over the table and a core on the 10-foot table. `prepare` fills
-// the core's environment before Init (the camera and game objects already exist). `core` is null (and `error` set) when Init fails.
+// the core's environment before Init (the camera and game objects already exist). `core` is
+// null (and `error` set) when Init fails.
 struct HeadlessTable {
     Engine::GameObject* cameraObject = nullptr;
     Engine::Camera* camera = nullptr;
