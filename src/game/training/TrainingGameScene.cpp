@@ -16,6 +16,7 @@
 #include "game/location/LocationBuilder.h"
 #include "game/location/LocationController.h"
 #include "game/training/TrainingGame.h"
+#include "ui/game/GameUIManagers.h"
 
 namespace Korvu::Game {
 namespace {
@@ -96,7 +97,10 @@ void TrainingGameScene::Build(Engine::Scene&) {
     auto* game = gameObject->AddComponent<TrainingGame>();
     game->SetCameras(mainCamera->gameObject(), top);
     game->SetGameSoundManager(sounds);
-    game->SetGameUIManager(s_interface);
+    // The scene's own interface unless one was handed in.
+    GameUIView* ui = s_interface;
+    if (!ui) ui = UI::TrainingGameUIManager::Create(gameObject);
+    game->SetGameUIManager(ui);
 }
 
 void TrainingGameScene::Register() { Engine::SceneRegistry::Add(kName, &Build); }

@@ -1,0 +1,488 @@
+#include "ui/game/GameUIManagers.h"
+
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/Core.h"
+#include "cue/CueBase.h"
+#include "engine/Camera.h"
+#include "engine/EventSystem.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Canvas.h"
+#include "game/base/GameBase.h"
+#include "game/location/LocationController.h"
+#include "game/training/TrainingGame.h"
+#include "shell/Settings.h"
+#include "ui/controls/UILook.h"
+#include "ui/windows/WindowManager.h"
+
+namespace Korvu::Game::UI {
+
+using Engine::Button;
+using Engine::GameObject;
+using Engine::Image;
+using Engine::Text;
+namespace Look = UIControllers::Look;
+
+namespace {
+
+constexpr float kButton = 150.0f;  // the large round buttons of a phone screen
+const std::string kEmpty;
+
+// Everything under the interface root is on the UI layer, so the game's pointer checks see it.
+void PutOnUILayer(GameObject* obj) {
+    obj->setLayer(Engine::kUILayer);
+    for (int i = 0; i < obj->childCount(); ++i) PutOnUILayer(obj->GetChild(i));
+}
+
+void SetActive(const Engine::ObjectRef<GameObject>& obj, bool active) {
+    if (GameObject* o = obj.get()) o->SetActive(active);
+}
+
+Button* Round(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position,
+              const std::string& label, glm::vec4 colour = Look::kWalnutDeep) {
+    return Look::RoundButton(name, parent, anchor, position, kButton, label, colour);
+}
+
+}  // namespace
+
+// ---- Widgets ----
+
+void PowerBarController::Setup(GameBaseUIManager* manager, Image* fill, Text* powerValue) {
+    _manager = manager;
+    _fill = fill;
+    _powerValue = powerValue;
+    SetValue(0.0f);
+}
+
+void PowerBarController::SetValue(float value) {
+    _value = value;
+    if (Text* text = _powerValue.get())
+        text->setText(value > 0.0f ? std::to_string(static_cast<int>(value * 100.0f)) + "%" : std::string());
+    if (Image* fill = _fill.get()) fill->setFillAmount(value);
+}
+
+void PowerBarController::OnPointerDown(Engine::PointerEventData&) {
+    if (_manager) _manager->OnCuePowerPressed();
+}
+
+void TiltBallController::Setup(GameObject* cueIcon, Text* angleText) {
+    _cueIcon = cueIcon;
+    _angleText = angleText;
+    SetTiltAngle(0.0f);
+}
+
+void TiltBallController::SetTiltAngle(float angle) {
+    if (GameObject* icon = _cueIcon.get())
+        icon->transform().setLocalRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 0.0f, 1.0f)));
+    if (Text* text = _angleText.get()) text->setText(std::to_string(static_cast<int>(angle)) + "°");
+}
+
+void OffsetBallController::Setup(GameObject* dot, float radius) {
+    _dot = dot;
+    _radius = radius;
+}
+
+void OffsetBallController::SetOffsetPosition(glm::vec2 p) {
+    if (glm::dot(p, p) > kMaxLength * kMaxLength) p = glm::normalize(p) * kMaxLength;
+    if (GameObject* dot = _dot.get()) dot->transform().setLocalPosition({p.x * _radius, p.y * _radius, 0.0f});
+}
+
+glm::vec2 OffsetBallController::dotPosition() const {
+    GameObject* dot = _dot.get();
+    return dot ? glm::vec2(dot->transform().localPosition()) / _radius : glm::vec2(0.0f);
+}
+
+// ---- Base manager ----
+
+namespace {
+
+template <class C>
+C* MakeBall(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, float size) {
+    GameObject* ball = Look::Widget(name, parent, anchor, position, {size, size});
+    Look::Picture(ball, Look::kCream, Look::kCircle);
+    return ball->AddComponent<C>();
+}
+
+OffsetBallController* MakeOffsetBall(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                                     float size) {
+    auto* ball = MakeBall<OffsetBallController>(parent, name, anchor, position, size);
+    GameObject* dot = Look::Widget("Dot", ball->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(size * 0.18f));
+    Look::Picture(dot, {0.8f, 0.1f, 0.1f, 1.0f}, Look::kCircle);
+    ball->Setup(dot, size * 0.5f);
+    return ball;
+}
+
+TiltBallController* MakeTiltBall(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                                 float size) {
+    auto* ball = MakeBall<TiltBallController>(parent, name, anchor, position, size);
+    GameObject* icon = Look::Widget("CueIcon", ball->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.9f, size * 0.08f});
+    Look::Picture(icon, Look::kAmber, "");
+    Text* angle = Look::Label(Look::Widget("AngleText", ball->gameObject(), {0.5f, 0.0f}, {0.0f, -size * 0.2f},
+                                           {size * 1.4f, size * 0.4f}),
+                              "0°", size * 0.28f, true);
+    ball->Setup(icon, angle);
+    return ball;
+}
+
+}  // namespace
+
+void GameBaseUIManager::Build() {
+    if (_built) return;
+    _built = true;
+    GameObject* root = GameObject::Create(kCanvasName, gameObject());
+    _root = root;
+    auto* canvas = root->AddComponent<Engine::Canvas>();
+    canvas->setReferenceResolution({1920.0f, 1080.0f});
+    canvas->setSortOrder(10);
+
+    // Top bar: menu at the left, hints and view at the right, the notice between.
+    Round("MenuButton", root, {0.0f, 1.0f}, {110.0f, -110.0f}, "II")->onClick.Add([this] { OnShowMenu(); });
+    Button* view = Round("Camera2DButton", root, {1.0f, 1.0f}, {-110.0f, -110.0f}, "2D");
+    view->onClick.Add([this] { OnViewModePressed(); });
+    _viewModeLabel = view->gameObject()->GetComponentInChildren<Text>();
+    Round("HintsButton", root, {1.0f, 1.0f}, {-290.0f, -110.0f}, "?")->onClick.Add([this] { OnHintsButton(); });
+    GameObject* viewHint =
+        Look::Widget("ViewModeAnimationPanel", root, {1.0f, 1.0f}, {-110.0f, -250.0f}, {220.0f, 70.0f});
+    Look::Label(viewHint, "Top view", 34.0f, true, Look::kGold);
+    viewHint->SetActive(false);
+    _viewModeAnimationPanel = viewHint;
+    GameObject* noticeBand = Look::Widget("Notice", root, {0.5f, 1.0f}, {0.0f, -270.0f}, {1000.0f, 100.0f});
+    Look::Fill(noticeBand, {0.0f, 0.0f, 0.0f, 0.45f}, Look::kPill);
+    _notice = Look::Label(Look::Stretched("Text", noticeBand, 10.0f), "", 44.0f, true);
+    noticeBand->SetActive(false);
+
+    // Aiming: the power bar on the right edge, the offset and tilt buttons at the bottom left.
+    GameObject* aiming = Look::Stretched("AimingStatePanel", root);
+    _aimingStatePanel = aiming;
+    GameObject* bar = Look::Widget("PowerBar", aiming, {1.0f, 0.5f}, {-110.0f, -60.0f}, {130.0f, 620.0f});
+    Look::Fill(bar, Look::kWalnut, Look::kRounded, true);
+    Image* fill = Look::Picture(Look::Stretched("Fill", bar, 14.0f), Look::kAmber, Look::kRounded);
+    fill->setType(Engine::ImageType::Filled);
+    fill->setFillMethod(Engine::FillMethod::Vertical);
+    fill->setFillOrigin(1);  // the pull-back grows from the top down
+    Text* percent =
+        Look::Label(Look::Widget("PowerValue", bar, {0.5f, 1.0f}, {0.0f, 45.0f}, {200.0f, 60.0f}), "", 40.0f, true);
+    _powerBar = bar->AddComponent<PowerBarController>();
+    _powerBar->Setup(this, fill, percent);
+
+    GameObject* controls = Look::Widget("CueballControlButtons", aiming, {0.0f, 0.0f}, {200.0f, 130.0f}, {360.0f, 170.0f});
+    Button* offset = Round("OffsetButton", controls, {0.0f, 0.5f}, {80.0f, 0.0f}, "", Look::kFelt);
+    offset->onClick.Add([this] { OnOffsetModeToggle(); });
+    _offsetBallDisplay = MakeOffsetBall(offset->gameObject(), "OffsetBallUIDisplay", {0.5f, 0.5f}, {0.0f, 0.0f}, 110.0f);
+    Button* tilt = Round("TiltButton", controls, {1.0f, 0.5f}, {-80.0f, 0.0f}, "", Look::kFelt);
+    tilt->onClick.Add([this] { OnTiltModeToggle(); });
+    _tiltBallDisplay = MakeTiltBall(tilt->gameObject(), "TiltBallUIDisplay", {0.5f, 0.5f}, {0.0f, 10.0f}, 100.0f);
+    Round("ChalkButton", aiming, {0.0f, 0.0f}, {110.0f, 330.0f}, "Chalk")->onClick.Add([this] { OnChalkUsed(); });
+
+    // Cue-ball placement: confirm and reset at the bottom centre.
+    GameObject* drag = Look::Stretched("DragStatePanel", root);
+    _dragStatePanel = drag;
+    Look::LabelButton("CueballDragDoneButton", drag, {0.5f, 0.0f}, {170.0f, 110.0f}, {300.0f, 130.0f}, "Done")
+        ->onClick.Add([this] { OnCueballPlaced(); });
+    Look::LabelButton("CueballDragResetButton", drag, {0.5f, 0.0f}, {-170.0f, 110.0f}, {300.0f, 130.0f}, "Reset",
+                      Look::kWalnutDeep)
+        ->onClick.Add([this] { OnCueballResetPosition(); });
+
+    _selectCueballPanel = Look::Stretched("SelectCueballPanel", root);
+
+    // The offset and tilt modes: the large ball in the middle right, done and reset under it.
+    auto modePanel = [&](const char* name, auto done, auto reset) {
+        GameObject* panel = Look::Stretched(name, root);
+        GameObject* confirm = Look::Stretched("ConfirmModeButtons", panel);
+        Look::LabelButton("DoneButton", confirm, {1.0f, 0.0f}, {-200.0f, 110.0f}, {280.0f, 130.0f}, "Done")
+            ->onClick.Add(done);
+        Look::LabelButton("ResetButton", confirm, {1.0f, 0.0f}, {-500.0f, 110.0f}, {280.0f, 130.0f}, "Reset",
+                          Look::kWalnutDeep)
+            ->onClick.Add(reset);
+        return panel;
+    };
+    GameObject* offsetPanel = modePanel("OffsetStatePanel", [this] { OnOffsetModeToggle(); }, [this] { OnOffsetReset(); });
+    _offsetBall = MakeOffsetBall(offsetPanel, "OffsetBallUI", {1.0f, 0.5f}, {-350.0f, 60.0f}, 420.0f);
+    _offsetStatePanel = offsetPanel;
+    GameObject* tiltPanel = modePanel("TiltStatePanel", [this] { OnTiltModeToggle(); }, [this] { OnResetTilt(); });
+    _tiltBall = MakeTiltBall(tiltPanel, "TiltBallUI", {1.0f, 0.5f}, {-350.0f, 90.0f}, 380.0f);
+    _tiltStatePanel = tiltPanel;
+
+    for (auto* panel : {&_aimingStatePanel, &_dragStatePanel, &_selectCueballPanel, &_offsetStatePanel, &_tiltStatePanel})
+        SetActive(*panel, false);
+}
+
+void GameBaseUIManager::Init() {
+    _game = GameBase::instance();
+    Build();
+    if (GameObject* root = _root.get()) PutOnUILayer(root);
+    if (!Managers::Settings::viewOnceChanged()) SetActive(_viewModeAnimationPanel, true);
+    ChangeState(State::Idle);
+}
+
+void GameBaseUIManager::OnDestroy() { _game = nullptr; }
+
+void GameBaseUIManager::ChangeState(State state) {
+    if (_state != State::None) ExitState(_state);
+    _state = state;
+    EnterState(state);
+}
+
+void GameBaseUIManager::EnterState(State state) {
+    switch (state) {
+        case State::Idle:
+            for (auto* panel :
+                 {&_aimingStatePanel, &_dragStatePanel, &_selectCueballPanel, &_offsetStatePanel, &_tiltStatePanel})
+                SetActive(*panel, false);
+            SetNotice("");
+            break;
+        case State::Aiming:
+            SetActive(_aimingStatePanel, true);
+            SetNotice(kAimingNotice);
+            break;
+        case State::Offset:
+            SetActive(_offsetStatePanel, true);
+            SetNotice(kOffsetNotice);
+            break;
+        case State::Tilt:
+            SetActive(_tiltStatePanel, true);
+            SetNotice(kTiltNotice);
+            break;
+        case State::Drag:
+            SetActive(_dragStatePanel, true);
+            SetNotice(kDragNotice);
+            break;
+        case State::SelectCueball:
+            SetActive(_selectCueballPanel, true);
+            SetNotice(kSelectNotice);
+            break;
+        case State::EditBalls:
+            SetNotice(kEditNotice);
+            break;
+        default:
+            SetNotice("");
+            break;
+    }
+}
+
+void GameBaseUIManager::ExitState(State state) {
+    switch (state) {
+        case State::Aiming: SetActive(_aimingStatePanel, false); break;
+        case State::Offset: SetActive(_offsetStatePanel, false); break;
+        case State::Tilt: SetActive(_tiltStatePanel, false); break;
+        case State::Drag: SetActive(_dragStatePanel, false); break;
+        case State::SelectCueball: SetActive(_selectCueballPanel, false); break;
+        default: break;
+    }
+}
+
+void GameBaseUIManager::SetNotice(const char* text) {
+    Text* notice = _notice.get();
+    if (!notice) return;
+    notice->setText(text);
+    if (GameObject* band = notice->gameObject()->parent()) band->SetActive(*text != '\0');
+}
+
+const std::string& GameBaseUIManager::notice() const {
+    Text* notice = _notice.get();
+    return notice ? notice->text() : kEmpty;
+}
+
+void GameBaseUIManager::Tilt(bool showConfirmButtons) {
+    ChangeState(State::Tilt);
+    if (GameObject* panel = _tiltStatePanel.get())
+        if (GameObject* confirm = panel->FindChild("ConfirmModeButtons")) confirm->SetActive(showConfirmButtons);
+}
+
+void GameBaseUIManager::Offset(bool showConfirmButtons) {
+    ChangeState(State::Offset);
+    if (GameObject* panel = _offsetStatePanel.get())
+        if (GameObject* confirm = panel->FindChild("ConfirmModeButtons")) confirm->SetActive(showConfirmButtons);
+}
+
+void GameBaseUIManager::Win(int stars) {
+    ChangeState(State::Win);
+    if (Managers::WindowManager::instance()) Managers::WindowManager::ShowSuccessWindow(stars);
+}
+
+void GameBaseUIManager::Lose() {
+    ChangeState(State::Lose);
+    if (Managers::WindowManager::instance()) Managers::WindowManager::ShowFailWindow();
+}
+
+void GameBaseUIManager::ForceTopView() {
+    if (_game && !_game->topViewIsActive()) OnViewModePressed();
+}
+
+void GameBaseUIManager::ShowViewModeHint() { SetActive(_viewModeAnimationPanel, !Managers::Settings::viewOnceChanged()); }
+
+void GameBaseUIManager::SetOffsetPosition(glm::vec2 offset) {
+    if (_offsetBall) _offsetBall->SetOffsetPosition(offset);
+    if (_offsetBallDisplay) _offsetBallDisplay->SetOffsetPosition(offset);
+}
+
+void GameBaseUIManager::SetTiltAngle(float degrees) {
+    if (_tiltBall) _tiltBall->SetTiltAngle(degrees);
+    if (_tiltBallDisplay) _tiltBallDisplay->SetTiltAngle(degrees);
+}
+
+void GameBaseUIManager::SetPowerValue(float power) {
+    if (_powerBar) _powerBar->SetValue(power);
+}
+
+bool GameBaseUIManager::blockedOverlay() const { return Engine::EventSystem::IsPointerOverUILayer(); }
+
+void GameBaseUIManager::OnCuePowerPressed() {
+    // Only while aiming: the press starts the cue's pull-back, the controller does the drag.
+    if (_state != State::Aiming || !_game || !_game->core()) return;
+    if (auto* cue = _game->core()->cue()) cue->OnDown();
+}
+
+void GameBaseUIManager::OnViewModePressed() {
+    if (!_game) return;
+    if (!Managers::Settings::viewOnceChanged()) Managers::Settings::setViewOnceChanged(true);
+    SetActive(_viewModeAnimationPanel, false);
+    Engine::Debug::Log("2D MODE");
+    const bool top = !_game->topViewIsActive();
+    _game->setTopViewIsActive(top);
+    if (LocationController* location = LocationController::instance()) location->SetTopViewMtl(top);
+    if (Text* label = _viewModeLabel.get()) label->setText(top ? "3D" : "2D");
+}
+
+void GameBaseUIManager::OnShowMenu() {
+    if (Managers::WindowManager::instance()) Managers::WindowManager::ShowPauseWindow();
+}
+
+void GameBaseUIManager::OnHintsButton() {
+    if (Managers::WindowManager::instance()) Managers::WindowManager::HintsSelectWindow();
+}
+
+void GameBaseUIManager::OnCueballPlaced() {
+    if (_game) _game->OnCuebalPlaced();
+}
+void GameBaseUIManager::OnCueballResetPosition() {
+    if (_game) _game->OnResetCueballPosition();
+}
+void GameBaseUIManager::OnOffsetModeToggle() {
+    if (_game) _game->OnOffsetModeToggle();
+}
+void GameBaseUIManager::OnOffsetReset() {
+    if (_game) _game->OnOffsetReset();
+}
+void GameBaseUIManager::OnTiltModeToggle() {
+    if (_game) _game->OnTiltModeToggle();
+}
+void GameBaseUIManager::OnResetTilt() {
+    if (_game) _game->OnTiltReset();
+}
+void GameBaseUIManager::OnChalkUsed() {
+    if (_game) _game->OnChalkUsed();
+}
+
+// ---- Training ----
+
+TrainingGameUIManager* TrainingGameUIManager::Create(GameObject* parent) {
+    GameObject* obj = GameObject::Create("TrainingGameUI", parent);
+    auto* manager = obj->AddComponent<TrainingGameUIManager>();
+    manager->Build();
+    return manager;
+}
+
+void TrainingGameUIManager::Build() {
+    if (_built) return;
+    GameBaseUIManager::Build();
+    GameObject* root = _root.get();
+    // A row beside the menu button: time-back with its counter, rerack, edit.
+    GameObject* panel = Look::Widget("TrainingPanel", root, {0.0f, 1.0f}, {470.0f, -110.0f}, {540.0f, 170.0f});
+    _trainingPanel = panel;
+    Button* timeBack = Round("TimeBackButton", panel, {0.0f, 0.5f}, {80.0f, 0.0f}, "Back", Look::kAmber);
+    timeBack->onClick.Add([this] { OnTimeBack(); });
+    _timeBackButton = timeBack;
+    GameObject* badge = Look::Widget("Counter", timeBack->gameObject(), {1.0f, 1.0f}, {-10.0f, -10.0f}, {56.0f, 56.0f});
+    Look::Fill(badge, Look::kFelt, Look::kCircle);
+    _timeBacksText = Look::Label(Look::Stretched("Text", badge), "3", 34.0f, true);
+    _rerackButton = Round("RerackButton", panel, {0.5f, 0.5f}, {0.0f, 0.0f}, "Rerack");
+    _rerackButton->onClick.Add([this] { OnRerack(); });
+    _editBallsButton = Round("EditBallsButton", panel, {1.0f, 0.5f}, {-80.0f, 0.0f}, "Edit");
+    _editBallsButton->onClick.Add([this] { OnEditBalls(); });
+
+    GameObject* edit = Look::Stretched("EditBallsStatePanel", root);
+    _editBallsStatePanel = edit;
+    Look::LabelButton("EditBallDoneButton", edit, {0.5f, 0.0f}, {170.0f, 110.0f}, {300.0f, 130.0f}, "Done")
+        ->onClick.Add([this] { OnEditBallsDone(); });
+    Look::LabelButton("EditBallCancelButton", edit, {0.5f, 0.0f}, {-170.0f, 110.0f}, {300.0f, 130.0f}, "Cancel",
+                      Look::kWalnutDeep)
+        ->onClick.Add([this] { OnEditBallsCancel(); });
+    edit->SetActive(false);
+    SetTimeBacksCount(TrainingGame::TIME_BACKS_LIMIT);
+    SetTimeBackEnabled(false);
+    SetEditBallsButtonEnabled(false);
+}
+
+void TrainingGameUIManager::Init() {
+    GameBaseUIManager::Init();
+    _trainingGame = dynamic_cast<TrainingGame*>(_game);
+}
+
+void TrainingGameUIManager::EnterState(State state) {
+    GameBaseUIManager::EnterState(state);
+    if (state == State::Idle) {
+        SetActive(_editBallsStatePanel, false);
+        SetEditBallsButtonEnabled(false);
+    } else if (state == State::Aiming) {
+        SetEditBallsButtonEnabled(true);
+    } else if (state == State::EditBalls) {
+        SetActive(_editBallsStatePanel, true);
+        SetEditBallsButtonEnabled(false);
+    }
+}
+
+void TrainingGameUIManager::ExitState(State state) {
+    GameBaseUIManager::ExitState(state);
+    if (state == State::Aiming) {
+        SetEditBallsButtonEnabled(false);
+    } else if (state == State::EditBalls) {
+        SetActive(_editBallsStatePanel, false);
+        SetEditBallsButtonEnabled(true);
+    }
+}
+
+void TrainingGameUIManager::SetEditBallsButtonEnabled(bool enabled) {
+    if (Button* b = _editBallsButton.get()) b->setInteractable(enabled);
+}
+
+void TrainingGameUIManager::SetTimeBackEnabled(bool enabled) {
+    if (Button* b = _timeBackButton.get()) b->setInteractable(enabled);
+}
+
+void TrainingGameUIManager::SetTimeBacksCount(int count) {
+    if (Text* t = _timeBacksText.get()) t->setText(std::to_string(count));
+}
+
+const std::string& TrainingGameUIManager::timeBacksText() const {
+    Text* t = _timeBacksText.get();
+    return t ? t->text() : kEmpty;
+}
+
+void TrainingGameUIManager::UpdateRack() {}
+
+void TrainingGameUIManager::OnRerack() {
+    if (_trainingGame) _trainingGame->Rerack();
+}
+void TrainingGameUIManager::OnEditBalls() {
+    if (_trainingGame) _trainingGame->EditBalls();
+}
+void TrainingGameUIManager::OnEditBallsDone() {
+    if (_trainingGame) _trainingGame->EditBallsDone();
+}
+void TrainingGameUIManager::OnEditBallsCancel() {
+    if (_trainingGame) _trainingGame->EditBallsCancel();
+}
+
+void TrainingGameUIManager::OnTimeBack() {
+    if (!_trainingGame) return;
+    if (_trainingGame->TimeBack()) return;
+    Engine::Debug::Log("Отмены закончились");
+    if (Managers::WindowManager::instance()) Managers::WindowManager::ShowAddTimebacksWindow();
+}
+
+}  // namespace Korvu::Game::UI

@@ -1,0 +1,192 @@
+#include <string>
+#include <vector>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Widgets.h"
+#include "gamebase/TrainingFixture.h"
+#include "ui/game/GameUIManagers.h"
+
+namespace KorvuTest {
+namespace {
+
+using Game::UI::GameBaseUIManager;
+using Game::UI::TrainingGameUIManager;
+
+// The training scene with the interface it builds itself.
+class TrainingUITest : public TrainingFixture {
+protected:
+    void SetUp() override {
+        TrainingFixture::SetUp();
+        Game::TrainingGameScene::SetInterface(nullptr);
+    }
+
+    TrainingGameUIManager& manager() const {
+        auto* m = dynamic_cast<TrainingGameUIManager*>(game()->gameUIManageer());
+        EXPECT_NE(m, nullptr);
+        return *m;
+    }
+
+    Engine::GameObject* Widget(const std::string& path) const {
+        return Engine::Canvas::FindWidget(std::string(GameBaseUIManager::kCanvasName) + "/" + path);
+    }
+
+    // A mouse click at the middle of the button, through the event system.
+    void Click(const std::string& path) {
+        Engine::GameObject* obj = Widget(path);
+        ASSERT_NE(obj, nullptr) << path;
+        auto* button = obj->GetComponent<Engine::Button>();
+        ASSERT_NE(button, nullptr) << path;
+        pointer = button->rectTransform().screenRect().center();
+        Frame(Engine::InputEvent::MouseMove(pointer));
+        Frame(Engine::InputEvent::MouseDown(0));
+        Frame(Engine::InputEvent::MouseUp(0));
+    }
+
+    Engine::Image* PowerFill() const {
+        Engine::GameObject* fill = Widget("AimingStatePanel/PowerBar/Fill");
+        return fill ? fill->GetComponent<Engine::Image>() : nullptr;
+    }
+    std::string PowerText() const {
+        Engine::GameObject* text = Widget("AimingStatePanel/PowerBar/PowerValue");
+        return text ? text->GetComponent<Engine::Text>()->text() : "<none>";
+    }
+};
+
+TEST_F(TrainingUITest, PowerBarShowsTheValueAndFollowsThePullBack) {
+    StartTraining();
+    ConfirmBreakPlacement();
+    ASSERT_NE(PowerFill(), nullptr);
+    struct Case {
+        float power;
+        const char* text;
+    };
+    for (const Case& c : {Case{0.0f, ""}, Case{-0.3f, ""}, Case{0.5f, "50%"}, Case{0.999f, "99%"}, Case{1.0f, "100%"}}) {
+        SCOPED_TRACE(c.power);
+        manager().SetPowerValue(c.power);
+        EXPECT_FLOAT_EQ(PowerFill()->fillAmount(), std::max(c.power, 0.0f));
+        EXPECT_EQ(PowerText(), c.text);
+    }
+    manager().SetPowerValue(0.0f);
+
+    // A real pull-back: the controller reports the power every frame while the finger is down.
+    pointer = {20.0f, 700.0f};
+    Frame(Engine::InputEvent::MouseMove(pointer));
+    Frame(Engine::InputEvent::MouseDown(0));
+    core().cue()->OnDown();
+    pointer.y -= 60.0f;
+    Frame(Engine::InputEvent::MouseMove(pointer));
+    backend.RunFrames(2);
+    EXPECT_GT(PowerFill()->fillAmount(), 0.0f);
+    EXPECT_NE(PowerText(), "");
+    Frame(Engine::InputEvent::MouseUp(0));
+}
+
+TEST_F(TrainingUITest, TimeBackButtonRewindsAndCountsDown) {
+    StartTraining();
+    EXPECT_EQ(manager().timeBacksText(), "3");
+    EXPECT_FALSE(manager().timeBackButton()->interactable());
+    ConfirmBreakPlacement();
+    const auto beforeShot = Positions();
+    ShootAndWait(300.0f);
+    ASSERT_TRUE(manager().timeBackButton()->interactable());
+
+    for (int left = 2; left >= 0; --left) {
+        SCOPED_TRACE(left);
+        Click("TrainingPanel/TimeBackButton");
+        EXPECT_EQ(game()->timeBacksLeft(), left);
+        EXPECT_EQ(manager().timeBacksText(), std::to_string(left));
+        EXPECT_EQ(Positions(), beforeShot);
+        ASSERT_TRUE(WaitLabel("Aiming"));
+    }
+    // None left: nothing rewinds and the player is told.
+    Engine::Debug::ClearCaptured();
+    Click("TrainingPanel/TimeBackButton");
+    EXPECT_EQ(game()->timeBacksLeft(), 0);
+    EXPECT_EQ(manager().timeBacksText(), "0");
+    EXPECT_TRUE(Engine::Debug::HasLineContaining("Отмены закончились"));
+}
+
+TEST_F(TrainingUITest, NoticeAndPanelsFollowTheGameState) {
+    StartTraining();
+    EXPECT_EQ(manager().notice(), GameBaseUIManager::kDragNotice);
+    EXPECT_TRUE(Widget("DragStatePanel")->activeInHierarchy());
+    EXPECT_FALSE(Widget("AimingStatePanel")->activeInHierarchy());
+
+    ConfirmBreakPlacement();
+    EXPECT_EQ(manager().notice(), GameBaseUIManager::kAimingNotice);
+    EXPECT_FALSE(Widget("DragStatePanel")->activeInHierarchy());
+    EXPECT_TRUE(Widget("AimingStatePanel")->activeInHierarchy());
+
+    Click("TrainingPanel/EditBallsButton");
+    ASSERT_TRUE(WaitLabel("Edit")) << game()->stateLabel();
+    EXPECT_EQ(manager().notice(), GameBaseUIManager::kEditNotice);
+    EXPECT_TRUE(Widget("EditBallsStatePanel")->activeInHierarchy());
+
+    Click("EditBallsStatePanel/EditBallDoneButton");
+    ASSERT_TRUE(WaitLabel("Aiming")) << game()->stateLabel();
+    EXPECT_EQ(manager().notice(), GameBaseUIManager::kAimingNotice);
+    EXPECT_FALSE(Widget("EditBallsStatePanel")->activeInHierarchy());
+
+    manager().SelectCueball();
+    EXPECT_EQ(manager().notice(), GameBaseUIManager::kSelectNotice);
+}
+
+TEST_F(TrainingUITest, OffsetAndTiltShowOnBothBalls) {
+    StartTraining();
+    ConfirmBreakPlacement();
+    struct Case {
+        glm::vec2 offset;
+        glm::vec2 drawn;
+    };
+    for (const Case& c : {Case{{1.0f, 0.0f}, {0.7853982f, 0.0f}}, Case{{0.5f, 0.5f}, {0.5f, 0.5f}},
+                          Case{{0.0f, -1.0f}, {0.0f, -0.7853982f}}}) {
+        manager().SetOffsetPosition(c.offset);
+        for (const char* path : {"OffsetStatePanel/OffsetBallUI",
+                                 "AimingStatePanel/CueballControlButtons/OffsetButton/OffsetBallUIDisplay"}) {
+            SCOPED_TRACE(path);
+            auto* ball = Widget(path)->GetComponent<Game::UI::OffsetBallController>();
+            EXPECT_NEAR(ball->dotPosition().x, c.drawn.x, 1e-4f);
+            EXPECT_NEAR(ball->dotPosition().y, c.drawn.y, 1e-4f);
+        }
+    }
+    manager().SetTiltAngle(12.9f);
+    for (const char* path : {"TiltStatePanel/TiltBallUI/AngleText",
+                             "AimingStatePanel/CueballControlButtons/TiltButton/TiltBallUIDisplay/AngleText"})
+        EXPECT_EQ(Widget(path)->GetComponent<Engine::Text>()->text(), "12°") << path;
+}
+
+// Every widget stays on the screen, and the buttons shown together while aiming do not overlap.
+TEST_F(TrainingUITest, WidgetsFitPhoneScreens) {
+    StartTraining();
+    ConfirmBreakPlacement();
+    struct Case {
+        int width, height;
+    };
+    for (const Case& c : {Case{1024, 768}, Case{1920, 1080}, Case{2520, 1080}, Case{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Engine::Screen::SetSize(c.width, c.height);
+        for (auto* visual : manager().root()->GetComponentsInChildren<Engine::Visual>(true)) {
+            const Engine::Rect r = visual->rectTransform().screenRect();
+            const std::string name = Engine::Canvas::PathOf(visual->gameObject());
+            EXPECT_GE(r.x, -0.5f) << name;
+            EXPECT_GE(r.y, -0.5f) << name;
+            EXPECT_LE(r.x + r.width, c.width + 0.5f) << name;
+            EXPECT_LE(r.y + r.height, c.height + 0.5f) << name;
+        }
+        std::vector<Engine::Button*> shown;
+        for (auto* b : manager().root()->GetComponentsInChildren<Engine::Button>(false)) shown.push_back(b);
+        ASSERT_GE(shown.size(), 6u);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const Engine::Rect a = shown[i]->rectTransform().screenRect();
+                const Engine::Rect b = shown[j]->rectTransform().screenRect();
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                                   b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << Engine::Canvas::PathOf(shown[i]->gameObject()) << " / "
+                                   << Engine::Canvas::PathOf(shown[j]->gameObject());
+            }
+    }
+}
+
+}  // namespace
+}  // namespace KorvuTest
