@@ -1,0 +1,132 @@
+#include "game/match/TurnBasedGame.h"
+
+#include "ai/AIStats.h"
+#include "core/BallsBase.h"
+#include "engine/Log.h"
+#include "game/match/MatchUIView.h"
+#include "shell/AnalyticsManager.h"
+#include "shell/PlayerProgress.h"
+#include "shell/Settings.h"
+#include "shell/audio/SoundManager.h"
+#include "ui/windows/WindowManager.h"
+#include "utils/Log.h"
+
+namespace Korvu::Game {
+
+using Managers::Settings;
+
+void TurnBasedGame::InitGameBase() {
+    GameBase::InitGameBase();
+    _cueballChangeAvailable = true;
+}
+
+void TurnBasedGame::StartGame() { AllPlayersReady(); }
+
+void TurnBasedGame::AllPlayersReady() {
+    ChangeState(AroundState(), CallBackGameStateEntered([this] {
+                    if (_rules && _rules->myTurn())
+                        BreakPyramid();
+                    else
+                        WaitingForDecision();
+                }));
+}
+
+void TurnBasedGame::ShowScore() {
+    if (auto* ui = dynamic_cast<MatchUIView*>(_gameUIManager)) ui->SetScore(PlayerScore(), OpponentScore());
+}
+
+int TurnBasedGame::PlayerScore() const { return _rules ? _rules->GetScore(_playerID) : 0; }
+int TurnBasedGame::OpponentScore() const { return _rules ? _rules->GetScore(1 - _playerID) : 0; }
+
+void TurnBasedGame::NextShot() {
+    ShowScore();
+    Managers::SoundManager::Turn();
+    if (!Settings::cueballAutoSelect()) {
+        SelectCueball();
+        return;
+    }
+    if (GameCore::Balls::BallsBase* set = balls()) StartAiming(set->GetNearestBall());
+}
+
+int TurnBasedGame::StarsForLead(int lead) {
+    if (lead == 1) return 1;
+    if (lead > 3) return 3;
+    return 2;
+}
+
+void TurnBasedGame::Check() {
+    if (!_rules) return;
+    ProcessRules();
+    PutBallsOnTheirPlaces(_rules->putOnBalls());
+    PrepareTable();
+    if (_rules->gameOver()) {
+        const int p = PlayerScore();
+        const int c = OpponentScore();
+        const int level = Player::PlayerProgress::maxLevel();
+        const int difficulty = Settings::PVEDifficulty();
+        const int tableSize = Settings::TableSize();
+        const int success = AI::AIStats::successPercent();
+        ShowScore();
+        if (p > c) {
+            const int stars = StarsForLead(p - c);
+            ChangeState(WinState(), stars);
+            if (Managers::WindowManager::instance())
+                Managers::WindowManager::ShowSuccessWindow(stars);
+            else
+                Utils::Log::Push("Match won, stars:", stars, "(no window manager)");
+            Analytics::AnalyticsManager::PVEGameCompleted(level, difficulty, tableSize, p, c, playTime(), success);
+        } else {
+            ChangeState(LoseState());
+            if (Managers::WindowManager::instance())
+                Managers::WindowManager::ShowFailWindow();
+            else
+                Utils::Log::Push("Match lost (no window manager)");
+            Analytics::AnalyticsManager::PVEGameFailed(level, difficulty, tableSize, p, c, playTime(), success);
+        }
+        return;
+    }
+    if (_rules->myTurn()) {
+        if (_rules->takeBall())
+            TakeBall();
+        else
+            NextShot();
+    } else {
+        if (_rules->takeBall())
+            WaitingForDecidedTakeBall();
+        else
+            WaitingForDecision();
+    }
+}
+
+void TurnBasedGame::PutBallsOnTheirPlaces(const std::vector<int>& ballsToPutOn) {
+    GameCore::Balls::BallsBase* set = balls();
+    if (!set) return;
+    // The rules' list may change while balls go back.
+    const std::vector<int> list = ballsToPutOn;
+    for (int index : list) set->PutonBall(index);
+}
+
+void TurnBasedGame::TakeBall() {
+    Managers::SoundManager::Foul();
+    ChangeState(TakeBallState(), CallbackSelectCueballComplete([this](int index) { OnBallTaken(index); }));
+}
+
+void TurnBasedGame::OnBallTaken(int index) {
+    if (GameCore::Balls::BallsBase* set = balls()) set->RackBall(index, 0);
+    NextShot();
+}
+
+void TurnBasedGame::ProcessRules() {
+    _rules->Process();
+    Utils::Log::Push("Process rules");
+    Utils::Log::Push("Score:" + std::to_string(PlayerScore()) + ":" + std::to_string(OpponentScore()));
+}
+
+void TurnBasedGame::WaitingForDecision() { ShowScore(); }
+
+void TurnBasedGame::WaitingForDecidedTakeBall() {
+    Managers::SoundManager::Foul();
+    ChangeState(FoulState());
+}
+
+}  // namespace Korvu::Game

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "MatchFixture.h"
+#include "game/match/TurnBasedGame.h"
+
+namespace KorvuTest {
+namespace {
+
+using Limits = PVEGame::Limits;
+
+TEST(MatchStarsTest, StarsFollowTheLead) {
+    const struct {
+        int lead, stars;
+    } cases[] = {{1, 1}, {2, 2}, {3, 2}, {4, 3}, {8, 3}};
+    for (const auto& c : cases) EXPECT_EQ(Game::TurnBasedGame::StarsForLead(c.lead), c.stars) << "lead " << c.lead;
+}
+
+TEST(MatchDifficultyTest, DesiredSuccessByDifficulty) {
+    const struct {
+        int difficulty;
+        float desired;
+    } cases[] = {{0, 0.8f}, {1, 0.6f}, {2, 0.3f}, {3, 0.0f}, {4, 0.8f}, {-1, 0.8f}};
+    for (const auto& c : cases) EXPECT_EQ(PVEGame::DesiredSuccessPercent(c.difficulty), c.desired) << c.difficulty;
+}
+
+TEST(MatchDifficultyTest, LimitsAreDrawnWithinTheirRanges) {
+    Engine::Engine::ResetForTests(3);
+    const struct {
+        int difficulty;
+        Limits lo, hi;  // inclusive
+    } cases[] = {
+        {0, {0, 3, 3, 1}, {0, 4, 4, 1}},
+        {1, {1, 2, 2, 1}, {3, 2, 2, 2}},
+        {2, {2, 1, 1, 1}, {4, 2, 1, 4}},
+        {3, {16, 0, 0, 16}, {16, 0, 0, 16}},
+        {7, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < 200; ++i) {
+            const Limits l = PVEGame::DrawLimits(c.difficulty);
+            ASSERT_TRUE(l.maxLead >= c.lo.maxLead && l.maxLead <= c.hi.maxLead) << c.difficulty << " " << l.maxLead;
+            ASSERT_TRUE(l.maxRemain >= c.lo.maxRemain && l.maxRemain <= c.hi.maxRemain) << c.difficulty;
+            ASSERT_TRUE(l.maxMisses >= c.lo.maxMisses && l.maxMisses <= c.hi.maxMisses) << c.difficulty;
+            ASSERT_TRUE(l.maxBallsInRow >= c.lo.maxBallsInRow && l.maxBallsInRow <= c.hi.maxBallsInRow)
+                << c.difficulty;
+        }
+    }
+    Engine::Engine::ResetForTests();
+}
+
+TEST(MatchDifficultyTest, WhetherTheComputerShouldPot) {
+    const struct {
+        const char* name;
+        Limits limits;
+        int misses, inRow, p, c;
+        bool matchResultShouldBe, expected;
+    } cases[] = {
+        {"enough misses", {0, 0, 2, 0}, 2, 5, 0, 7, false, true},
+        {"hardest: no miss allowed", {16, 0, 0, 16}, 0, 0, 0, 0, false, true},
+        {"out of range difficulty", {0, 0, 0, 0}, 0, 3, 7, 0, false, true},
+        {"too many in a row", {3, 3, 3, 2}, 0, 2, 0, 0, true, false},
+        {"behind: pot", {1, 3, 3, 2}, 0, 1, 3, 2, false, true},
+        {"lead at its limit", {1, 3, 3, 2}, 0, 1, 3, 4, true, false},
+        {"too far ahead of the human", {4, 1, 3, 2}, 0, 1, 0, 2, false, false},
+        {"far ahead but the human should lose", {4, 1, 3, 2}, 0, 1, 0, 2, true, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PVEGame::ShotShouldSucceed(c.limits, c.misses, c.inRow, c.p, c.c, c.matchResultShouldBe), c.expected)
+            << c.name;
+}
+
+using PVEGameTest = MatchFixture;
+
+TEST_F(PVEGameTest, TheBreakerAlternatesFromMatchToMatch) {
+    // The human breaks from the break zone; the stored breaker is the computer's for the next match.
+    StartMatch(0);
+    EXPECT_EQ(Managers::Settings::PVEBreakerID(), 1);
+    EXPECT_EQ(game()->rules()->turnCounter(), 0);
+    ASSERT_TRUE(WaitLabel("Drag")) << label();
+    EXPECT_TRUE(Engine::Debug::HasLine("PVE_GAME_STARTED"));
+
+    // The next match: the computer breaks with ball 0 and a break-strength stroke.
+    const PVEGame* first = game();
+    ASSERT_TRUE(game()->RestartScene());
+    ASSERT_TRUE(backend.RunUntil([&] { return game() && game() != first && game()->started(); }, 60));
+    EXPECT_EQ(Managers::Settings::PVEBreakerID(), 0);
+    EXPECT_EQ(game()->rules()->turnCounter(), 1);
+    ASSERT_TRUE(backend.RunUntil([this] { return game()->decision().has_value(); }, 600)) << label();
+    EXPECT_EQ(game()->decision()->cueballID, 0);
+    EXPECT_GE(game()->decision()->power, 0.55f);
+    EXPECT_LE(game()->decision()->power, 0.62f);
+    EXPECT_EQ(label(), "Spectate");
+}
+
+TEST_F(PVEGameTest, HumanKeepsTheTurnAfterAPotAndLosesItAfterAMiss) {
+    StartMatch(0);
+    ASSERT_TRUE(WaitLabel("Drag")) << label();
+    TapBall(balls().cueballIndex());
+    ASSERT_TRUE(WaitLabel("Aiming")) << label();
+
+    // A straight pot of ball 1 into pocket 4 off ball 0.
+    const auto& pocket = humanBrain->pocketInfo()[4];
+    const glm::vec3 T = pocket.aimingPosition + 300.0f * pocket.direction;
+    const glm::vec3 C = T + (2 * R + 400.0f) * pocket.direction;
+    Layout({{0, {C.x, C.z}}, {1, {T.x, T.z}}, {2, {0.0f, -600.0f}}, {3, {300.0f, -600.0f}}});
+    HumanShot({0}, true);
+    // Potted and racked by the judge.
+    ASSERT_EQ(balls().ball(1).state(), BallBase::RACK);
+    EXPECT_FALSE(game()->rules()->foul());
+    EXPECT_EQ(score(0), 1);
+    EXPECT_TRUE(game()->rules()->myTurn());
+    ASSERT_TRUE(WaitLabel("Aiming")) << label();
+    EXPECT_EQ(ui.playerScore, 1);
+    EXPECT_EQ(ui.opponentScore, 0);
+
+    // A shot meant to miss: the computer plays next, first taking a ball if it was a foul.
+    HumanShot(balls().ballsOnTable(), false);
+    EXPECT_FALSE(game()->rules()->myTurn());
+    ASSERT_TRUE(backend.RunUntil([this] { return label() == "Spectate"; }, 1200)) << label();
+    ASSERT_TRUE(game()->decision().has_value());
+}
+
+TEST_F(PVEGameTest, ComputerStrikesThroughTheCoreAndTheShotIsJudged) {
+    StartMatch(1);
+    ASSERT_TRUE(backend.RunUntil([this] { return game()->decision().has_value(); }, 600)) << label();
+    ASSERT_FALSE(core().action());
+    ASSERT_TRUE(backend.RunUntil([this] { return core().action(); }, 600)) << "no strike";
+    EXPECT_FALSE(game()->decision().has_value());
+    ASSERT_TRUE(backend.RunUntil([this] { return stops > 0; }, 60 * 60)) << "the balls never stopped";
+    EXPECT_FALSE(game()->rules()->firstHit());
+    EXPECT_TRUE(Engine::Debug::HasLine("Process rules") || Engine::Debug::HasLineContaining("Process rules"));
+    // The next turn is set up: the human's, or the computer's again.
+    ASSERT_TRUE(backend.RunUntil(
+        [this] { return label() == "Aiming" || label() == "Take Bueball" || game()->decision().has_value(); }, 1200))
+        << label();
+    if (game()->rules()->myTurn())
+        EXPECT_NE(label(), "Spectate");
+    else
+        EXPECT_TRUE(game()->decision().has_value());
+}
+
+TEST_F(PVEGameTest, AWholeMatchEndsWithTheResultWindowAndEvent) {
+    StartMatch(0, 3);
+    bool ended = false;
+    for (int turn = 0; turn < 80 && !ended; ++turn) {
+        ASSERT_TRUE(WaitHumanOrEnd()) << label();
+        const std::string l = label();
+        if (l == "Win" || l == "Lose") {
+            ended = true;
+        } else if (l == "Drag") {
+            TapBall(balls().cueballIndex());
+            ASSERT_TRUE(WaitLabel("Aiming")) << label();
+        } else if (l == "Take Bueball") {
+            const std::vector<int> on = balls().ballsOnTable();
+            ASSERT_FALSE(on.empty());
+            TapBall(on.back());
+            backend.RunFrames(2);
+        } else {
+            const bool first = game()->rules()->firstHit();
+            HumanShot(first ? std::vector<int>{0} : balls().ballsOnTable(), true, first ? 0.6f : -1.0f);
+        }
+    }
+    ASSERT_TRUE(ended) << "the match never ended; score " << score(0) << ":" << score(1);
+    const int p = score(0), c = score(1);
+    EXPECT_TRUE(game()->rules()->gameOver());
+    EXPECT_GE(std::max(p, c), 8);
+    if (p > c) {
+        EXPECT_EQ(label(), "Win");
+        EXPECT_EQ(ui.stars, Game::TurnBasedGame::StarsForLead(p - c));
+        EXPECT_TRUE(Engine::Debug::HasLine("PVE_GAME_COMPLETED"));
+        EXPECT_FALSE(Engine::Debug::HasLine("PVE_GAME_FAILED"));
+    } else {
+        EXPECT_EQ(label(), "Lose");
+        EXPECT_TRUE(Engine::Debug::HasLine("PVE_GAME_FAILED"));
+        EXPECT_FALSE(Engine::Debug::HasLine("PVE_GAME_COMPLETED"));
+    }
+    // Nothing moves on after the result.
+    const std::string end = label();
+    backend.RunFrames(120);
+    EXPECT_EQ(label(), end);
+}
+
+}  // namespace
+}  // namespace KorvuTest
