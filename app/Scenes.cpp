@@ -7,6 +7,7 @@
 #include "cue/HintPrefabs.h"
 #include "engine/SceneRegistry.h"
 #include "game/location/LocationScenes.h"
+#include "game/match/PVEGameScene.h"
 #include "game/training/TrainingGameScene.h"
 
 namespace Korvu::App {
@@ -22,6 +23,7 @@ void RegisterScenes() {
     Game::Location::RegisterLocationScenes();
     AimCheckScene::Register();
     Game::TrainingGameScene::Register();
+    Game::PVEGameScene::Register();
 }
 
 const char* DefaultStartScene() { return Game::TrainingGameScene::kName; }
