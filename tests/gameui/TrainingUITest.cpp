@@ -131,6 +131,31 @@ TEST_F(TrainingUITest, NoticeAndPanelsFollowTheGameState) {
     EXPECT_EQ(manager().notice(), GameBaseUIManager::kSelectNotice);
 }
 
+// While editing, a ball tapped off the table lights its rack button; pressing that button puts
+// the ball back and the button goes dark again.
+TEST_F(TrainingUITest, RackButtonsFollowTheRackAndPutBallsBack) {
+    StartTraining();
+    ConfirmBreakPlacement();
+    Click("TrainingPanel/EditBallsButton");
+    ASSERT_TRUE(WaitLabel("Edit")) << game()->stateLabel();
+    ASSERT_TRUE(Widget("Rack")->activeInHierarchy());
+    auto* rack = manager().rack();
+    ASSERT_NE(rack, nullptr);
+    for (int i = 0; i < balls().count(); ++i) EXPECT_FALSE(rack->button(i)->interactable()) << i;
+
+    const int index = balls().ballsOnTable().front();
+    TapBall(index);
+    ASSERT_EQ(balls().ballsRack().size(), 1u);
+    ASSERT_EQ(balls().ballsRack().front(), index);
+    EXPECT_TRUE(rack->button(index)->interactable());
+
+    Click("Rack/Ball" + std::to_string(index));
+    EXPECT_TRUE(balls().ballsRack().empty());
+    EXPECT_EQ(balls().ballsOnTable().size(), 16u);
+    EXPECT_FALSE(rack->button(index)->interactable());
+    EXPECT_EQ(game()->currentState(), game()->EditBallsState());
+}
+
 TEST_F(TrainingUITest, OffsetAndTiltShowOnBothBalls) {
     StartTraining();
     ConfirmBreakPlacement();

@@ -1,10 +1,12 @@
 #include "ui/game/GameUIManagers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/BallsBase.h"
 #include "core/Core.h"
 #include "cue/CueBase.h"
 #include "engine/Camera.h"
@@ -16,6 +18,7 @@
 #include "game/location/LocationController.h"
 #include "game/training/TrainingGame.h"
 #include "shell/Settings.h"
+#include "shell/audio/SoundManager.h"
 #include "ui/controls/UILook.h"
 #include "ui/windows/WindowManager.h"
 
@@ -44,7 +47,17 @@ void SetActive(const Engine::ObjectRef<GameObject>& obj, bool active) {
 
 Button* Round(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position,
               const std::string& label, glm::vec4 colour = Look::kWalnutDeep) {
-    return Look::RoundButton(name, parent, anchor, position, kButton, label, colour);
+    Button* button = Look::RoundButton(name, parent, anchor, position, kButton, label, colour);
+    // Words longer than a symbol get a smaller font, so they stay on one line.
+    if (label.size() > 3)
+        if (Text* text = button->gameObject()->GetComponentInChildren<Text>())
+            text->setFontSize(std::min(text->fontSize(), kButton * 1.5f / static_cast<float>(label.size())));
+    return button;
+}
+
+GameCore::Balls::BallsBase* BallSet() {
+    GameBase* game = GameBase::instance();
+    return game && game->core() ? game->core()->balls() : nullptr;
 }
 
 }  // namespace
@@ -94,6 +107,40 @@ void OffsetBallController::SetOffsetPosition(glm::vec2 p) {
 glm::vec2 OffsetBallController::dotPosition() const {
     GameObject* dot = _dot.get();
     return dot ? glm::vec2(dot->transform().localPosition()) / _radius : glm::vec2(0.0f);
+}
+
+void RackController::Setup(std::vector<Button*> ballButtons) {
+    _ballButtons.clear();
+    for (size_t i = 0; i < ballButtons.size(); ++i) {
+        _ballButtons.emplace_back(ballButtons[i]);
+        const int index = static_cast<int>(i);
+        ballButtons[i]->onClick.Add([this, index] { OnBallButtonPressed(index); });
+    }
+    UpdateRack();
+}
+
+Button* RackController::button(int index) const {
+    return index >= 0 && index < static_cast<int>(_ballButtons.size()) ? _ballButtons[index].get() : nullptr;
+}
+
+void RackController::UpdateRack() {
+    GameCore::Balls::BallsBase* balls = BallSet();
+    for (size_t i = 0; i < _ballButtons.size(); ++i) {
+        Button* b = _ballButtons[i].get();
+        if (!b) continue;
+        bool racked = false;
+        if (balls)
+            for (int r : balls->ballsRack()) racked = racked || r == static_cast<int>(i);
+        b->setInteractable(racked);
+    }
+}
+
+void RackController::OnBallButtonPressed(int index) {
+    GameCore::Balls::BallsBase* balls = BallSet();
+    if (!balls || index < 0 || index >= static_cast<int>(balls->list().size())) return;
+    Managers::SoundManager::BallsPlaced();
+    balls->PutonBall(index);
+    if (Button* b = button(index)) b->setInteractable(false);
 }
 
 // ---- Base manager ----
@@ -341,6 +388,7 @@ void GameBaseUIManager::OnViewModePressed() {
     if (!_game) return;
     if (!Managers::Settings::viewOnceChanged()) Managers::Settings::setViewOnceChanged(true);
     SetActive(_viewModeAnimationPanel, false);
+    Managers::SoundManager::BackButonPressed();
     Engine::Debug::Log("2D MODE");
     const bool top = !_game->topViewIsActive();
     _game->setTopViewIsActive(top);
@@ -357,21 +405,27 @@ void GameBaseUIManager::OnHintsButton() {
 }
 
 void GameBaseUIManager::OnCueballPlaced() {
+    Managers::SoundManager::Click();
     if (_game) _game->OnCuebalPlaced();
 }
 void GameBaseUIManager::OnCueballResetPosition() {
+    Managers::SoundManager::Click();
     if (_game) _game->OnResetCueballPosition();
 }
 void GameBaseUIManager::OnOffsetModeToggle() {
+    Managers::SoundManager::Click();
     if (_game) _game->OnOffsetModeToggle();
 }
 void GameBaseUIManager::OnOffsetReset() {
+    Managers::SoundManager::Click();
     if (_game) _game->OnOffsetReset();
 }
 void GameBaseUIManager::OnTiltModeToggle() {
+    Managers::SoundManager::Click();
     if (_game) _game->OnTiltModeToggle();
 }
 void GameBaseUIManager::OnResetTilt() {
+    Managers::SoundManager::Click();
     if (_game) _game->OnTiltReset();
 }
 void GameBaseUIManager::OnChalkUsed() {
@@ -413,6 +467,22 @@ void TrainingGameUIManager::Build() {
                       Look::kWalnutDeep)
         ->onClick.Add([this] { OnEditBallsCancel(); });
     edit->SetActive(false);
+
+    // The rack along the bottom edge, shown while editing: 16 ball buttons.
+    constexpr int kRackBalls = 16;
+    constexpr float kBall = 96.0f;
+    GameObject* rack = Look::Widget("Rack", root, {0.5f, 0.0f}, {0.0f, 250.0f}, {kRackBalls * kBall + 40.0f, kBall + 30.0f});
+    Look::Fill(rack, Look::kWalnut, Look::kPill, true);
+    std::vector<Button*> ballButtons;
+    for (int i = 0; i < kRackBalls; ++i) {
+        const float x = (static_cast<float>(i) - (kRackBalls - 1) * 0.5f) * kBall;
+        ballButtons.push_back(Look::RoundButton("Ball" + std::to_string(i), rack, {0.5f, 0.5f}, {x, 0.0f}, kBall - 8.0f,
+                                                i == 0 ? "" : std::to_string(i), i == 0 ? Look::kCream : Look::kAmber));
+    }
+    _rack = rack;
+    _rackController = rack->AddComponent<RackController>();
+    _rackController->Setup(ballButtons);
+    rack->SetActive(false);
     SetTimeBacksCount(TrainingGame::TIME_BACKS_LIMIT);
     SetTimeBackEnabled(false);
     SetEditBallsButtonEnabled(false);
@@ -427,11 +497,14 @@ void TrainingGameUIManager::EnterState(State state) {
     GameBaseUIManager::EnterState(state);
     if (state == State::Idle) {
         SetActive(_editBallsStatePanel, false);
+        SetActive(_rack, false);
         SetEditBallsButtonEnabled(false);
     } else if (state == State::Aiming) {
         SetEditBallsButtonEnabled(true);
     } else if (state == State::EditBalls) {
         SetActive(_editBallsStatePanel, true);
+        SetActive(_rack, true);
+        UpdateRack();
         SetEditBallsButtonEnabled(false);
     }
 }
@@ -442,6 +515,7 @@ void TrainingGameUIManager::ExitState(State state) {
         SetEditBallsButtonEnabled(false);
     } else if (state == State::EditBalls) {
         SetActive(_editBallsStatePanel, false);
+        SetActive(_rack, false);
         SetEditBallsButtonEnabled(true);
     }
 }
@@ -463,24 +537,32 @@ const std::string& TrainingGameUIManager::timeBacksText() const {
     return t ? t->text() : kEmpty;
 }
 
-void TrainingGameUIManager::UpdateRack() {}
+void TrainingGameUIManager::UpdateRack() {
+    if (_rackController) _rackController->UpdateRack();
+}
 
 void TrainingGameUIManager::OnRerack() {
     if (_trainingGame) _trainingGame->Rerack();
 }
 void TrainingGameUIManager::OnEditBalls() {
+    Managers::SoundManager::Click();
     if (_trainingGame) _trainingGame->EditBalls();
 }
 void TrainingGameUIManager::OnEditBallsDone() {
+    Managers::SoundManager::Click();
     if (_trainingGame) _trainingGame->EditBallsDone();
 }
 void TrainingGameUIManager::OnEditBallsCancel() {
+    Managers::SoundManager::Click();
     if (_trainingGame) _trainingGame->EditBallsCancel();
 }
 
 void TrainingGameUIManager::OnTimeBack() {
     if (!_trainingGame) return;
-    if (_trainingGame->TimeBack()) return;
+    if (_trainingGame->TimeBack()) {
+        Managers::SoundManager::TimeBack();
+        return;
+    }
     Engine::Debug::Log("Отмены закончились");
     if (Managers::WindowManager::instance()) Managers::WindowManager::ShowAddTimebacksWindow();
 }

@@ -6,6 +6,7 @@
 // ball editing.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -65,6 +66,19 @@ public:
 private:
     Engine::ObjectRef<Engine::GameObject> _dot;
     float _radius = 1.0f;
+};
+
+// The training rack: one button per ball, pressable while that ball lies in the rack.
+class RackController : public Engine::Behaviour {
+public:
+    void Setup(std::vector<Engine::Button*> ballButtons);
+    void UpdateRack();
+    // Puts ball `index` back on the table at a free place.
+    void OnBallButtonPressed(int index);
+    Engine::Button* button(int index) const;
+
+private:
+    std::vector<Engine::ObjectRef<Engine::Button>> _ballButtons;
 };
 
 class GameBaseUIManager : public Engine::Behaviour, public GameUIView {
@@ -156,6 +170,7 @@ public:
     void OnTimeBack();
 
     Engine::Button* timeBackButton() const { return _timeBackButton.get(); }
+    RackController* rack() const { return _rackController.get(); }
     const std::string& timeBacksText() const;
 
 protected:
@@ -166,7 +181,8 @@ protected:
 private:
     void SetEditBallsButtonEnabled(bool enabled);
     TrainingGame* _trainingGame = nullptr;
-    Engine::ObjectRef<Engine::GameObject> _trainingPanel, _editBallsStatePanel;
+    Engine::ObjectRef<Engine::GameObject> _trainingPanel, _editBallsStatePanel, _rack;
+    Engine::ObjectRef<RackController> _rackController;
     Engine::ObjectRef<Engine::Button> _timeBackButton, _editBallsButton, _rerackButton;
     Engine::ObjectRef<Engine::Text> _timeBacksText;
 };
