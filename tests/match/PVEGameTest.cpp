@@ -123,23 +123,43 @@ TEST_F(PVEGameTest, HumanKeepsTheTurnAfterAPotAndLosesItAfterAMiss) {
     ASSERT_TRUE(game()->decision().has_value());
 }
 
-TEST_F(PVEGameTest, ComputerStrikesThroughTheCoreAndTheShotIsJudged) {
-    StartMatch(1);
+TEST_F(PVEGameTest, ComputerPotsThroughTheCoreAndKeepsTheTurn) {
+    // The hardest computer never misses on purpose.
+    StartMatch(1, 3);
+    // Laid out while the camera moves to the overview, before the computer decides.
+    const auto& pocket = humanBrain->pocketInfo()[4];
+    const glm::vec3 T = pocket.aimingPosition + 300.0f * pocket.direction;
+    const glm::vec3 C = T + (2 * R + 400.0f) * pocket.direction;
+    Layout({{0, {C.x, C.z}}, {1, {T.x, T.z}}, {2, {0.0f, -600.0f}}, {3, {300.0f, -600.0f}}});
     ASSERT_TRUE(backend.RunUntil([this] { return game()->decision().has_value(); }, 600)) << label();
+    EXPECT_TRUE(game()->lastShotResultShouldBe());
+    const AIDecision d = *game()->decision();
+    EXPECT_EQ(d.cueballID, 0);
+    EXPECT_EQ(d.declaredBall, 1);
+    EXPECT_FALSE(d.safety);
+    // The arrows mark the declared ball and pocket, lifted above the cloth.
+    ASSERT_NE(game()->arrow1, nullptr);
+    EXPECT_TRUE(game()->arrow1->activeSelf());
+    EXPECT_TRUE(game()->arrow2->activeSelf());
+    const glm::vec3 a1 = game()->arrow1->transform().position();
+    EXPECT_NEAR(a1.x, T.x * 0.001f, 1e-3f);
+    EXPECT_NEAR(a1.y, R * 0.001f + 0.2f, 1e-3f);
+    EXPECT_NEAR(a1.z, T.z * 0.001f, 1e-3f);
+
     ASSERT_FALSE(core().action());
     ASSERT_TRUE(backend.RunUntil([this] { return core().action(); }, 600)) << "no strike";
     EXPECT_FALSE(game()->decision().has_value());
+    EXPECT_FALSE(game()->arrow1->activeSelf());
     ASSERT_TRUE(backend.RunUntil([this] { return stops > 0; }, 60 * 60)) << "the balls never stopped";
+
     EXPECT_FALSE(game()->rules()->firstHit());
-    EXPECT_TRUE(Engine::Debug::HasLine("Process rules") || Engine::Debug::HasLineContaining("Process rules"));
-    // The next turn is set up: the human's, or the computer's again.
-    ASSERT_TRUE(backend.RunUntil(
-        [this] { return label() == "Aiming" || label() == "Take Bueball" || game()->decision().has_value(); }, 1200))
-        << label();
-    if (game()->rules()->myTurn())
-        EXPECT_NE(label(), "Spectate");
-    else
-        EXPECT_TRUE(game()->decision().has_value());
+    EXPECT_FALSE(game()->rules()->foul());
+    EXPECT_EQ(balls().ball(1).state(), BallBase::RACK);
+    EXPECT_EQ(score(1), 1);
+    EXPECT_FALSE(game()->rules()->myTurn());
+    // The computer plays on: a new decision, the cue over it again.
+    ASSERT_TRUE(backend.RunUntil([this] { return game()->decision().has_value(); }, 1200)) << label();
+    EXPECT_EQ(label(), "Spectate");
 }
 
 TEST_F(PVEGameTest, AWholeMatchEndsWithTheResultWindowAndEvent) {
