@@ -131,6 +131,36 @@ TEST_F(TrainingUITest, NoticeAndPanelsFollowTheGameState) {
     EXPECT_EQ(manager().notice(), GameBaseUIManager::kSelectNotice);
 }
 
+// The placement's Done button starts the aim; the view button flips the top view both ways and
+// its label offers the other view.
+TEST_F(TrainingUITest, DoneAndViewButtonsReachTheGame) {
+    StartTraining();
+    Click("DragStatePanel/CueballDragDoneButton");
+    ASSERT_TRUE(WaitLabel("Aiming")) << game()->stateLabel();
+
+    auto viewLabel = [&] { return Widget("Camera2DButton/Label")->GetComponent<Engine::Text>()->text(); };
+    const bool startTop = game()->topViewIsActive();
+    for (bool expectTop : {!startTop, startTop}) {
+        SCOPED_TRACE(expectTop);
+        Click("Camera2DButton");
+        EXPECT_EQ(game()->topViewIsActive(), expectTop);
+        EXPECT_EQ(Managers::Settings::topViewActive(), expectTop);
+        EXPECT_EQ(viewLabel(), expectTop ? "3D" : "2D");
+        EXPECT_TRUE(Managers::Settings::viewOnceChanged());
+        EXPECT_EQ(game()->currentState(), game()->AimingState());
+    }
+}
+
+// Top view saved in the settings: the game starts in it, the button offers 3D, and the player
+// still counts as never having switched the view.
+TEST_F(TrainingUITest, SavedTopViewStartsTopWithoutCountingAsASwitch) {
+    Managers::Settings::setTopViewActive(true);
+    StartTraining();
+    EXPECT_TRUE(game()->topViewIsActive());
+    EXPECT_EQ(Widget("Camera2DButton/Label")->GetComponent<Engine::Text>()->text(), "3D");
+    EXPECT_FALSE(Managers::Settings::viewOnceChanged());
+}
+
 // While editing, a ball tapped off the table lights its rack button; pressing that button puts
 // the ball back and the button goes dark again.
 TEST_F(TrainingUITest, RackButtonsFollowTheRackAndPutBallsBack) {

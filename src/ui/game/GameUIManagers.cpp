@@ -357,7 +357,8 @@ void GameBaseUIManager::Lose() {
 }
 
 void GameBaseUIManager::ForceTopView() {
-    if (_game && !_game->topViewIsActive()) OnViewModePressed();
+    if (Text* label = _viewModeLabel.get()) label->setText("3D");
+    if (_game && !_game->topViewIsActive()) On2DModeToggle();
 }
 
 void GameBaseUIManager::ShowViewModeHint() { SetActive(_viewModeAnimationPanel, !Managers::Settings::viewOnceChanged()); }
@@ -388,6 +389,11 @@ void GameBaseUIManager::OnViewModePressed() {
     if (!_game) return;
     if (!Managers::Settings::viewOnceChanged()) Managers::Settings::setViewOnceChanged(true);
     SetActive(_viewModeAnimationPanel, false);
+    On2DModeToggle();
+}
+
+void GameBaseUIManager::On2DModeToggle() {
+    if (!_game) return;
     Managers::SoundManager::BackButonPressed();
     Engine::Debug::Log("2D MODE");
     const bool top = !_game->topViewIsActive();

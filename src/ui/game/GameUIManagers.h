@@ -115,6 +115,8 @@ public:
     // Button handlers.
     void OnCuePowerPressed();
     void OnViewModePressed();
+    // Flips between the 3D and the top view.
+    void On2DModeToggle();
     void OnShowMenu();
     void OnHintsButton();
     void OnCueballPlaced();
