@@ -192,6 +192,7 @@ Gl3dPass::GpuMesh* Gl3dPass::Upload(const std::shared_ptr<Mesh>& mesh) {
     const Bounds bounds = mesh->bounds();
     g.centre = bounds.center();
     g.radius = glm::length(bounds.size()) * 0.5f;
+    g.halfSize = bounds.size() * 0.5f;
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
@@ -351,12 +352,27 @@ namespace {
 
 // Whether a point or spot light can add anything inside the sphere: the shader's light is zero
 // from its range on, and outside a spot's outer cone.
-bool Reaches(const glm::vec4& pos, const glm::vec4& dir, float cosHalf, const glm::vec3& centre, float radius) {
+// A mesh's bounds in the world: the centre and, per world axis, how far the box reaches from it.
+struct WorldBox {
+    glm::vec3 centre;
+    glm::vec3 halfAxes;
+};
+
+bool Reaches(const glm::vec4& pos, const glm::vec4& dir, float cosHalf, const WorldBox& box, const glm::vec3& centre,
+             float radius) {
     if (pos.w < 0.5f) return true;
     const glm::vec3 d = centre - glm::vec3(pos);
     const float dist = glm::length(d);
     if (dist - radius >= dir.w) return false;
-    if (pos.w < 1.5f || dist <= radius) return true;
+    if (pos.w < 1.5f) return true;
+    // A cone narrower than a half space lies wholly in front of its apex: a box behind that
+    // plane (a ceiling over a hanging lamp) gets nothing.
+    if (cosHalf > 0.0f) {
+        const float ahead = glm::dot(box.centre - glm::vec3(pos), glm::vec3(dir));
+        const float reach = glm::dot(box.halfAxes, glm::abs(glm::vec3(dir)));
+        if (ahead + reach <= 0.0f) return false;
+    }
+    if (dist <= radius) return true;
     // Sphere against cone: the angle to the centre less the angle the sphere takes up.
     const float cosToCentre = glm::dot(d, glm::vec3(dir)) / dist;
     const float sinToCentre = std::sqrt(std::max(0.0f, 1.0f - cosToCentre * cosToCentre));
@@ -375,10 +391,13 @@ void Gl3dPass::SetLights(const DrawItem& item) {
     const glm::vec3 centre = glm::vec3(item.model * glm::vec4(item.gpu->centre, 1.0f));
     // A little slack for the rounding between this test and the shader's.
     const float radius = item.gpu->radius * scale * 1.001f + 1e-3f;
+    WorldBox box{centre, glm::vec3(0.0f)};
+    for (int axis = 0; axis < 3; ++axis) box.halfAxes += glm::abs(basis[axis] * item.gpu->halfSize[axis]);
+    box.halfAxes = box.halfAxes * 1.001f + glm::vec3(1e-3f);
     uint32_t used = 0;
     for (size_t i = 0; i < m_lights.size(); ++i) {
         const SceneLight& l = m_lights[i];
-        if (Reaches(l.pos, l.dir, l.cosHalf, centre, radius)) used |= 1u << i;
+        if (Reaches(l.pos, l.dir, l.cosHalf, box, centre, radius)) used |= 1u << i;
     }
     if (used == m_boundLights) return;
     m_boundLights = used;

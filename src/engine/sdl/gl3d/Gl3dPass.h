@@ -52,6 +52,7 @@ private:
         int indexCount = 0;
         glm::vec3 centre{0.0f};  // of the mesh's bounds
         float radius = 0.0f;     // of the sphere round the bounds
+        glm::vec3 halfSize{0.0f};  // of the bounds
     };
     struct SceneLight {
         glm::vec4 pos, dir, colour, cone;  // as the shader takes them
