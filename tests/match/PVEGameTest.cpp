@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <glm/gtc/constants.hpp>
+
 #include "MatchFixture.h"
 #include "game/match/TurnBasedGame.h"
 
@@ -162,7 +164,64 @@ TEST_F(PVEGameTest, ComputerPotsThroughTheCoreAndKeepsTheTurn) {
     EXPECT_EQ(label(), "Spectate");
 }
 
-TEST_F(PVEGameTest, AWholeMatchEndsWithTheResultWindowAndEvent) {
+TEST_F(PVEGameTest, AfterTheHumansFoulTheComputerTakesABallThenShootsWithoutACameraMove) {
+    StartMatch(0);
+    ASSERT_TRUE(WaitLabel("Drag")) << label();
+    TapBall(balls().cueballIndex());
+    ASSERT_TRUE(WaitLabel("Aiming")) << label();
+    Layout({{0, {0.0f, -900.0f}}, {1, {0.0f, 600.0f}}, {2, {300.0f, 600.0f}}});
+    // A soft stroke away from every ball: a foul at the break.
+    auto& cue = *core().cue();
+    cue.PlacePivotInKorvuUnits(balls().cueballPositionInKorvuUnits());
+    cue.setPan(glm::half_pi<float>());  // the cue on the +z side: the ball runs to -z
+    cue.setDistance(cue.instance().shootDistance());
+    game()->Hit(0.2f);
+    ASSERT_TRUE(backend.RunUntil([&] { return stops > 0; }, 60 * 60));
+    EXPECT_TRUE(game()->rules()->foul());
+    EXPECT_FALSE(game()->rules()->myTurn());
+    EXPECT_EQ(score(1), 1);
+
+    std::vector<std::string> labels;
+    ASSERT_TRUE(backend.RunUntil(
+        [&] {
+            if (labels.empty() || labels.back() != label()) labels.push_back(label());
+            return game()->decision().has_value();
+        },
+        1200))
+        << label();
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), "Foul");
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "Around"), 0);
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "To Around"), 0);
+    EXPECT_TRUE(Engine::Debug::HasLineContaining("AI решил убрать шар номер"));
+    EXPECT_EQ(balls().ballsOnTable().size(), 2u);
+    EXPECT_EQ(label(), "Spectate");
+}
+
+TEST_F(PVEGameTest, AfterTheComputersFoulTheHumanTakesABallThenAims) {
+    // At the easiest level and 0:0 the computer breaks to miss; with three balls left that is a foul.
+    StartMatch(1, 0);
+    Layout({{0, {0.0f, -900.0f}}, {1, {0.0f, 600.0f}}, {2, {300.0f, 600.0f}}});
+    ASSERT_TRUE(backend.RunUntil([&] { return stops > 0; }, 60 * 60)) << label();
+    EXPECT_FALSE(game()->lastShotResultShouldBe());
+    ASSERT_TRUE(game()->rules()->foul());
+    EXPECT_TRUE(game()->rules()->myTurn());
+    ASSERT_TRUE(WaitLabel("Take Bueball")) << label();
+    EXPECT_NE(std::find(ui.calls.begin(), ui.calls.end(), "TakeBall"), ui.calls.end());
+    const std::vector<int> on = balls().ballsOnTable();
+    const int taken = on.back() == balls().cueballIndex() ? on.front() : on.back();
+    TapBall(taken);
+    ASSERT_TRUE(WaitLabel("Aiming")) << label();
+    EXPECT_EQ(balls().ball(taken).state(), BallBase::RACK);
+    EXPECT_EQ(ui.playerScore, 1);
+}
+
+// The human either plays to pot or plays to miss against the hardest computer; a human who
+// always misses must lose.
+class WholeMatchTest : public MatchFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WholeMatchTest, EndsWithTheResultWindowAndEvent) {
+    const bool humanPots = GetParam();
     StartMatch(0, 3);
     bool ended = false;
     for (int turn = 0; turn < 80 && !ended; ++turn) {
@@ -180,12 +239,15 @@ TEST_F(PVEGameTest, AWholeMatchEndsWithTheResultWindowAndEvent) {
             backend.RunFrames(2);
         } else {
             const bool first = game()->rules()->firstHit();
-            HumanShot(first ? std::vector<int>{0} : balls().ballsOnTable(), true, first ? 0.6f : -1.0f);
+            HumanShot(first ? std::vector<int>{0} : balls().ballsOnTable(), humanPots, first ? 0.6f : -1.0f);
         }
     }
     ASSERT_TRUE(ended) << "the match never ended; score " << score(0) << ":" << score(1);
     const int p = score(0), c = score(1);
     EXPECT_TRUE(game()->rules()->gameOver());
+    if (!humanPots) {
+        EXPECT_LT(p, c);
+    }
     EXPECT_GE(std::max(p, c), 8);
     if (p > c) {
         EXPECT_EQ(label(), "Win");
@@ -202,6 +264,9 @@ TEST_F(PVEGameTest, AWholeMatchEndsWithTheResultWindowAndEvent) {
     backend.RunFrames(120);
     EXPECT_EQ(label(), end);
 }
+
+INSTANTIATE_TEST_SUITE_P(HumanPlays, WholeMatchTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "ToPot" : "ToMiss"; });
 
 }  // namespace
 }  // namespace KorvuTest
