@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,8 @@
 #include "game/match/MatchUIView.h"
 #include "game/match/PVEGame.h"
 #include "game/match/PVEGameScene.h"
+#include "shell/AnalyticsAdapters.h"
+#include "shell/AnalyticsManager.h"
 #include "shell/Settings.h"
 
 namespace KorvuTest {
@@ -75,6 +78,7 @@ protected:
         Engine::Application::SetMobilePlatform(false);
         Engine::Screen::SetSize(1280, 720);
         Managers::Settings::ResetToDefaults();
+        Analytics::AnalyticsManager::ResetAdapters();
         Managers::Settings::setTopViewActive(false);
         Managers::Settings::setCueballAutoSelect(true);
         GameCore::Balls::CorePrefabs::Register();
@@ -170,6 +174,18 @@ protected:
         const int before = stops;
         game()->Hit(power >= 0.0f ? power : humanDecision.power);
         ASSERT_TRUE(backend.RunUntil([&] { return stops > before; }, 60 * 60)) << "the balls never stopped";
+    }
+
+    // The integer parameter `name` of the last queued back-end event `event`; nullopt when none.
+    static std::optional<int> EventParameter(const std::string& event, const std::string& name) {
+        const auto& queue = Analytics::FirebaseAnalyticsController::instance().eventsQueue();
+        for (auto it = queue.rbegin(); it != queue.rend(); ++it) {
+            if (it->eventName != event || !it->parameters) continue;
+            for (const auto& p : *it->parameters)
+                if (p.name == name && std::holds_alternative<int>(p.value)) return std::get<int>(p.value);
+            return std::nullopt;
+        }
+        return std::nullopt;
     }
 
     int score(int id) const { return game()->rules()->GetScore(id); }

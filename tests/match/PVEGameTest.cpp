@@ -148,6 +148,14 @@ TEST_F(PVEGameTest, ComputerPotsThroughTheCoreAndKeepsTheTurn) {
     EXPECT_NEAR(a1.y, R * 0.001f + 0.2f, 1e-3f);
     EXPECT_NEAR(a1.z, T.z * 0.001f, 1e-3f);
 
+    // The arrows' graphics are hidden in the top view only.
+    Engine::GameObject* graphic = game()->arrow1->GetChild(0);
+    ASSERT_NE(graphic, nullptr);
+    game()->setTopViewIsActive(true);
+    EXPECT_FALSE(graphic->activeSelf());
+    game()->setTopViewIsActive(false);
+    EXPECT_TRUE(graphic->activeSelf());
+
     ASSERT_FALSE(core().action());
     ASSERT_TRUE(backend.RunUntil([this] { return core().action(); }, 600)) << "no strike";
     EXPECT_FALSE(game()->decision().has_value());
@@ -159,6 +167,7 @@ TEST_F(PVEGameTest, ComputerPotsThroughTheCoreAndKeepsTheTurn) {
     EXPECT_EQ(balls().ball(1).state(), BallBase::RACK);
     EXPECT_EQ(score(1), 1);
     EXPECT_FALSE(game()->rules()->myTurn());
+    EXPECT_EQ(game()->AIMissCounter(), 0);
     // The computer plays on: a new decision, the cue over it again.
     ASSERT_TRUE(backend.RunUntil([this] { return game()->decision().has_value(); }, 1200)) << label();
     EXPECT_EQ(label(), "Spectate");
@@ -214,6 +223,8 @@ TEST_F(PVEGameTest, AfterTheComputersFoulTheHumanTakesABallThenAims) {
     ASSERT_TRUE(WaitLabel("Aiming")) << label();
     EXPECT_EQ(balls().ball(taken).state(), BallBase::RACK);
     EXPECT_EQ(ui.playerScore, 1);
+    // The computer's miss is counted once the turn is the human's.
+    EXPECT_EQ(game()->AIMissCounter(), 1);
 }
 
 // The human either plays to pot or plays to miss against the hardest computer; a human who
@@ -249,6 +260,11 @@ TEST_P(WholeMatchTest, EndsWithTheResultWindowAndEvent) {
         EXPECT_LT(p, c);
     }
     EXPECT_GE(std::max(p, c), 8);
+    const char* event = p > c ? "PVE_GAME_COMPLETED" : "PVE_GAME_FAILED";
+    EXPECT_EQ(EventParameter(event, "PlayerScore"), p);
+    EXPECT_EQ(EventParameter(event, "AIScore"), c);
+    EXPECT_EQ(EventParameter(event, "Difficulty"), 3);
+    EXPECT_EQ(EventParameter("PVE_GAME_STARTED", "PlayerScore"), 0);
     if (p > c) {
         EXPECT_EQ(label(), "Win");
         EXPECT_EQ(ui.stars, Game::TurnBasedGame::StarsForLead(p - c));
