@@ -27,7 +27,9 @@ protected:
     }
 
     Engine::GameObject* Widget(const std::string& path) const {
-        return Engine::Canvas::FindWidget(std::string(GameBaseUIManager::kCanvasName) + "/" + path);
+        Engine::GameObject* obj = manager().root()->FindChild(path);
+        EXPECT_NE(obj, nullptr) << path;
+        return obj;
     }
 
     // A mouse click at the middle of the button, through the event system.
@@ -159,6 +161,35 @@ TEST_F(TrainingUITest, SavedTopViewStartsTopWithoutCountingAsASwitch) {
     EXPECT_TRUE(game()->topViewIsActive());
     EXPECT_EQ(Widget("Camera2DButton/Label")->GetComponent<Engine::Text>()->text(), "3D");
     EXPECT_FALSE(Managers::Settings::viewOnceChanged());
+}
+
+// The hints button is pressable only when the launch offers aiming hints.
+TEST_F(TrainingUITest, HintsButtonIsOffWithoutAimingHints) {
+    Game::LastGameInfo::InitNewGame(std::make_shared<Game::TrainingGameLaunchData>(false));
+    StartTraining();
+    EXPECT_FALSE(Widget("HintsButton")->GetComponent<Engine::Button>()->interactable());
+}
+
+// A chosen mode shows on the button and only its own notice is up; none is up at start.
+TEST_F(TrainingUITest, HintsButtonShowsTheMode) {
+    StartTraining();
+    EXPECT_TRUE(Widget("HintsButton")->GetComponent<Engine::Button>()->interactable());
+    EXPECT_EQ(Widget("HintsButton/Label")->GetComponent<Engine::Text>()->text(), "X1");
+    for (const char* panel : {"AimingHintsX0Panel", "AimingHintsX1Panel", "AimingHintsX2Panel"})
+        EXPECT_FALSE(Widget(panel)->activeSelf()) << panel;
+    using GameCore::Hints::HintMode;
+    struct Case {
+        HintMode mode;
+        const char* label;
+        const char* shown;
+    };
+    for (const Case& c : {Case{HintMode::X2, "X2", "AimingHintsX2Panel"}, Case{HintMode::X0, "X0", "AimingHintsX0Panel"}}) {
+        SCOPED_TRACE(c.label);
+        manager().SetHintMode(c.mode, false);
+        EXPECT_EQ(Widget("HintsButton/Label")->GetComponent<Engine::Text>()->text(), c.label);
+        for (const char* panel : {"AimingHintsX0Panel", "AimingHintsX1Panel", "AimingHintsX2Panel"})
+            EXPECT_EQ(Widget(panel)->activeSelf(), std::string(panel) == c.shown) << panel;
+    }
 }
 
 // While editing, a ball tapped off the table lights its rack button; pressing that button puts

@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
+#include "game/LastGameInfo.h"
 #include "game/base/GameBase.h"
 #include "game/location/LocationController.h"
 #include "game/training/TrainingGame.h"
@@ -191,7 +192,19 @@ void GameBaseUIManager::Build() {
     Button* view = Round("Camera2DButton", root, {1.0f, 1.0f}, {-110.0f, -110.0f}, "2D");
     view->onClick.Add([this] { OnViewModePressed(); });
     _viewModeLabel = view->gameObject()->GetComponentInChildren<Text>();
-    Round("HintsButton", root, {1.0f, 1.0f}, {-290.0f, -110.0f}, "?")->onClick.Add([this] { OnHintsButton(); });
+    Button* hints = Round("HintsButton", root, {1.0f, 1.0f}, {-290.0f, -110.0f}, "X1");
+    hints->onClick.Add([this] { OnHintsButton(); });
+    _hintsButton = hints;
+    _hintsLabel = hints->gameObject()->GetComponentInChildren<Text>();
+    const char* hintNames[3] = {"AimingHintsX0Panel", "AimingHintsX1Panel", "AimingHintsX2Panel"};
+    const char* hintTexts[3] = {"Aiming line off", "Aiming line on", "Long aiming line"};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* panel = Look::Widget(hintNames[i], root, {1.0f, 1.0f}, {-290.0f, -250.0f}, {360.0f, 70.0f});
+        Look::Fill(panel, {0.0f, 0.0f, 0.0f, 0.45f}, Look::kPill);
+        Look::Label(Look::Stretched("Text", panel), hintTexts[i], 34.0f, true, Look::kGold);
+        panel->SetActive(false);
+        _aimingHintsPanels[i] = panel;
+    }
     GameObject* viewHint =
         Look::Widget("ViewModeAnimationPanel", root, {1.0f, 1.0f}, {-110.0f, -250.0f}, {220.0f, 70.0f});
     Look::Label(viewHint, "Top view", 34.0f, true, Look::kGold);
@@ -262,7 +275,11 @@ void GameBaseUIManager::Init() {
     _game = GameBase::instance();
     Build();
     if (GameObject* root = _root.get()) PutOnUILayer(root);
+    const auto& launch = LastGameInfo::launchData();
+    if (Button* hints = _hintsButton.get()) hints->setInteractable(launch && launch->aimingHintsAvailable);
+    for (auto& panel : _aimingHintsPanels) SetActive(panel, false);
     if (!Managers::Settings::viewOnceChanged()) SetActive(_viewModeAnimationPanel, true);
+    SetHintMode(GameCore::Hints::HintMode::X1, true);
     ChangeState(State::Idle);
 }
 
@@ -407,7 +424,16 @@ void GameBaseUIManager::OnShowMenu() {
 }
 
 void GameBaseUIManager::OnHintsButton() {
+    Managers::SoundManager::Click();
     if (Managers::WindowManager::instance()) Managers::WindowManager::HintsSelectWindow();
+}
+
+void GameBaseUIManager::SetHintMode(GameCore::Hints::HintMode mode, bool silent) {
+    using GameCore::Hints::HintMode;
+    const int index = mode == HintMode::X0 ? 0 : mode == HintMode::X1 ? 1 : 2;
+    if (Text* label = _hintsLabel.get()) label->setText("X" + std::to_string(index));
+    if (silent) return;
+    for (int i = 0; i < 3; ++i) SetActive(_aimingHintsPanels[i], i == index);
 }
 
 void GameBaseUIManager::OnCueballPlaced() {

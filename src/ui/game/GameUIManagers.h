@@ -13,6 +13,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
 #include "engine/PointerEvents.h"
+#include "core/Core.h"
 #include "engine/ui/Widgets.h"
 #include "game/base/GameUIView.h"
 
@@ -126,6 +127,8 @@ public:
     void OnTiltModeToggle();
     void OnResetTilt();
     void OnChalkUsed();
+    // The hints button shows the mode; unless silent, the mode's notice is shown alone.
+    void SetHintMode(GameCore::Hints::HintMode mode, bool silent);
 
     State state() const { return _state; }
     Engine::GameObject* root() const { return _root.get(); }
@@ -146,7 +149,9 @@ protected:
     Engine::ObjectRef<Engine::GameObject> _root;
     Engine::ObjectRef<Engine::GameObject> _aimingStatePanel, _dragStatePanel, _offsetStatePanel, _tiltStatePanel,
         _selectCueballPanel, _viewModeAnimationPanel;
-    Engine::ObjectRef<Engine::Text> _notice, _viewModeLabel;
+    Engine::ObjectRef<Engine::Text> _notice, _viewModeLabel, _hintsLabel;
+    Engine::ObjectRef<Engine::Button> _hintsButton;
+    Engine::ObjectRef<Engine::GameObject> _aimingHintsPanels[3];  // X0, X1, X2
     Engine::ObjectRef<PowerBarController> _powerBar;
     Engine::ObjectRef<OffsetBallController> _offsetBall, _offsetBallDisplay;
     Engine::ObjectRef<TiltBallController> _tiltBall, _tiltBallDisplay;
