@@ -83,6 +83,21 @@ TEST_F(TrainingUITest, PowerBarShowsTheValueAndFollowsThePullBack) {
     Frame(Engine::InputEvent::MouseUp(0));
 }
 
+// Pressing the bar itself starts the pull-back; a release strikes.
+TEST_F(TrainingUITest, PressingThePowerBarPullsTheCue) {
+    StartTraining();
+    ConfirmBreakPlacement();
+    pointer = Widget("AimingStatePanel/PowerBar")->GetComponent<Engine::Panel>()->rectTransform().screenRect().center();
+    Frame(Engine::InputEvent::MouseMove(pointer));
+    Frame(Engine::InputEvent::MouseDown(0));
+    pointer.y -= 80.0f;
+    Frame(Engine::InputEvent::MouseMove(pointer));
+    backend.RunFrames(2);
+    EXPECT_GT(PowerFill()->fillAmount(), 0.0f);
+    Frame(Engine::InputEvent::MouseUp(0));
+    EXPECT_TRUE(backend.RunUntil([&] { return core().action(); }, 120)) << game()->stateLabel();
+}
+
 TEST_F(TrainingUITest, TimeBackButtonRewindsAndCountsDown) {
     StartTraining();
     EXPECT_EQ(manager().timeBacksText(), "3");
