@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,30 @@ TEST_F(TrainingUITest, PressingThePowerBarPullsTheCue) {
     EXPECT_GT(PowerFill()->fillAmount(), 0.0f);
     Frame(Engine::InputEvent::MouseUp(0));
     EXPECT_TRUE(backend.RunUntil([&] { return core().action(); }, 120)) << game()->stateLabel();
+}
+
+// Pressing the wheel and dragging turns the aim slowly; the stripes scroll and the wheel ticks.
+TEST_F(TrainingUITest, PressingTheWheelTurnsTheAimAndTicks) {
+    StartTraining();
+    ConfirmBreakPlacement();
+    auto* stripes = Widget("AimingStatePanel/PrecieseWheel/Stripes")->GetComponent<Engine::RawImage>();
+    const float uvBefore = stripes->uvRect().y;
+    const glm::quat viewBefore = Engine::Camera::main()->gameObject()->transform().rotation();
+    pointer = Widget("AimingStatePanel/PrecieseWheel")->GetComponent<Engine::Panel>()->rectTransform().screenRect().center();
+    Frame(Engine::InputEvent::MouseMove(pointer));
+    Frame(Engine::InputEvent::MouseDown(0));
+    for (int i = 0; i < 20; ++i) {
+        pointer.y -= 10.0f;
+        Frame(Engine::InputEvent::MouseMove(pointer));
+    }
+    Frame(Engine::InputEvent::MouseUp(0));
+    EXPECT_NE(stripes->uvRect().y, uvBefore);
+    // Slow, but turned: more than a thousandth of a radian.
+    const float turn = 2.0f * std::acos(std::min(
+        1.0f, std::abs(glm::dot(Engine::Camera::main()->gameObject()->transform().rotation(), viewBefore))));
+    EXPECT_GT(turn, 1e-3f);
+    EXPECT_GT(audio.PlayCount("Audio/UI/wheel_tick.wav"), 0);
+    EXPECT_EQ(game()->currentState(), game()->AimingState());
 }
 
 TEST_F(TrainingUITest, TimeBackButtonRewindsAndCountsDown) {

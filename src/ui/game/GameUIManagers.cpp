@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/BallsBase.h"
+#include "controller/PlayerController.h"
 #include "core/Core.h"
 #include "cue/CueBase.h"
 #include "engine/Camera.h"
@@ -81,6 +82,23 @@ void PowerBarController::SetValue(float value) {
 
 void PowerBarController::OnPointerDown(Engine::PointerEventData&) {
     if (_manager) _manager->OnCuePowerPressed();
+}
+
+void PrecieseWheelController::Setup(GameBaseUIManager* manager, Engine::RawImage* stripes) {
+    _manager = manager;
+    _stripes = stripes;
+}
+
+void PrecieseWheelController::MoveStripes(float dy) {
+    if (Engine::RawImage* stripes = _stripes.get()) {
+        glm::vec4 uv = stripes->uvRect();
+        uv.y += dy;
+        stripes->setUvRect(uv);
+    }
+}
+
+void PrecieseWheelController::OnPointerDown(Engine::PointerEventData&) {
+    if (_manager) _manager->OnPrecieseAimingPressed();
 }
 
 void TiltBallController::Setup(GameObject* cueIcon, Text* angleText) {
@@ -228,6 +246,15 @@ void GameBaseUIManager::Build() {
         Look::Label(Look::Widget("PowerValue", bar, {0.5f, 1.0f}, {0.0f, 45.0f}, {200.0f, 60.0f}), "", 40.0f, true);
     _powerBar = bar->AddComponent<PowerBarController>();
     _powerBar->Setup(this, fill, percent);
+
+    GameObject* wheel = Look::Widget("PrecieseWheel", aiming, {1.0f, 0.5f}, {-270.0f, -60.0f}, {110.0f, 440.0f});
+    Look::Fill(wheel, Look::kWalnutDeep, Look::kRounded, true);
+    auto* stripes = Look::Stretched("Stripes", wheel, 10.0f)->AddComponent<Engine::RawImage>();
+    stripes->setColor({Look::kGold.r, Look::kGold.g, Look::kGold.b, 0.35f});
+    stripes->setRaycastTarget(false);
+    stripes->setUvRect({0.0f, 0.0f, 1.0f, 4.0f});
+    _wheel = wheel->AddComponent<PrecieseWheelController>();
+    _wheel->Setup(this, stripes);
 
     GameObject* controls = Look::Widget("CueballControlButtons", aiming, {0.0f, 0.0f}, {200.0f, 130.0f}, {360.0f, 170.0f});
     Button* offset = Round("OffsetButton", controls, {0.0f, 0.5f}, {80.0f, 0.0f}, "", Look::kFelt);
@@ -400,6 +427,20 @@ void GameBaseUIManager::OnCuePowerPressed() {
     // Only while aiming: the press starts the cue's pull-back, the controller does the drag.
     if (_state != State::Aiming || !_game || !_game->core()) return;
     if (auto* cue = _game->core()->cue()) cue->OnDown();
+}
+
+void GameBaseUIManager::OnPrecieseAimingPressed() {
+    if (_state != State::Aiming || !_game) return;
+    if (auto* controller = _game->playerController()) controller->Preciese();
+}
+
+void GameBaseUIManager::SetPrecieseWheelOffset(float dy) {
+    _wheelOffset += dy;
+    if (_wheelOffset > 0.2f || _wheelOffset < -0.2f) {
+        Managers::SoundManager::WheelTick();
+        _wheelOffset = 0.0f;
+    }
+    if (_wheel) _wheel->MoveStripes(dy);
 }
 
 void GameBaseUIManager::OnViewModePressed() {

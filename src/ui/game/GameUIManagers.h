@@ -45,6 +45,18 @@ private:
     float _value = 0.0f;
 };
 
+// Fine-aim wheel: a press switches fine aim on while aiming; the stripes scroll with the aim.
+class PrecieseWheelController : public Engine::Behaviour, public Engine::IPointerDownHandler {
+public:
+    void Setup(GameBaseUIManager* manager, Engine::RawImage* stripes);
+    void MoveStripes(float dy);
+    void OnPointerDown(Engine::PointerEventData& data) override;
+
+private:
+    GameBaseUIManager* _manager = nullptr;
+    Engine::ObjectRef<Engine::RawImage> _stripes;
+};
+
 // Cue elevation in degrees: the icon turns, the number shows the whole degrees.
 class TiltBallController : public Engine::Behaviour {
 public:
@@ -115,6 +127,8 @@ public:
 
     // Button handlers.
     void OnCuePowerPressed();
+    void OnPrecieseAimingPressed();
+    void SetPrecieseWheelOffset(float dy) override;
     void OnViewModePressed();
     // Flips between the 3D and the top view.
     void On2DModeToggle();
@@ -155,6 +169,8 @@ protected:
     Engine::ObjectRef<PowerBarController> _powerBar;
     Engine::ObjectRef<OffsetBallController> _offsetBall, _offsetBallDisplay;
     Engine::ObjectRef<TiltBallController> _tiltBall, _tiltBallDisplay;
+    Engine::ObjectRef<PrecieseWheelController> _wheel;
+    float _wheelOffset = 0.0f;  // wheel movement since the last tick sound
     State _state = State::None;
     bool _built = false;
 };
