@@ -6,6 +6,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include "MatchFixture.h"
+#include "ui/windows/WindowManager.h"
+#include "ui/windows/WindowsHost.h"
 #include "game/match/TurnBasedGame.h"
 
 namespace KorvuTest {
@@ -233,6 +235,7 @@ class WholeMatchTest : public MatchFixture, public ::testing::WithParamInterface
 
 TEST_P(WholeMatchTest, EndsWithTheResultWindowAndEvent) {
     const bool humanPots = GetParam();
+    ASSERT_NE(Managers::WindowManager::Create(true), nullptr);
     StartMatch(0, 3);
     bool ended = false;
     for (int turn = 0; turn < 80 && !ended; ++turn) {
@@ -275,6 +278,14 @@ TEST_P(WholeMatchTest, EndsWithTheResultWindowAndEvent) {
         EXPECT_TRUE(Engine::Debug::HasLine("PVE_GAME_FAILED"));
         EXPECT_FALSE(Engine::Debug::HasLine("PVE_GAME_COMPLETED"));
     }
+    // The result window is open and the windows see this match's score.
+    const std::vector<Engine::GameObject*> windows = Managers::WindowManager::OpenWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_NE(windows[0]->name().find(p > c ? "Success" : "Fail"), std::string::npos) << windows[0]->name();
+    const auto& host = UIControllers::WindowsHost::Get();
+    EXPECT_EQ(host.runningGame(), UIControllers::RunningGame::Match);
+    EXPECT_EQ(host.playerScore(), p);
+    EXPECT_EQ(host.AIScore(), c);
     // Nothing moves on after the result.
     const std::string end = label();
     backend.RunFrames(120);

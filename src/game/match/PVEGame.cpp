@@ -88,6 +88,7 @@ void PVEGame::InitCore() {
     _gameAI->DecisionDone.Add([this](AI::AIDecision d) { OnDecisionDone(d); });
     _gameAI->TakeBallDecisionDone.Add([this](int index) { OnDecisionTakeBallDone(index); });
 
+    InstallWindowsHost();
     // The breaker alternates from match to match.
     Settings::setPVEBreakerID(Settings::PVEBreakerID() == 0 ? 1 : 0);
     if (LocationController* location = LocationController::instance()) location->SetTableLampActive(false);

@@ -4,6 +4,7 @@
 #include "core/BallsBase.h"
 #include "engine/Log.h"
 #include "game/match/MatchUIView.h"
+#include "game/match/MatchWindowsHost.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/PlayerProgress.h"
 #include "shell/Settings.h"
@@ -21,6 +22,19 @@ void TurnBasedGame::InitGameBase() {
 }
 
 void TurnBasedGame::StartGame() { AllPlayersReady(); }
+
+void TurnBasedGame::InstallWindowsHost() {
+    _windowsHost = std::make_shared<MatchWindowsHost>(this);
+    UIControllers::WindowsHost::Install(_windowsHost);
+}
+
+void TurnBasedGame::OnDestroy() {
+    // Another scene may have installed its own host since.
+    if (_windowsHost && &UIControllers::WindowsHost::Get() == _windowsHost.get())
+        UIControllers::WindowsHost::Install(nullptr);
+    _windowsHost.reset();
+    GameBase::OnDestroy();
+}
 
 void TurnBasedGame::AllPlayersReady() {
     ChangeState(AroundState(), CallBackGameStateEntered([this] {

@@ -7,6 +7,7 @@
 
 #include "game/base/GameBase.h"
 #include "game/rules/RulesBase.h"
+#include "ui/windows/WindowsHost.h"
 
 namespace Korvu::Game {
 
@@ -30,9 +31,15 @@ public:
     static int StarsForLead(int lead);
 
     Rules::RulesBase* rules() const { return _rules.get(); }
+    // What the windows see of this match; installed at start-up, removed when the game goes.
+    UIControllers::WindowsHost* windowsHost() const { return _windowsHost.get(); }
     int playerID() const { return _playerID; }
 
 protected:
+    void OnDestroy() override;
+    // Makes the windows talk to this match.
+    void InstallWindowsHost();
+
     // The score to the match interface, when the interface is one.
     void ShowScore();
     int PlayerScore() const;
@@ -41,6 +48,7 @@ protected:
     std::unique_ptr<Rules::RulesBase> _rules;
     int _playerID = 0;
     int _opponentBallsInRowCounter = 0;
+    std::shared_ptr<UIControllers::WindowsHost> _windowsHost;
 };
 
 }  // namespace Korvu::Game
