@@ -233,6 +233,42 @@ TEST_F(TrainingUITest, HintsButtonShowsTheMode) {
     }
 }
 
+// The offset and tilt buttons open their mode with the confirm buttons, whose Done goes back
+// to aiming; the held key opens the same mode without them.
+TEST_F(TrainingUITest, ModeButtonsAndKeysOpenTheModePanels) {
+    StartTraining();
+    ConfirmBreakPlacement();
+    struct Case {
+        const char* button;
+        const char* panel;
+        const char* notice;
+        Engine::Key key;
+    };
+    for (const Case& c :
+         {Case{"AimingStatePanel/CueballControlButtons/OffsetButton", "OffsetStatePanel", GameBaseUIManager::kOffsetNotice,
+               Engine::Key::X},
+          Case{"AimingStatePanel/CueballControlButtons/TiltButton", "TiltStatePanel", GameBaseUIManager::kTiltNotice,
+               Engine::Key::Z}}) {
+        SCOPED_TRACE(c.panel);
+        Click(c.button);
+        EXPECT_TRUE(Widget(c.panel)->activeInHierarchy());
+        EXPECT_TRUE(Widget(std::string(c.panel) + "/ConfirmModeButtons")->activeInHierarchy());
+        EXPECT_FALSE(Widget("AimingStatePanel")->activeInHierarchy());
+        EXPECT_EQ(manager().notice(), c.notice);
+        Click(std::string(c.panel) + "/ConfirmModeButtons/DoneButton");
+        ASSERT_TRUE(WaitLabel("Aiming")) << game()->stateLabel();
+        EXPECT_FALSE(Widget(c.panel)->activeInHierarchy());
+        EXPECT_TRUE(Widget("AimingStatePanel")->activeInHierarchy());
+
+        Frame(Engine::InputEvent::KeyDown(c.key));
+        EXPECT_TRUE(Widget(c.panel)->activeInHierarchy());
+        EXPECT_FALSE(Widget(std::string(c.panel) + "/ConfirmModeButtons")->activeInHierarchy());
+        Frame(Engine::InputEvent::KeyUp(c.key));
+        ASSERT_TRUE(WaitLabel("Aiming")) << game()->stateLabel();
+        EXPECT_EQ(manager().notice(), GameBaseUIManager::kAimingNotice);
+    }
+}
+
 // While editing, a ball tapped off the table lights its rack button; pressing that button puts
 // the ball back and the button goes dark again.
 TEST_F(TrainingUITest, RackButtonsFollowTheRackAndPutBallsBack) {
