@@ -76,7 +76,33 @@ TEST(MatchDifficultyTest, WhetherTheComputerShouldPot) {
             << c.name;
 }
 
+TEST(MatchDifficultyTest, HardestAndUnknownDifficultiesAlwaysPot) {
+    for (int difficulty : {3, 4, -1})
+        for (int c = 0; c < 8; ++c)
+            for (int inRow = 0; inRow < 8; ++inRow)
+                EXPECT_TRUE(PVEGame::ShotShouldSucceed(PVEGame::DrawLimits(difficulty), 0, inRow, 0, c, false))
+                    << difficulty << " " << c << " " << inRow;
+}
+
 using PVEGameTest = MatchFixture;
+
+TEST_F(PVEGameTest, ASafetyDecisionShowsNoArrowsAndTheBreakIsStruckHard) {
+    StartMatch(0);
+    ASSERT_TRUE(WaitLabel("Drag")) << label();
+    AIDecision safety;
+    safety.cueballID = 0;
+    safety.safety = true;
+    safety.power = 0.1f;
+    game()->OnDecisionDone(safety);
+    EXPECT_TRUE(Engine::Debug::HasLineContaining("Отыгрыш!"));
+    EXPECT_FALSE(game()->arrow1->activeSelf());
+    EXPECT_FALSE(game()->arrow2->activeSelf());
+    EXPECT_EQ(label(), "Spectate");
+    ASSERT_TRUE(game()->decision().has_value());
+    EXPECT_GE(game()->decision()->power, 0.55f);
+    EXPECT_LE(game()->decision()->power, 0.62f);
+    ASSERT_TRUE(backend.RunUntil([this] { return core().action(); }, 600)) << "no strike";
+}
 
 TEST_F(PVEGameTest, TheBreakerAlternatesFromMatchToMatch) {
     // The human breaks from the break zone; the stored breaker is the computer's for the next match.
