@@ -7,6 +7,7 @@
 #include "engine/ui/Widgets.h"
 #include "gamebase/TrainingFixture.h"
 #include "ui/game/GameUIManagers.h"
+#include "ui/windows/WindowManager.h"
 
 namespace KorvuTest {
 namespace {
@@ -141,9 +142,14 @@ TEST_F(TrainingUITest, TimeBackButtonRewindsAndCountsDown) {
         EXPECT_EQ(Positions(), beforeShot);
         ASSERT_TRUE(WaitLabel("Aiming"));
     }
-    // None left: nothing rewinds and the player is told.
+    // None left: nothing rewinds, the log says so and the window offering more opens.
+    ASSERT_NE(Managers::WindowManager::Create(false), nullptr);
     Engine::Debug::ClearCaptured();
     Click("TrainingPanel/TimeBackButton");
+    backend.RunFrames(2);
+    const auto open = Managers::WindowManager::OpenWindows();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_NE(open.front()->name().find("AddTimeBacksWindow"), std::string::npos) << open.front()->name();
     EXPECT_EQ(game()->timeBacksLeft(), 0);
     EXPECT_EQ(manager().timeBacksText(), "0");
     EXPECT_TRUE(Engine::Debug::HasLineContaining("Отмены закончились"));
@@ -266,6 +272,27 @@ TEST_F(TrainingUITest, ModeButtonsAndKeysOpenTheModePanels) {
         Frame(Engine::InputEvent::KeyUp(c.key));
         ASSERT_TRUE(WaitLabel("Aiming")) << game()->stateLabel();
         EXPECT_EQ(manager().notice(), GameBaseUIManager::kAimingNotice);
+    }
+}
+
+// With the window manager up, the menu and hints buttons open their windows.
+TEST_F(TrainingUITest, MenuAndHintsButtonsOpenTheirWindows) {
+    StartTraining();
+    ASSERT_NE(Managers::WindowManager::Create(false), nullptr);
+    struct Case {
+        const char* button;
+        const char* window;
+    };
+    for (const Case& c : {Case{"MenuButton", "PauseWindow"}, Case{"HintsButton", "HintSelectWindow"}}) {
+        SCOPED_TRACE(c.button);
+        Managers::WindowManager::CloseAllWindows();
+        backend.RunFrames(30);
+        Click(c.button);
+        backend.RunFrames(2);
+        std::vector<std::string> open;
+        for (auto* w : Managers::WindowManager::OpenWindows()) open.push_back(w->name());
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_NE(open.front().find(c.window), std::string::npos) << open.front();
     }
 }
 
