@@ -184,8 +184,19 @@ TEST_F(PVEGameTest, ComputerPotsThroughTheCoreAndKeepsTheTurn) {
     game()->setTopViewIsActive(false);
     EXPECT_TRUE(graphic->activeSelf());
 
+    // Once in place the cue is drawn back in proportion to the stroke's power, then strikes.
     ASSERT_FALSE(core().action());
-    ASSERT_TRUE(backend.RunUntil([this] { return core().action(); }, 600)) << "no strike";
+    const float power = game()->decision()->power;
+    ASSERT_TRUE(backend.RunUntil([] { return Engine::Debug::HasLineContaining("START DRAG. TILT="); }, 600));
+    float drawn = 0.0f;
+    ASSERT_TRUE(backend.RunUntil(
+        [&] {
+            if (!core().action()) drawn = std::max(drawn, core().cue()->distance());
+            return core().action();
+        },
+        600))
+        << "no strike";
+    EXPECT_NEAR(drawn, GameCore::Cue::CueBase::MIN_DISTANCE + power * GameCore::Cue::CueBase::MAX_DISTANCE, 1.0f);
     EXPECT_FALSE(game()->decision().has_value());
     EXPECT_FALSE(game()->arrow1->activeSelf());
     ASSERT_TRUE(backend.RunUntil([this] { return stops > 0; }, 60 * 60)) << "the balls never stopped";
