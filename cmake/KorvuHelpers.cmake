@@ -1,6 +1,11 @@
 # Warnings for the project's own code. Never -ffast-math: the physics must repeat bit for bit.
 function(korvu_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12 at -O3 reports overlapping copies inside std::string concatenation that cannot happen
+  # (a known false -Wrestrict); keep it a warning there instead of failing Release builds.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+  endif()
 endfunction()
 
 # add_subdirectory for every child of DIR that has a CMakeLists.txt, in name order.
