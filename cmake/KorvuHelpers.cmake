@@ -2,9 +2,9 @@
 function(korvu_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   # GCC 12 at -O3 reports overlapping copies inside std::string concatenation that cannot happen
-  # (a known false -Wrestrict); keep it a warning there instead of failing Release builds.
+  # (a known false -Wrestrict); that check is off for those compilers.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
 endfunction()
 
