@@ -111,6 +111,9 @@ TEST_F(PVEGameTest, TheBreakerAlternatesFromMatchToMatch) {
     EXPECT_EQ(game()->rules()->turnCounter(), 0);
     ASSERT_TRUE(WaitLabel("Drag")) << label();
     EXPECT_TRUE(Engine::Debug::HasLine("PVE_GAME_STARTED"));
+    // A fresh record: no success yet, below the easiest level's wish, so the human should win.
+    EXPECT_TRUE(game()->matchResultShouldBe());
+    EXPECT_TRUE(Engine::Debug::HasLineContaining("desired success=0.8"));
 
     // The next match: the computer breaks with ball 0 and a break-strength stroke.
     const PVEGame* first = game();

@@ -1,6 +1,7 @@
 #include "game/match/PVEGame.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "ai/AIStats.h"
@@ -29,6 +30,13 @@ namespace {
 constexpr const char* kStars = "************************";
 constexpr float kDragSeconds = 1.5f;
 constexpr float kArrowLift = 0.2f;
+
+// Shortest text that reads back as the same float: "0.8", not "0.800000".
+std::string Text(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
 
 }  // namespace
 
@@ -79,8 +87,8 @@ void PVEGame::InitCore() {
     _matchResultShouldBe = success < _desiredSuccessPercent;
     Utils::Log::Push(kStars);
     Utils::Log::Push("PVE STARTED:");
-    Utils::Log::Push("currentSuccess=" + std::to_string(success));
-    Utils::Log::Push("desired success=" + std::to_string(_desiredSuccessPercent));
+    Utils::Log::Push("currentSuccess=" + Text(success));
+    Utils::Log::Push("desired success=" + Text(_desiredSuccessPercent));
     Utils::Log::Push("Match result should be", _matchResultShouldBe);
     Utils::Log::Push(kStars);
 
@@ -184,7 +192,7 @@ void PVEGame::StartSpectacle() { StartRoutine(Shot()); }
 Engine::Routine PVEGame::Shot() {
     GameCore::Cue::CueBase* cue = _core ? _core->cue() : nullptr;
     if (!cue || !_decision) co_return;
-    Utils::Log::Push("START DRAG. TILT=" + std::to_string(cue->tilt()));
+    Utils::Log::Push("START DRAG. TILT=" + Text(cue->tilt()));
     const float power = _decision->power;
     float t = 0.0f;
     while (t < kDragSeconds) {
