@@ -2,6 +2,8 @@
 // The match scene: the room (the persistent one when loaded, else built here), the perspective
 // camera the player controller drives, the top camera, the two decision arrows and the match game
 // object with its sounds.
+#include "game/base/GameSceneStage.h"
+
 namespace Korvu::Engine {
 class Scene;
 }
@@ -14,8 +16,8 @@ class PVEGameScene {
 public:
     static constexpr const char* kName = "PVEGameScene";
     static constexpr const char* kGameObject = "PVEGame";
-    static constexpr const char* kMainCamera = "Main Camera";
-    static constexpr const char* kTopCamera = "Top Camera";
+    static constexpr const char* kMainCamera = kGameMainCamera;
+    static constexpr const char* kTopCamera = kGameTopCamera;
     static constexpr const char* kArrow1 = "Arrow1";
     static constexpr const char* kArrow2 = "Arrow2";
     static constexpr const char* kArrowGraphic = "Graphic";

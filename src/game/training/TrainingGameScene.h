@@ -2,6 +2,8 @@
 // The training scene: the room (the persistent one when loaded, else built here), the
 // perspective camera the player controller drives, the top camera, and the training game object
 // with its sounds.
+#include "game/base/GameSceneStage.h"
+
 namespace Korvu::Engine {
 class Scene;
 }
@@ -14,8 +16,8 @@ class TrainingGameScene {
 public:
     static constexpr const char* kName = "TrainingGameScene";
     static constexpr const char* kGameObject = "TrainingGame";
-    static constexpr const char* kMainCamera = "Main Camera";
-    static constexpr const char* kTopCamera = "Top Camera";
+    static constexpr const char* kMainCamera = kGameMainCamera;
+    static constexpr const char* kTopCamera = kGameTopCamera;
 
     static void Build(Engine::Scene& scene);
     static void Register();
