@@ -227,11 +227,18 @@ void Gl3dPass::Draw(const FrameTarget& target) {
     if (target.width <= 0 || target.height <= 0 || !EnsureResources()) return;
     CollectMeshes();
     const std::vector<Camera*> cameras = Camera::allCameras();
-    bool first = true;
-    for (Camera* camera : cameras) {
-        DrawCamera(*camera, first, target);
-        first = false;
+    // A camera that clears the whole screen hides every camera drawn before it (the top view over
+    // the player's camera): start there. It clears for itself unless it is the very first.
+    size_t start = 0;
+    for (size_t i = cameras.size(); i-- > 1;) {
+        const CameraClear clear = cameras[i]->clearFlags();
+        if (cameras[i]->rect() == glm::vec4(0.0f, 0.0f, 1.0f, 1.0f) &&
+            (clear == CameraClear::SolidColor || clear == CameraClear::Skybox)) {
+            start = i;
+            break;
+        }
     }
+    for (size_t i = start; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0, target);
     // Leave the state the interface pass expects.
     glBindVertexArray(0);
     glBindSampler(0, 0);
