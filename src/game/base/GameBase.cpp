@@ -20,6 +20,7 @@
 #include "shell/audio/GameSoundManager.h"
 #include "game/location/LocationController.h"
 #include "shell/Settings.h"
+#include "shell/loader/SceneLoader.h"
 #include "shell/quality/QualityManager.h"
 #include "utils/Log.h"
 
@@ -222,12 +223,20 @@ bool GameBase::Exit() {
                                 "\" is not in the build; the game stays");
         return false;
     }
-    Engine::SceneManager::LoadScene(LOBBY_SCENE, Engine::LoadSceneMode::Single);
+    // Behind the loading screen when the start-up scene runs; a scene started on its own swaps directly.
+    if (Loader::SceneLoader::instance())
+        Loader::SceneLoader::LoadScene(LOBBY_SCENE, Engine::LoadSceneMode::Single);
+    else
+        Engine::SceneManager::LoadScene(LOBBY_SCENE, Engine::LoadSceneMode::Single);
     return true;
 }
 
 bool GameBase::RestartScene() {
     Engine::Tweens::KillAll();
+    if (Loader::SceneLoader::instance() && !Loader::SceneLoader::currentScene().empty()) {
+        Loader::SceneLoader::RestartLevel();
+        return true;
+    }
     Engine::Scene* active = Engine::SceneManager::GetActiveScene();
     if (!active || !Engine::SceneManager::IsSceneInBuild(active->name())) {
         Engine::Debug::LogError("GameBase: cannot restart: the active scene is not in the build");

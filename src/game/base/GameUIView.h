@@ -5,6 +5,10 @@
 
 #include "controller/ControllerViews.h"
 
+namespace Korvu::GameCore::Hints {
+enum class HintMode : int;
+}
+
 namespace Korvu::Game {
 
 class GameUIView : public GameCore::Controllers::ControllerInterfaceView {
@@ -28,6 +32,8 @@ public:
     // The top view was switched on at start-up.
     virtual void ForceTopView() {}
     virtual void ShowViewModeHint() {}
+    // The hints button shows `mode`; unless silent, the mode's notice is shown alone.
+    virtual void SetHintMode(GameCore::Hints::HintMode /*mode*/, bool /*silent*/) {}
     // Tip offset marker (ball radii) and cue elevation (degrees) as the core reports them.
     virtual void SetOffsetPosition(glm::vec2 /*offset*/) {}
 

@@ -5,7 +5,7 @@
 
 namespace Korvu::Game {
 
-MatchWindowsHost::MatchWindowsHost(TurnBasedGame* game) : _game(game) {}
+MatchWindowsHost::MatchWindowsHost(TurnBasedGame* game) : GameWindowsHost(game), _game(game) {}
 
 int MatchWindowsHost::playerScore() const {
     const TurnBasedGame* game = _game.get();
@@ -17,19 +17,6 @@ int MatchWindowsHost::AIScore() const {
     return game && game->rules() ? game->rules()->GetScore(1 - game->playerID()) : 0;
 }
 
-int MatchWindowsHost::playTime() const {
-    const TurnBasedGame* game = _game.get();
-    return game ? game->playTime() : 0;
-}
-
 int MatchWindowsHost::AISuccessPercent() const { return AI::AIStats::successPercent(); }
-
-void MatchWindowsHost::RestartScene() {
-    if (TurnBasedGame* game = _game.get()) game->RestartScene();
-}
-
-void MatchWindowsHost::Exit() {
-    if (TurnBasedGame* game = _game.get()) game->Exit();
-}
 
 }  // namespace Korvu::Game

@@ -5,9 +5,11 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "game/training/TrainingWindowsHost.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/PlayerProgress.h"
 #include "shell/Settings.h"
+#include "shell/loader/SceneLoader.h"
 #include "utils/Log.h"
 
 namespace Korvu::Game {
@@ -21,6 +23,14 @@ void TrainingGame::InitGameBase() {
     _cueballChangeAvailable = true;
     _trainingGameUIManager->SetTimeBacksCount(_timeBacksLeft);
     _trainingGameUIManager->SetTimeBackEnabled(false);
+    _windowsHost = std::make_shared<TrainingWindowsHost>(this);
+    GameWindowsHost::Install(_windowsHost);
+}
+
+void TrainingGame::OnDestroy() {
+    GameWindowsHost::Uninstall(_windowsHost);
+    _windowsHost.reset();
+    GameBase::OnDestroy();
 }
 
 void TrainingGame::PrepareEnvironment() {
@@ -96,7 +106,10 @@ bool TrainingGame::Rerack() {
                                 "\" is not in the build");
         return false;
     }
-    Engine::SceneManager::LoadScene(SCENE_NAME, Engine::LoadSceneMode::Single);
+    if (Loader::SceneLoader::instance())
+        Loader::SceneLoader::LoadScene(SCENE_NAME, Engine::LoadSceneMode::Single);
+    else
+        Engine::SceneManager::LoadScene(SCENE_NAME, Engine::LoadSceneMode::Single);
     return true;
 }
 

@@ -2,9 +2,13 @@
 // Free practice on the full pyramid: no opponent, no score, no fouls. The player breaks, then
 // shoots at will with any ball, may move or remove balls, and may undo shots with a limited
 // number of time-backs.
+#include <memory>
+
 #include "game/base/GameBase.h"
 
 namespace Korvu::Game {
+
+class TrainingWindowsHost;
 
 class TrainingGame : public GameBase {
 public:
@@ -32,12 +36,15 @@ public:
 
 protected:
     void Update() override;
+    void OnDestroy() override;
     void PrepareEnvironment() override;
 
 private:
     int _timeBacksLeft = TIME_BACKS_LIMIT;
     GameUIView* _trainingGameUIManager = nullptr;
     int _timeBacksLimit = TIME_BACKS_LIMIT;
+    // The windows reach this game through it while it runs.
+    std::shared_ptr<TrainingWindowsHost> _windowsHost;
 };
 
 }  // namespace Korvu::Game
