@@ -2,6 +2,7 @@
 
 #include "AimCheckScene.h"
 #include "EngineCheckScene.h"
+#include "LoaderScene.h"
 #include "core/CorePrefabs.h"
 #include "cue/CuePrefabs.h"
 #include "cue/HintPrefabs.h"
@@ -19,6 +20,7 @@ void RegisterTemplates() {
 }
 
 void RegisterScenes() {
+    LoaderScene::Register();
     Engine::SceneRegistry::Add(EngineCheckScene::kName, &EngineCheckScene::Build);
     Game::Location::RegisterLocationScenes();
     AimCheckScene::Register();
@@ -27,6 +29,14 @@ void RegisterScenes() {
 }
 
 const char* DefaultStartScene() { return Game::TrainingGameScene::kName; }
+
+bool StartsThroughLoader(const std::string& scene) {
+    // The check scenes and the room build their own stage and need no windows, ads or music.
+    for (const char* direct : {EngineCheckScene::kName, AimCheckScene::kName, AimCheckScene::kTopName,
+                               Game::Location::kDefaultLocationScene, LoaderScene::kBootName, LoaderScene::kName})
+        if (scene == direct) return false;
+    return true;
+}
 
 std::string SceneNamesInBuild() {
     std::string names;

@@ -10,6 +10,8 @@ void RegisterTemplates();
 void RegisterScenes();
 // The scene started without --scene.
 const char* DefaultStartScene();
+// Whether `scene` starts behind the start-up sequence ("Boot", then "Loader"), or on its own.
+bool StartsThroughLoader(const std::string& scene);
 // "A, B, C": the build's scene names, for messages.
 std::string SceneNamesInBuild();
 

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "CommandLine.h"
+#include "LoaderScene.h"
 #include "Scenes.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -22,6 +23,7 @@
 #include "engine/sdl/SdlBackend.h"
 #include "shell/Settings.h"
 #include "shell/ads/LocalAdProvider.h"
+#include "shell/loader/SceneLoader.h"
 
 namespace KE = Korvu::Engine;
 namespace App = Korvu::App;
@@ -64,7 +66,9 @@ int main(int argc, char** argv) {
     KE::Debug::OpenLogFile((dataDir / "korvu.log").string());
     KE::Debug::Log(fmt::format("{} starting, data folder {}", App::VersionString(), dataDir.string()));
     KE::Preferences::Open((dataDir / "prefs.json").string());
-    Korvu::Managers::Settings::Init();
+    // Game scenes start behind the start-up sequence, which reads the settings itself.
+    const bool throughLoader = App::StartsThroughLoader(startScene);
+    if (!throughLoader) Korvu::Managers::Settings::Init();
 
     const uint64_t seed =
         options.seed ? *options.seed
@@ -101,8 +105,10 @@ int main(int argc, char** argv) {
     KE::SceneManager::sceneLoaded.Add([](KE::Scene& scene, KE::LoadSceneMode) {
         KE::Debug::Log("Scene " + scene.name() + " loaded");
     });
-    if (!KE::SceneManager::LoadScene(startScene)) {
-        std::fprintf(stderr, "korvu-pyramid: scene '%s' failed to load\n", startScene.c_str());
+    if (throughLoader) Korvu::Loader::SceneLoader::SetStartUpScene(startScene);
+    const std::string firstScene = throughLoader ? App::LoaderScene::kBootName : startScene;
+    if (!KE::SceneManager::LoadScene(firstScene)) {
+        std::fprintf(stderr, "korvu-pyramid: scene '%s' failed to load\n", firstScene.c_str());
         return 1;
     }
 
@@ -128,5 +134,9 @@ int main(int argc, char** argv) {
     KE::Engine::Shutdown();
     KE::Preferences::Save();
     backend.Shutdown();
+    if (!App::LoaderScene::startUpError().empty()) {
+        std::fprintf(stderr, "korvu-pyramid: %s\n", App::LoaderScene::startUpError().c_str());
+        return 1;
+    }
     return 0;
 }

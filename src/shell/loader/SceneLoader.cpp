@@ -1,6 +1,7 @@
 #include "shell/loader/SceneLoader.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -11,6 +12,13 @@
 #include "engine/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
+#include "shell/AnalyticsManager.h"
+#include "shell/PlayerProgress.h"
+#include "shell/Settings.h"
+#include "shell/ads/AdsController.h"
+#include "shell/audio/MusicManager.h"
+#include "shell/audio/SoundManager.h"
+#include "shell/quality/QualityManager.h"
 
 namespace Korvu::Loader {
 
@@ -71,6 +79,44 @@ SceneLoader::~SceneLoader() {
 
 void SceneLoader::Awake() {
     if (!s_instance) s_instance = this;
+}
+
+void SceneLoader::Start() {
+    if (s_instance != this || s_startUpScene.empty()) return;
+    RunStartUp(std::exchange(s_startUpScene, std::string()));
+}
+
+void SceneLoader::RunStartUp(const std::string& firstScene) {
+    using Analytics::AnalyticsManager;
+    AnalyticsManager::AppStarted();
+    Ads::AdsController::Init();
+    AnalyticsManager::AdsInitEd();
+    Managers::Settings::Init();
+    Player::PlayerProgress::Init();
+    Managers::SoundManager::Init();
+    AnalyticsManager::InitComplete();
+
+    Show(false);
+    if (!SceneManager::LoadScene(LOCATION_SCENE, Engine::LoadSceneMode::Additive))
+        Debug::LogError(fmt::format("SceneLoader: the room \"{}\" cannot be loaded", LOCATION_SCENE));
+    AnalyticsManager::LocationShown();
+    Managers::QualityManager::SetQuality(Managers::Settings::graphicsQuality());
+
+    // No lobby yet: the first scene takes its place, at once and as the current scene.
+    if (Engine::Scene* scene = SceneManager::LoadScene(firstScene, Engine::LoadSceneMode::Additive)) {
+        _currentScene = firstScene;
+        SceneManager::SetActiveScene(scene);
+    } else {
+        Debug::LogError(fmt::format("SceneLoader: the first scene \"{}\" cannot be loaded", firstScene));
+    }
+    Audio::MusicManager::StartPlaylist();
+    Hide();
+    Debug::Log(fmt::format("SceneLoader: \"{}\" started {:.2f} s into the run", firstScene,
+                           Engine::Time::realtimeSinceStartup()));
+}
+
+void SceneLoader::OnApplicationQuit() {
+    if (s_instance == this) Analytics::AnalyticsManager::AppQuit();
 }
 
 void SceneLoader::LoadScene(const std::string& sceneName, Engine::LoadSceneMode mode) {

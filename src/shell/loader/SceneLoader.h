@@ -1,7 +1,9 @@
 #pragma once
 // Swaps the one current scene (the lobby or a game scene) behind a black matte that fades out
 // once the new scene is in. "Loader" and "DefaultLocation" are never touched: a single-mode load
-// unloads only the current scene and adds the new one.
+// unloads only the current scene and adds the new one. When a first scene is set, the loader runs
+// the start-up sequence as it starts: analytics, ads, settings, progress, sounds, the room, then
+// that scene (made current) and the music; at quit it reports the time spent in the game.
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -17,6 +19,7 @@ namespace Korvu::Loader {
 
 class SceneLoader : public Engine::Behaviour {
 public:
+    static constexpr const char* LOCATION_SCENE = "DefaultLocation";
     static constexpr float FADE_DURATION = 1.5f;
     static constexpr int CANVAS_SORT_ORDER = 1000;  // above every other interface
 
@@ -37,6 +40,10 @@ public:
     // The current scene again.
     static void RestartLevel();
 
+    // The scene the next loader's start-up sequence shows after the room; empty (the default):
+    // no start-up sequence runs.
+    static void SetStartUpScene(std::string sceneName) { s_startUpScene = std::move(sceneName); }
+
     static void ShowLoadingScreen(bool shoowPreloader);
     static void HideLoadingScreen();
 
@@ -50,8 +57,11 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
+    void OnApplicationQuit() override;
 
 private:
+    void RunStartUp(const std::string& firstScene);
     Engine::Routine LoadSceneAsync(std::string sceneName, Engine::LoadSceneMode mode);
     Engine::Routine Fade();
     void Show(bool preloader);
@@ -59,6 +69,7 @@ private:
 
     static inline SceneLoader* s_instance = nullptr;
     static inline std::string _currentScene;
+    static inline std::string s_startUpScene;
 
     Engine::GameObject* _loaderCamera = nullptr;
     Engine::Image* _blackMatte = nullptr;
