@@ -1,6 +1,6 @@
 #pragma once
-// The match scene loaded headless, an interface that records what the game shows, and a human
-// player who taps balls and strikes with a brain of its own.
+// The match scene loaded headless, an interface that records what the game shows (or the real
+// one), and a human player who taps balls and strikes with a brain of its own.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,6 +37,7 @@
 #include "shell/AnalyticsAdapters.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/Settings.h"
+#include "ui/game/PVEGameUIManager.h"
 
 namespace KorvuTest {
 
@@ -112,6 +113,12 @@ protected:
             humanDecision = d;
             ++humanDecisions;
         });
+    }
+
+    // The scene builds its own interface instead of the recording one (call before StartMatch).
+    void UseRealInterface() { Game::PVEGameScene::SetInterface(nullptr); }
+    Game::UI::PVEGameUIManager* manager() const {
+        return game() ? dynamic_cast<Game::UI::PVEGameUIManager*>(game()->gameUIManageer()) : nullptr;
     }
 
     PVEGame* game() const { return dynamic_cast<PVEGame*>(GameBase::instance()); }

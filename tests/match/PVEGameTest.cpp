@@ -6,7 +6,9 @@
 #include <glm/gtc/constants.hpp>
 
 #include "MatchFixture.h"
+#include "engine/render/Renderers.h"
 #include "ui/windows/WindowManager.h"
+#include "ui/windows/Windows.h"
 #include "ui/windows/WindowsHost.h"
 #include "game/match/TurnBasedGame.h"
 
@@ -179,13 +181,38 @@ TEST_F(PVEGameTest, ComputerPotsThroughTheCoreAndKeepsTheTurn) {
     EXPECT_NEAR(a1.y, R * 0.001f + 0.2f, 1e-3f);
     EXPECT_NEAR(a1.z, T.z * 0.001f, 1e-3f);
 
-    // The arrows' graphics are hidden in the top view only.
-    Engine::GameObject* graphic = game()->arrow1->GetChild(0);
-    ASSERT_NE(graphic, nullptr);
-    game()->setTopViewIsActive(true);
-    EXPECT_FALSE(graphic->activeSelf());
-    game()->setTopViewIsActive(false);
-    EXPECT_TRUE(graphic->activeSelf());
+    // Each arrow points down at its target from above, with a ring round the target on the cloth.
+    const glm::vec3 targets[2] = {T * 0.001f, d.pocktPosition * 0.001f};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        Engine::GameObject* arrow = i == 0 ? game()->arrow1 : game()->arrow2;
+        Engine::GameObject* graphic = arrow->GetChild(0);
+        Engine::GameObject* mark = arrow->FindChild(Game::PVEGameScene::kArrowMark);
+        ASSERT_NE(graphic, nullptr);
+        ASSERT_NE(mark, nullptr);
+        for (Engine::GameObject* part : {graphic, mark}) {
+            auto* renderer = part->GetComponent<Engine::MeshRenderer>();
+            ASSERT_NE(renderer, nullptr) << part->name();
+            ASSERT_NE(renderer->mesh(), nullptr);
+            EXPECT_EQ(renderer->mesh()->Validate(), "");
+        }
+        const Engine::Bounds tip = graphic->GetComponent<Engine::MeshRenderer>()->mesh()->bounds();
+        const glm::vec3 origin = arrow->transform().position();
+        EXPECT_GT(origin.y + tip.min.y, targets[i].y + R * 0.001f) << "the tip reaches into the ball";
+        EXPECT_NEAR(origin.x, targets[i].x, 1e-4f);
+        EXPECT_NEAR(origin.z, targets[i].z, 1e-4f);
+        const glm::vec3 ring = mark->transform().position();
+        EXPECT_NEAR(ring.x, targets[i].x, 1e-4f);
+        EXPECT_NEAR(ring.y, Game::PVEGameScene::kArrowMarkHeight, 1e-4f);
+        EXPECT_NEAR(ring.z, targets[i].z, 1e-4f);
+        // The top view hides the arrow above and keeps the ring.
+        game()->setTopViewIsActive(true);
+        EXPECT_FALSE(graphic->activeInHierarchy());
+        EXPECT_TRUE(mark->activeInHierarchy());
+        game()->setTopViewIsActive(false);
+        EXPECT_TRUE(graphic->activeInHierarchy());
+        EXPECT_TRUE(mark->activeInHierarchy());
+    }
 
     // Once in place the cue is drawn back in proportion to the stroke's power, then strikes.
     ASSERT_FALSE(core().action());
@@ -276,7 +303,9 @@ class WholeMatchTest : public MatchFixture, public ::testing::WithParamInterface
 TEST_P(WholeMatchTest, EndsWithTheResultWindowAndEvent) {
     const bool humanPots = GetParam();
     ASSERT_NE(Managers::WindowManager::Create(true), nullptr);
+    UseRealInterface();
     StartMatch(0, 3);
+    ASSERT_NE(manager(), nullptr);
     bool ended = false;
     for (int turn = 0; turn < 80 && !ended; ++turn) {
         ASSERT_TRUE(WaitHumanOrEnd()) << label();
@@ -310,7 +339,8 @@ TEST_P(WholeMatchTest, EndsWithTheResultWindowAndEvent) {
     EXPECT_EQ(EventParameter("PVE_GAME_STARTED", "PlayerScore"), 0);
     if (p > c) {
         EXPECT_EQ(label(), "Win");
-        EXPECT_EQ(ui.stars, Game::TurnBasedGame::StarsForLead(p - c));
+        EXPECT_EQ(UIControllers::WindowsControllers::WinWindowController::_starsCount,
+                  Game::TurnBasedGame::StarsForLead(p - c));
         EXPECT_TRUE(Engine::Debug::HasLine("PVE_GAME_COMPLETED"));
         EXPECT_FALSE(Engine::Debug::HasLine("PVE_GAME_FAILED"));
     } else {
@@ -318,10 +348,17 @@ TEST_P(WholeMatchTest, EndsWithTheResultWindowAndEvent) {
         EXPECT_TRUE(Engine::Debug::HasLine("PVE_GAME_FAILED"));
         EXPECT_FALSE(Engine::Debug::HasLine("PVE_GAME_COMPLETED"));
     }
-    // The result window is open and the windows see this match's score.
+    // The match's own result window is open, once, the score plate shows the end, and the windows
+    // see this match's score.
+    EXPECT_EQ(manager()->scoreText(), std::to_string(p) + ":" + std::to_string(c));
     const std::vector<Engine::GameObject*> windows = Managers::WindowManager::OpenWindows();
     ASSERT_EQ(windows.size(), 1u);
-    EXPECT_NE(windows[0]->name().find(p > c ? "Success" : "Fail"), std::string::npos) << windows[0]->name();
+    if (p > c)
+        EXPECT_NE(windows[0]->GetComponent<UIControllers::WindowsControllers::WinWindowController>(), nullptr)
+            << windows[0]->name();
+    else
+        EXPECT_NE(windows[0]->GetComponent<UIControllers::WindowsControllers::LoseWindowController>(), nullptr)
+            << windows[0]->name();
     const auto& host = UIControllers::WindowsHost::Get();
     EXPECT_EQ(host.runningGame(), UIControllers::RunningGame::Match);
     EXPECT_EQ(host.playerScore(), p);

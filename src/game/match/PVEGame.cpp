@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "game/location/LocationController.h"
+#include "game/match/PVEGameScene.h"
 #include "game/rules/FreePyramidRules.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/PlayerProgress.h"
@@ -36,6 +37,15 @@ std::string Text(float value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+// The arrow's ring lies on the cloth under the lifted arrow.
+void LayMarkOnCloth(Engine::GameObject* arrow) {
+    if (!arrow) return;
+    if (Engine::GameObject* mark = arrow->FindChild(PVEGameScene::kArrowMark)) {
+        const glm::vec3 p = arrow->transform().position();
+        mark->transform().setPosition({p.x, PVEGameScene::kArrowMarkHeight, p.z});
+    }
 }
 
 }  // namespace
@@ -181,6 +191,8 @@ void PVEGame::OnDecisionDone(AI::AIDecision decision) {
         if (arrow1 && decision.declaredBall >= 0 && decision.declaredBall < set->count())
             arrow1->transform().setPosition(set->ball(decision.declaredBall).body().position() * s + lift);
         if (arrow2) arrow2->transform().setPosition(decision.pocktPosition * s + lift);
+        LayMarkOnCloth(arrow1);
+        LayMarkOnCloth(arrow2);
         ShowArrows(true);
     }
     if (_rules && _rules->firstHit()) _decision->power = Engine::Random::Range(0.55f, 0.62f);

@@ -20,7 +20,14 @@ public:
     static constexpr const char* kTopCamera = kGameTopCamera;
     static constexpr const char* kArrow1 = "Arrow1";
     static constexpr const char* kArrow2 = "Arrow2";
+    // Children of each arrow: the graphic above the target (hidden in the top view) and the
+    // ring on the cloth round it.
     static constexpr const char* kArrowGraphic = "Graphic";
+    static constexpr const char* kArrowMark = "Mark";
+    // The arrow's tip lies this far under the arrow's origin (scene units).
+    static constexpr float kArrowTipBelow = 0.13f;
+    // The ring's height over the cloth (scene units).
+    static constexpr float kArrowMarkHeight = 0.002f;
 
     static void Build(Engine::Scene& scene);
     static void Register();

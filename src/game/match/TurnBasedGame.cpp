@@ -37,6 +37,8 @@ void TurnBasedGame::OnDestroy() {
 }
 
 void TurnBasedGame::AllPlayersReady() {
+    // The computer breaks: its panel stays up until its stroke has been judged.
+    if (_rules && !_rules->myTurn() && _rules->firstHit()) _gameUIManager->SetOpponentBreakPanelVisible(true);
     ChangeState(AroundState(), CallBackGameStateEntered([this] {
                     if (_rules && _rules->myTurn())
                         BreakPyramid();
@@ -81,19 +83,23 @@ void TurnBasedGame::Check() {
         const int tableSize = Settings::TableSize();
         const int success = AI::AIStats::successPercent();
         ShowScore();
+        // A match interface opens the match's result window from its win or lose state; without
+        // one the match opens it itself.
+        const bool matchInterface = dynamic_cast<MatchUIView*>(_gameUIManager) != nullptr;
+        const bool windows = Managers::WindowManager::instance() != nullptr;
         if (p > c) {
             const int stars = StarsForLead(p - c);
             ChangeState(WinState(), stars);
-            if (Managers::WindowManager::instance())
-                Managers::WindowManager::ShowSuccessWindow(stars);
-            else
+            if (!matchInterface && windows)
+                Managers::WindowManager::ShowWinWindow(stars);
+            else if (!matchInterface)
                 Utils::Log::Push("Match won, stars:", stars, "(no window manager)");
             Analytics::AnalyticsManager::PVEGameCompleted(level, difficulty, tableSize, p, c, playTime(), success);
         } else {
             ChangeState(LoseState());
-            if (Managers::WindowManager::instance())
-                Managers::WindowManager::ShowFailWindow();
-            else
+            if (!matchInterface && windows)
+                Managers::WindowManager::ShowLoseWindow();
+            else if (!matchInterface)
                 Utils::Log::Push("Match lost (no window manager)");
             Analytics::AnalyticsManager::PVEGameFailed(level, difficulty, tableSize, p, c, playTime(), success);
         }
