@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -13,6 +16,7 @@
 
 #include "Command.h"
 #include "MatchPlay.h"
+#include "engine/Application.h"
 
 namespace Korvu::Sim {
 
@@ -24,7 +28,7 @@ struct MatchOptions {
     int table = 12;
     int difficulty = 3;
     int games = 1;
-    uint64_t seed = 0;
+    int64_t seed = 0;  // signed, so that a negative value is refused rather than wrapped
     int maxShots = 400;
     double sweepStepMicroseconds = 0.0;
     std::string shots;
@@ -171,7 +175,7 @@ void PrintSummaryText(const MatchOptions& o, const Totals& t) {
     const ComputerCounts& c = t.computer;
     const auto pct = [](const Ratio& r) { return 100.0 * Share(r.potted, r.count); };
     std::printf("%d matches, %d ft, difficulty %d, seeds %llu..%llu\n", t.games, o.table, o.difficulty,
-                static_cast<unsigned long long>(o.seed), static_cast<unsigned long long>(o.seed + t.games - 1));
+                static_cast<unsigned long long>(o.seed), static_cast<unsigned long long>(o.seed) + static_cast<unsigned long long>(t.games) - 1);
     std::printf("wins: human %d, computer %d, draws %d (shot limit %d, stalled %d)\n", t.wins[0], t.wins[1],
                 t.wins[2], t.limitDraws, t.stalls);
     std::printf("shots per match %.1f (human %d, computer %d), fouls human %d, computer %d\n",
@@ -199,7 +203,32 @@ void Progress(int done, int games, const Totals& t) {
     std::fflush(stderr);
 }
 
+// The match writes what a game writes (analytics lines, the results record); a folder of its own
+// keeps that out of the player's data folder, and goes when the run ends.
+class ScratchDataFolder {
+public:
+    ScratchDataFolder() {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "korvu-sim-XXXXXX").string();
+        if (mkdtemp(pattern.data())) _path = pattern;
+    }
+    ~ScratchDataFolder() {
+        std::error_code ec;
+        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
+    }
+    const std::string& path() const { return _path; }
+
+private:
+    std::string _path;
+};
+
 int Run(const MatchOptions& o) {
+    const ScratchDataFolder data;
+    if (data.path().empty()) {
+        PrintError("match: cannot create a scratch data folder in the temporary folder");
+        return EXIT_RUN_FAILED;
+    }
+    Engine::Application::InitDataPath(data.path());
     std::ofstream shotsOut;
     if (!o.shots.empty()) {
         shotsOut.open(o.shots, std::ios::binary | std::ios::trunc);
@@ -219,7 +248,7 @@ int Run(const MatchOptions& o) {
     int status = EXIT_OK;
     if (progress) Progress(0, o.games, totals);
     for (int i = 0; i < o.games; ++i) {
-        setup.seed = o.seed + static_cast<uint64_t>(i);
+        setup.seed = static_cast<uint64_t>(o.seed) + static_cast<uint64_t>(i);
         MatchRecord record;
         std::string error;
         if (!PlayMatch(setup, record, error)) {
@@ -252,7 +281,8 @@ const bool registered = RegisterCommand(
          sub.add_option("--games", o->games, "number of matches (default 1)")->check(CLI::Range(1, 1000000));
          sub.add_option("--seed", o->seed,
                         "seed of the first match; match i plays with seed S+i, an even seed lets the human break "
-                        "(default 0)");
+                        "(default 0)")
+             ->check(CLI::NonNegativeNumber);
          sub.add_option("--max-shots", o->maxShots, "shots after which a match ends as a draw (default 400)")
              ->check(CLI::Range(1, 100000));
          sub.add_option("--sweep-step-us", o->sweepStepMicroseconds,
