@@ -1,0 +1,245 @@
+// Training as the game starts it (boot, loader, room, training scene) with its own interface, the
+// window manager and the local rewarded-video service: nothing here is a stand-in.
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "LoaderScene.h"
+#include "Scenes.h"
+#include "TrainingFixture.h"
+#include "engine/Preferences.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/ui/Widgets.h"
+#include "game/location/LocationController.h"
+#include "shell/AnalyticsManager.h"
+#include "shell/FireBaseController.h"
+#include "shell/LocalBackend.h"
+#include "shell/ads/AdsController.h"
+#include "shell/ads/CASController.h"
+#include "shell/ads/LocalAdProvider.h"
+#include "shell/loader/SceneLoader.h"
+#include "ui/game/GameUIManagers.h"
+#include "ui/windows/WindowManager.h"
+#include "ui/windows/WindowsHost.h"
+
+namespace KorvuTest {
+namespace {
+
+namespace fs = std::filesystem;
+using Ads::LocalAdProvider;
+using Loader::SceneLoader;
+using Managers::WindowManager;
+
+struct SinkLine {
+    std::string event;
+    nlohmann::json parameters;
+};
+
+class TrainingWindowsTest : public TrainingFixture {
+protected:
+    void SetUp() override {
+        TrainingFixture::SetUp();
+        char tmpl[] = "/tmp/korvu-training-windows-XXXXXX";
+        const char* made = ::mkdtemp(tmpl);
+        ASSERT_NE(made, nullptr);
+        dir = made;
+        Engine::Application::InitDataPath(dir.string());
+        Engine::Preferences::Open((dir / "prefs.json").string());
+        Managers::Settings::ResetToDefaults();
+        Managers::Settings::setTopViewActive(false);
+        Managers::Settings::setCueballAutoSelect(true);
+        Managers::Settings::setTableSize(1);
+        Engine::AudioClips::Clear();
+        Analytics::AnalyticsManager::ResetAdapters();
+        Backend::LocalBackend::Reset();
+        FirebaseControllers::FireBaseController::ResetReady();
+        Ads::AdsController::Reset();
+        LocalAdProvider::ResetSwitches();
+        SceneLoader::setCurrentScene("");
+        Game::TrainingGameScene::SetInterface(nullptr);
+        App::RegisterScenes();
+    }
+
+    void TearDown() override {
+        TrainingFixture::TearDown();
+        Ads::AdsController::Reset();
+        UIControllers::WindowsHost::Install(nullptr);
+        SceneLoader::SetStartUpScene("");
+        SceneLoader::setCurrentScene("");
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // The game's start with training as its first scene, up to the break placement.
+    void Launch() {
+        SceneLoader::SetStartUpScene(Game::TrainingGameScene::kName);
+        ASSERT_NE(Engine::SceneManager::LoadScene(App::LoaderScene::kBootName), nullptr);
+        ASSERT_TRUE(WaitLabel("Drag")) << (game() ? game()->stateLabel() : std::string("no game"));
+        game()->core()->OnPhysicStoppedAction.Add([this] { ++stops; });
+    }
+
+    Game::UI::TrainingGameUIManager& ui() const {
+        return *dynamic_cast<Game::UI::TrainingGameUIManager*>(game()->gameUIManageer());
+    }
+
+    // A mouse press and release at the middle of a widget.
+    void Tap(Engine::GameObject* obj) {
+        ASSERT_NE(obj, nullptr);
+        ASSERT_TRUE(obj->activeInHierarchy()) << obj->name();
+        pointer = obj->GetComponent<Engine::RectTransform>()->screenRect().center();
+        Frame(Engine::InputEvent::MouseMove(pointer));
+        Frame(Engine::InputEvent::MouseDown(0));
+        Frame(Engine::InputEvent::MouseUp(0));
+    }
+    void Tap(Engine::GameObject* window, const std::string& path) {
+        ASSERT_NE(window, nullptr);
+        Tap(window->FindChild(path));
+    }
+    void TapTimeBack() { Tap(ui().root()->FindChild("TrainingPanel/TimeBackButton")); }
+
+    static Engine::GameObject* TopWindow() {
+        const auto open = WindowManager::OpenWindows();
+        return open.empty() ? nullptr : open.back();
+    }
+    static std::string TopWindowName() {
+        Engine::GameObject* top = TopWindow();
+        return top ? top->name() : std::string();
+    }
+    static LocalAdProvider* AdService() { return dynamic_cast<LocalAdProvider*>(Ads::CASController::manager()); }
+
+    // Three time-backs by the button; the fourth is refused and offers more for a video.
+    void UseUpTimeBacks() {
+        for (int left = 2; left >= 0; --left) {
+            TapTimeBack();
+            EXPECT_EQ(game()->timeBacksLeft(), left);
+            EXPECT_EQ(game()->currentState(), game()->AimingState());
+        }
+        EXPECT_TRUE(WindowManager::OpenWindows().empty());
+        Engine::Debug::ClearCaptured();
+        TapTimeBack();
+        EXPECT_EQ(game()->timeBacksLeft(), 0);
+        EXPECT_TRUE(Engine::Debug::HasLine("Отмены закончились"));
+        EXPECT_EQ(TopWindowName(), "AddTimeBacksWindow");
+    }
+
+    std::vector<SinkLine> Sink() const {
+        std::vector<SinkLine> lines;
+        std::ifstream in(dir / "analytics" / "mobile.jsonl");
+        std::string line;
+        while (std::getline(in, line)) {
+            const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+            if (!j.is_discarded()) lines.push_back({j.value("event", ""), j.value("parameters", nlohmann::json::object())});
+        }
+        return lines;
+    }
+    int Count(const std::string& event) const {
+        int n = 0;
+        for (const SinkLine& l : Sink()) n += l.event == event;
+        return n;
+    }
+
+    fs::path dir;
+};
+
+// Three time-backs, the fourth refused with the offer; a video watched to the end gives three
+// again, a second one closed early gives nothing and leaves the offer open.
+TEST_F(TrainingWindowsTest, RewardedVideoRefillsTheTimeBacksOnlyWhenWatchedToTheEnd) {
+    Launch();
+    ConfirmBreakPlacement();
+    ShootAndWait(300.0f);
+    ASSERT_TRUE(backend.RunUntil([] { return Ads::AdsController::rewardedAdsReady(); }, 120));
+
+    UseUpTimeBacks();
+    Tap(TopWindow(), "Panel/AddTimeBacksButton");
+    LocalAdProvider* ads = AdService();
+    ASSERT_NE(ads, nullptr);
+    ASSERT_TRUE(ads->showing());
+    ASSERT_NE(ads->overlay(), nullptr);
+    EXPECT_TRUE(Engine::Debug::HasLine("AdsController: SHOW REWARDED"));
+    // The reward comes with the end of the countdown; the offer's window goes with it.
+    ASSERT_TRUE(backend.RunUntil([&] { return game()->timeBacksLeft() == 3; }, 60 * 7));
+    EXPECT_GE(ads->secondsLeft(), 0.0f);
+    EXPECT_TRUE(WindowManager::OpenWindows().empty());
+    EXPECT_EQ(ui().timeBacksText(), "3");
+    Tap(ads->closeButton()->gameObject());
+    backend.RunFrames(2);
+    EXPECT_FALSE(ads->showing());
+    EXPECT_TRUE(Engine::Debug::HasLine("REWARD EARNED"));
+    EXPECT_TRUE(Engine::Debug::HasLine("REWARD CLOSED"));
+    EXPECT_FALSE(Engine::Debug::HasLine("  ->REWARD NOT EARNED"));
+
+    // Round two: the video is closed a second in.
+    ASSERT_TRUE(backend.RunUntil([] { return Ads::AdsController::rewardedAdsReady(); }, 120));
+    UseUpTimeBacks();
+    Engine::GameObject* offer = TopWindow();
+    Tap(offer, "Panel/AddTimeBacksButton");
+    ASSERT_TRUE(ads->showing());
+    backend.RunFrames(60);
+    Tap(ads->closeButton()->gameObject());
+    backend.RunFrames(5);
+    EXPECT_TRUE(Engine::Debug::HasLine("  ->REWARD NOT EARNED"));
+    EXPECT_EQ(game()->timeBacksLeft(), 0);
+    EXPECT_EQ(WindowManager::OpenWindows(), std::vector<Engine::GameObject*>{offer});
+    backend.RunFrames(60 * 6);
+    EXPECT_EQ(game()->timeBacksLeft(), 0);
+
+    EXPECT_EQ(Count("TIMEBACKS_FOR_REWARD_PRESSED"), 2);
+    EXPECT_EQ(Count("REWARDED_IMPRESSION"), 2);
+    EXPECT_EQ(Count("REWARDED_EARNED"), 1);
+}
+
+// The pause window's reports carry the player's level and the table size; restart goes behind
+// the loading screen and brings a fresh training in the same room; leaving without a lobby in
+// the build keeps the game.
+TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
+    Launch();
+    const std::vector<SinkLine> start = Sink();
+    bool started = false;
+    for (const SinkLine& l : start)
+        if (l.event == "TRAINING_GAME_STARTED") {
+            started = true;
+            EXPECT_EQ(l.parameters, (nlohmann::json{{"Level", 0}, {"Difficulty", 1}}));
+        }
+    EXPECT_TRUE(started);
+    EXPECT_EQ(UIControllers::WindowsHost::Get().runningGame(), UIControllers::RunningGame::Training);
+
+    Tap(ui().root()->FindChild("MenuButton"));
+    ASSERT_EQ(TopWindowName(), "PauseWindow");
+    Tap(TopWindow(), "Panel/ResumeButton");
+    EXPECT_TRUE(WindowManager::OpenWindows().empty());
+
+    // Home, then exit: no lobby yet, so the game stays.
+    Tap(ui().root()->FindChild("MenuButton"));
+    Tap(TopWindow(), "Panel/HomeButton");
+    ASSERT_EQ(TopWindowName(), "ExitConfirmationWindow");
+    Tap(TopWindow(), "Panel/ExitButton");
+    EXPECT_TRUE(Engine::Debug::HasLineContaining("\"LobbyScene\" is not in the build"));
+    TrainingGame* first = game();
+    ASSERT_NE(first, nullptr);
+
+    const Game::LocationController* room = Game::LocationController::instance();
+    Tap(ui().root()->FindChild("MenuButton"));
+    Tap(TopWindow(), "Panel/RestartButton");
+    ASSERT_NE(SceneLoader::instance(), nullptr);
+    EXPECT_TRUE(SceneLoader::instance()->isLoading());
+    EXPECT_EQ(SceneLoader::instance()->blackMatte()->color().a, 1.0f);
+    ASSERT_TRUE(backend.RunUntil([&] { return game() && game() != first && game()->stateLabel() == "Drag"; }, 600));
+    EXPECT_EQ(SceneLoader::currentScene(), Game::TrainingGameScene::kName);
+    EXPECT_EQ(Game::LocationController::instance(), room);
+    EXPECT_EQ(UIControllers::WindowsHost::Get().runningGame(), UIControllers::RunningGame::Training);
+
+    std::vector<std::string> reports;
+    for (const SinkLine& l : Sink()) {
+        if (l.event.rfind("TRAINING_GAME_", 0) != 0) continue;
+        reports.push_back(l.event);
+        EXPECT_EQ(l.parameters, (nlohmann::json{{"Level", 0}, {"Difficulty", 1}})) << l.event;
+    }
+    EXPECT_EQ(reports, (std::vector<std::string>{"TRAINING_GAME_STARTED", "TRAINING_GAME_PAUSED",
+                                                 "TRAINING_GAME_RESUMED", "TRAINING_GAME_PAUSED",
+                                                 "TRAINING_GAME_INTERRUPTED", "TRAINING_GAME_PAUSED",
+                                                 "TRAINING_GAME_RESTARTED", "TRAINING_GAME_STARTED"}));
+}
+
+}  // namespace
+}  // namespace KorvuTest
