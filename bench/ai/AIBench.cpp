@@ -1,11 +1,21 @@
-// ResolveDecision run to its event on the headless core of the 10-foot table, with every ball on
-// the table a candidate cue ball. The bounce sweep is sliced by the process's steady clock, as in
-// play; headless frames take no time of their own, so "frames" is the number of frames the search
-// would span at 60 frames per second. Compare the CPU time with EmptyFrames, the same number of
-// frames without a search.
+// ResolveDecision run to its event on the headless core of the 10-foot table: the full rack and a
+// mid-game layout with every ball on the table a candidate cue ball, and the break's rack with
+// ball 0 only. Counters per decision: cpu_ms, the CPU time of the whole search (this thread's
+// clock, the headless frames it spans included; compare EmptyFrames); frames, the frames it spans
+// when the bounce sweep is sliced by the process's steady clock and a headless frame takes no time
+// of its own; sweep_steps, the slicing clock's readings (one per sweep step).
+//
+// DeviceFrames/<layout>/<slowdown>: the same decision sliced by a device clock: the sweep's work
+// takes `slowdown` times this machine's time, and a frame lasts whole display periods of 1/60 s
+// covering that work plus 4 ms for the rest of the frame (drawing, the other updates). Once the
+// sweep has spent its first frame's 1/60 s, the wait for the next frame counts as time spent, so
+// each later frame runs only about two steps: a sweep that outlasts one frame spans many.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,6 +45,15 @@ using GameCore::Balls::BallBase;
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr double REST_OF_FRAME_SECONDS = 0.004;
 
 class Table {
 public:
@@ -78,15 +97,45 @@ public:
         for (auto& s : spots) balls.PutonBall(s.first, glm::vec3(s.second.x, balls.radius(), s.second.y));
     }
 
-    // Frames until the event.
-    int Decide() {
+    // Slices the sweep by a device's clock: the work of a frame is the steady time between its
+    // readings times `slowdown`; the frame lasts the display periods that cover it and the rest.
+    void UseDeviceClock(double slowdown) {
+        auto state = std::make_shared<DeviceClock>();
+        state->slowdown = slowdown;
+        brain->SetSliceClock([this, state] {
+            ++clockReadings;
+            DeviceClock& d = *state;
+            const double now = SteadySeconds();
+            const int frame = backend.framesRun();
+            if (frame != d.frame) {
+                d.elapsed += std::ceil((d.work + REST_OF_FRAME_SECONDS) / FRAME_SECONDS) * FRAME_SECONDS;
+                d.work = 0.0;
+                d.frame = frame;
+            } else {
+                d.work += (now - d.last) * d.slowdown;
+            }
+            d.last = now;
+            return d.elapsed + d.work;
+        });
+    }
+
+    // Frames until the event; the candidate cue balls are every ball on the table unless given.
+    int Decide(const std::vector<int>& cueballs = {}) {
         done = false;
         const std::vector<int> onTable = core->balls()->ballsOnTable();
         const int start = backend.framesRun();
-        core->StartRoutine(brain->ResolveDecision(onTable, onTable, true));
+        core->StartRoutine(brain->ResolveDecision(cueballs.empty() ? onTable : cueballs, onTable, true));
         backend.RunUntil([this] { return done; }, 100000);
         return backend.framesRun() - start;
     }
+
+    struct DeviceClock {
+        double slowdown = 1.0;
+        double elapsed = 0.0;  // device time at the start of the current frame
+        double work = 0.0;     // device time spent in the current frame
+        double last = 0.0;
+        int frame = -1;
+    };
 
     Engine::HeadlessBackend backend;
     Engine::HeadlessAudio audio;
@@ -104,20 +153,27 @@ const std::vector<std::pair<int, glm::vec2>> MID_GAME = {
     {12, {150, 1020}}, {13, {-380, -980}}, {15, {520, 560}},
 };
 
-void Run(benchmark::State& state, bool rack) {
+enum class Layout { FULL_RACK, MID_GAME, BREAK };
+
+void Run(benchmark::State& state, Layout layout) {
     Table table(state);
     if (!table.core) return;
-    if (!rack) table.Layout(MID_GAME);
+    if (layout == Layout::MID_GAME) table.Layout(MID_GAME);
+    const std::vector<int> cueballs = layout == Layout::BREAK ? std::vector<int>{0} : std::vector<int>{};
     int64_t frames = 0;
+    double cpu = 0.0;
     table.clockReadings = 0;
     for (auto _ : state) {
-        frames += table.Decide();
+        const double before = ThreadCpuSeconds();
+        frames += table.Decide(cueballs);
+        cpu += ThreadCpuSeconds() - before;
         if (!table.done) {
             state.SkipWithError("no decision");
             return;
         }
         benchmark::DoNotOptimize(table.decision);
     }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     state.counters["sweep_steps"] =
         benchmark::Counter(static_cast<double>(table.clockReadings), benchmark::Counter::kAvgIterations);
@@ -125,8 +181,28 @@ void Run(benchmark::State& state, bool rack) {
     state.counters["balls"] = static_cast<double>(table.core->balls()->ballsOnTable().size());
 }
 
-void FullRack(benchmark::State& state) { Run(state, true); }
-void MidGame(benchmark::State& state) { Run(state, false); }
+void FullRack(benchmark::State& state) { Run(state, Layout::FULL_RACK); }
+void MidGame(benchmark::State& state) { Run(state, Layout::MID_GAME); }
+void Break(benchmark::State& state) { Run(state, Layout::BREAK); }
+
+// Arguments: 0 the full rack, 1 the mid-game layout; the device's slowdown against this machine.
+void DeviceFrames(benchmark::State& state) {
+    Table table(state);
+    if (!table.core) return;
+    if (state.range(0) == 1) table.Layout(MID_GAME);
+    table.UseDeviceClock(static_cast<double>(state.range(1)));
+    int64_t frames = 0;
+    for (auto _ : state) {
+        frames += table.Decide();
+        if (!table.done) {
+            state.SkipWithError("no decision");
+            return;
+        }
+    }
+    const double perDecision = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["device_frames"] = perDecision;
+    state.counters["device_seconds"] = perDecision * FRAME_SECONDS;
+}
 
 // The frames of a decision on the full rack, without the decision.
 void EmptyFrames(benchmark::State& state) {
@@ -139,6 +215,8 @@ void EmptyFrames(benchmark::State& state) {
 
 BENCHMARK(FullRack)->Unit(benchmark::kMillisecond);
 BENCHMARK(MidGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(Break)->Unit(benchmark::kMillisecond);
+BENCHMARK(DeviceFrames)->ArgsProduct({{0, 1}, {1, 10, 30}})->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(EmptyFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace

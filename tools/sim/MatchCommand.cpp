@@ -61,6 +61,8 @@ ordered_json ComputerJson(const ComputerCounts& c, bool withRates) {
     j["decisions"] = c.decisions;
     j["decisionFrames"] = c.decisionFrames;
     j["decisionFramesMax"] = c.decisionFramesMax;
+    j["sweepSteps"] = c.sweepSteps;
+    j["sweepStepsMax"] = c.sweepStepsMax;
     return j;
 }
 
@@ -146,6 +148,8 @@ struct Totals {
         c.decisions += r.computer.decisions;
         c.decisionFrames += r.computer.decisionFrames;
         c.decisionFramesMax = std::max(c.decisionFramesMax, r.computer.decisionFramesMax);
+        c.sweepSteps += r.computer.sweepSteps;
+        c.sweepStepsMax = std::max(c.sweepStepsMax, r.computer.sweepStepsMax);
         frames += r.frames;
         wallSeconds += r.wallSeconds;
     }
@@ -187,8 +191,9 @@ void PrintSummaryText(const MatchOptions& o, const Totals& t) {
                 pct(c.straightHeavy), c.bounce.potted, c.bounce.count, pct(c.bounce));
     std::printf("computer to miss: %d shots, %d pocketed a ball (%.1f%%), %d the declared one; safeties %d\n",
                 c.misses.count, c.misses.potted, pct(c.misses), c.missesDeclared, c.safeties);
-    std::printf("decisions %d, frames per decision %.1f (at most %d)\n", c.decisions,
-                Share(static_cast<int>(c.decisionFrames), c.decisions), c.decisionFramesMax);
+    std::printf("decisions %d, frames per decision %.1f (at most %d), bounce sweep steps per decision %.0f (at most %d)\n",
+                c.decisions, Share(static_cast<int>(c.decisionFrames), c.decisions), c.decisionFramesMax,
+                Share(static_cast<int>(c.sweepSteps), c.decisions), c.sweepStepsMax);
     std::printf("simulated %.1f s, wall %.2f s\n", static_cast<double>(t.frames) / 60.0, t.wallSeconds);
 }
 

@@ -154,13 +154,14 @@ private:
         });
 
         g->gameAI()->DecisionDone.Add([this](AIDecision d) { OnComputerDecision(d); });
-        if (_setup.sweepStepSeconds > 0.0) {
-            const double step = _setup.sweepStepSeconds;
-            g->gameAI()->SetSliceClock([this, step] {
-                ++_clockReadings;
-                return _backend.RealTimeSeconds() + step * static_cast<double>(_clockReadings);
-            });
-        }
+        // The backend's clock, as the brain reads it by default, or the model clock; either way
+        // every reading (one per sweep step) is counted.
+        const double step = _setup.sweepStepSeconds;
+        g->gameAI()->SetSliceClock([this, step] {
+            ++_clockReadings;
+            ++_decisionReadings;
+            return _backend.RealTimeSeconds() + step * static_cast<double>(_clockReadings);
+        });
 
         _humanBrain = std::make_unique<AIBrain>(g, &c);
         _humanBrain->DecisionDone.Add([this](AIDecision d) {
@@ -179,7 +180,11 @@ private:
         _backend.RunFrames(1);
         // The engine keeps every line; only the start of the computer's search is of interest.
         for (const auto& line : Engine::Debug::CapturedLines())
-            if (EndsWith(line.text, WAITING_LINE)) _decisionStartFrame = _backend.framesRun();
+            if (EndsWith(line.text, WAITING_LINE)) {
+                // The search has not reached its sweep yet: that starts two frames later.
+                _decisionStartFrame = _backend.framesRun();
+                _decisionReadings = 0;
+            }
         Engine::Debug::ClearCaptured();
     }
 
@@ -259,6 +264,8 @@ private:
         ++cc.decisions;
         cc.decisionFrames += frames;
         cc.decisionFramesMax = std::max(cc.decisionFramesMax, frames);
+        cc.sweepSteps += _decisionReadings;
+        cc.sweepStepsMax = std::max(cc.sweepStepsMax, static_cast<int>(_decisionReadings));
         _computerDecision = d;
         const auto xz = [this](int i) {
             if (i < 0 || i >= balls().count()) return glm::vec2(0.0f);
@@ -381,6 +388,7 @@ private:
     bool _inFlight = false;
     ShotRecord _pendingShot;
     int64_t _clockReadings = 0;
+    int64_t _decisionReadings = 0;
 
     std::string _actedOn;
     std::unique_ptr<AIBrain> _humanBrain;

@@ -56,6 +56,8 @@ struct ComputerCounts {
     int decisions = 0;
     int64_t decisionFrames = 0;  // from "WAITING FOR DECISION" to the decision, inclusive
     int decisionFramesMax = 0;
+    int64_t sweepSteps = 0;  // steps of the bounce sweep (readings of its slicing clock)
+    int sweepStepsMax = 0;   // in one decision
 };
 
 struct MatchRecord {
