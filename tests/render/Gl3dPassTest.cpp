@@ -1,18 +1,32 @@
 // The 3D pass in a real GL context (run under xvfb-run): its shaders build as GLSL 3.30 and as
-// GLSL ES 3.00, and what it draws lands where the cameras and renderers say.
+// GLSL ES 3.00, what it draws lands where the cameras and renderers say, and each graphics
+// quality level draws what its record says.
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
 #include "engine/render/Renderers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Widgets.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/gl3d/Gl3dShaders.h"
@@ -26,18 +40,27 @@ class Gl3dPassTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("KORVU_SOFTWARE_MSAA");
         Engine::ResetForTests();
-        SdlBackendConfig config;
-        config.window.width = kW;
-        config.window.height = kH;
-        config.audio = false;
-        std::string error;
-        ASSERT_TRUE(backend.Init(config, error)) << error;
+        Application::SetQualityLevel(5);  // everything on, full resolution
+        Open(false);
     }
     void TearDown() override {
         Engine::Shutdown();
         backend.Shutdown();
         Engine::ResetForTests();
+        Application::SetQualityLevel(3);
+    }
+    // (Re)opens the window; `msaaInSoftware`: multisample even on a CPU rasteriser.
+    void Open(bool msaaInSoftware) {
+        backend.Shutdown();
+        SdlBackendConfig config;
+        config.window.width = kW;
+        config.window.height = kH;
+        config.window.multisampleInSoftware = msaaInSoftware;
+        config.audio = false;
+        std::string error;
+        ASSERT_TRUE(backend.Init(config, error)) << error;
     }
     // Loads a scene made by `build` with a camera at z = -3 looking along +z.
     void Load(std::function<void()> build) {
@@ -186,6 +209,175 @@ TEST_F(Gl3dPassTest, LinesAreRibbonsOfTheirWorldWidth) {
     EXPECT_GT(At(image, 0.5f, 0.5f).g, 150);
     EXPECT_GT(At(image, 0.2f, 0.5f + 0.03f).g, 150);
     EXPECT_LT(At(image, 0.5f, 0.5f + 0.08f).g, 30);
+}
+
+}  // namespace
+}  // namespace Korvu::Engine::Sdl
+
+namespace Korvu::Engine::Sdl {
+namespace {
+
+// The quality levels in a real context: what each record switches on shows in the picture, a
+// change of level shows on the next frame in the same window, and the captured image is always
+// the window's whole final picture.
+class GlQualityTest : public Gl3dPassTest {
+protected:
+    Image DrawAt(int level) {
+        Application::SetQualityLevel(level);
+        return Draw();
+    }
+    // The final picture, interface included, as the screenshot of this frame saves it.
+    Image ScreenshotAt(int level) {
+        Application::SetQualityLevel(level);
+        const std::string file = ::testing::TempDir() + "korvu-quality-shot.png";
+        backend.RenderFrame();
+        backend.RequestScreenshotNow(file);
+        backend.Present();
+        Image image;
+        int channels = 0;
+        unsigned char* pixels = stbi_load(file.c_str(), &image.width, &image.height, &channels, 4);
+        if (!pixels) return {};
+        image.rgba.assign(pixels, pixels + static_cast<size_t>(image.width) * image.height * 4);
+        stbi_image_free(pixels);
+        std::remove(file.c_str());
+        return image;
+    }
+    // Pixels whose red lies well between the two colours of a red on black edge (in rows y0..y1
+    // as fractions from the top): what multisampling or a stretched image leaves along it.
+    static int BlendedPixels(const Image& image, float y0 = 0.0f, float y1 = 1.0f) {
+        int n = 0;
+        for (int y = static_cast<int>(y0 * (image.height - 1)); y <= static_cast<int>(y1 * (image.height - 1)); ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const int r = image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+                if (r > 25 && r < 205) ++n;
+            }
+        return n;
+    }
+    // A red quad turned about the view axis, so its edges cross the pixel rows slantwise.
+    void LoadSlantedQuad() {
+        Load([] {
+            GameObject* obj = GameObject::Create("Slanted");
+            obj->transform().setLocalEulerAngles({0.0f, 0.0f, 20.0f});
+            auto* r = obj->AddComponent<MeshRenderer>();
+            r->setMesh(Mesh::Box({1.2f, 1.2f, 0.1f}));
+            r->setMaterial(Flat({1.0f, 0.0f, 0.0f, 1.0f}));
+        });
+    }
+};
+
+TEST_F(GlQualityTest, ShadowsAndResolutionFollowTheLevelFromTheNextFrame) {
+    Load([&] {
+        camera->transform().setPosition({0.0f, 3.0f, 0.0f});
+        camera->transform().LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        GameObject* floor = GameObject::Create("Floor");
+        auto* r = floor->AddComponent<MeshRenderer>();
+        r->setMesh(Mesh::Quad({6.0f, 6.0f}));
+        auto m = std::make_shared<Material>("Grey");
+        m->setColor({0.5f, 0.5f, 0.5f, 1.0f});
+        m->setSmoothness(0.0f);
+        r->setMaterial(m);
+        GameObject* shadowObj = GameObject::Create("Shadow");
+        shadowObj->transform().setPosition({-0.4f, 0.0005f, 0.0f});
+        auto* shadow = shadowObj->AddComponent<ShadowQuad>();
+        shadow->setSize(0.5f);
+        shadow->setOpacity(0.9f);
+    });
+    SDL_Window* const window = backend.window().handle();
+    struct Case {
+        int level;
+        bool shadow;
+        int sceneWidth, sceneHeight;
+    };
+    // Down and up again: each change is drawn by the very next frame.
+    for (const Case& c : {Case{5, true, kW, kH}, Case{3, false, 240, 135}, Case{4, true, kW, kH},
+                          Case{0, false, 240, 135}, Case{2, true, kW, kH}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        const Image image = DrawAt(c.level);
+        EXPECT_EQ(backend.renderer().sceneWidth(), c.sceneWidth);
+        EXPECT_EQ(backend.renderer().sceneHeight(), c.sceneHeight);
+        // The whole window is captured, whatever size the 3D image had, and the floor fills it.
+        ASSERT_EQ(image.width, kW);
+        ASSERT_EQ(image.height, kH);
+        EXPECT_GT(At(image, 0.98f, 0.98f).g, 20);
+        const glm::ivec3 a = At(image, 0.5f - 0.103f, 0.5f), b = At(image, 0.5f + 0.103f, 0.5f);
+        if (c.shadow)
+            EXPECT_GT(std::abs(a.g - b.g), 30) << a.g << " " << b.g;
+        else
+            EXPECT_LT(std::abs(a.g - b.g), 6) << a.g << " " << b.g;
+    }
+    EXPECT_EQ(backend.window().handle(), window);  // no new window for any of it
+}
+
+TEST_F(GlQualityTest, ReflectionDetailAddsTheRoomToGlossySurfaces) {
+    Load([&] {
+        // A glossy black floor seen from straight above: what it shows is what it mirrors.
+        camera->transform().setPosition({0.0f, 3.0f, 0.0f});
+        camera->transform().LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        GameObject* floor = GameObject::Create("Floor");
+        auto* r = floor->AddComponent<MeshRenderer>();
+        r->setMesh(Mesh::Quad({20.0f, 20.0f}));
+        auto m = std::make_shared<Material>("Lacquer");
+        m->setColor({0.02f, 0.02f, 0.02f, 1.0f});
+        m->setSmoothness(0.95f);
+        r->setMaterial(m);
+    });
+    // Levels 3, 4 and 5 have reflection detail 0, 1 and 2; the floor is lit the same in each.
+    int previous = -1;
+    for (int level : {3, 4, 5}) {
+        const glm::ivec3 c = At(DrawAt(level), 0.5f, 0.5f);
+        const int brightness = c.r + c.g + c.b;
+        EXPECT_GT(brightness, previous + 6) << "level " << level;
+        previous = brightness;
+    }
+}
+
+TEST_F(GlQualityTest, MultisamplingSmoothsEdgesUnlessTheRasteriserIsSoftware) {
+    if (!backend.window().isSoftware()) {
+        // On a GPU the levels multisample anyway.
+        LoadSlantedQuad();
+        EXPECT_GT(BlendedPixels(DrawAt(5)), 100);
+        return;
+    }
+    // A CPU rasteriser leaves multisampling out: hard edges at the high level.
+    LoadSlantedQuad();
+    EXPECT_EQ(BlendedPixels(DrawAt(5)), 0);
+    EXPECT_EQ(backend.renderer().sceneSamples(), 0);
+    // Asked to keep it, the same level blends the edges' pixels.
+    Engine::Shutdown();
+    Engine::ResetForTests();
+    Open(true);
+    LoadSlantedQuad();
+    const Image smooth = DrawAt(5);
+    EXPECT_GT(backend.renderer().sceneSamples(), 0);
+    // About one pixel per row on each slanted side.
+    EXPECT_GT(BlendedPixels(smooth), 100);
+    EXPECT_EQ(smooth.width, kW);
+    // The medium level has two samples: smooth as well.
+    EXPECT_GT(BlendedPixels(DrawAt(4)), 100);
+}
+
+TEST_F(GlQualityTest, InterfaceStaysSharpOverAReducedImage) {
+    Load([&] {
+        GameObject* floor = GameObject::Create("Red");
+        auto* r = floor->AddComponent<MeshRenderer>();
+        r->setMesh(Mesh::Box({10.0f, 10.0f, 0.1f}));
+        r->setMaterial(Flat({1.0f, 0.0f, 0.0f, 1.0f}));
+        GameObject* canvasObj = GameObject::Create("Canvas");
+        canvasObj->AddComponent<Canvas>();
+        GameObject* panel = GameObject::Create("Panel", canvasObj);
+        auto* rt = panel->AddComponent<RectTransform>();
+        rt->setAnchors({0.0f, 0.0f}, {0.5f, 1.0f});  // the left half of the screen
+        rt->setSizeDelta({0.0f, 0.0f});
+        auto* image = panel->AddComponent<Korvu::Engine::Image>();
+        image->setColor({0.0f, 0.0f, 0.0f, 1.0f});
+    });
+    const Image image = ScreenshotAt(3);
+    ASSERT_EQ(backend.renderer().sceneWidth(), 240);
+    ASSERT_EQ(image.width, kW);
+    // Black over red: at full resolution the interface's edge is one step in every row, no ramp.
+    EXPECT_LT(At(image, 0.45f, 0.5f).r, 10);
+    EXPECT_GT(At(image, 0.55f, 0.5f).r, 205);
+    EXPECT_EQ(BlendedPixels(image), 0);
 }
 
 }  // namespace

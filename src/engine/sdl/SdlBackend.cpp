@@ -11,6 +11,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace Korvu::Engine::Sdl {
 
 #ifndef KORVU_FONT_FILE
@@ -43,13 +45,20 @@ bool SdlBackend::Init(const SdlBackendConfig& config, std::string& error) {
         Shutdown();
         return false;
     }
+    // A CPU rasteriser pays several times the frame for multisampling: the levels' is left out
+    // there unless asked for (the config, or KORVU_SOFTWARE_MSAA=1 for measuring).
+    const char* softwareMsaa = std::getenv("KORVU_SOFTWARE_MSAA");
+    const bool msaaInSoftware =
+        config.window.multisampleInSoftware || (softwareMsaa && std::string(softwareMsaa) == "1");
+    m_renderer.SetSampleLimit(m_window.isSoftware() && !msaaInSoftware ? 0 : 16);
+    if (m_window.isSoftware() && !msaaInSoftware) Debug::Log("Software renderer: the quality levels draw without multisampling");
     if (config.audio) m_audio.Open();
     m_mixer = std::make_unique<SdlMixerAudio>(m_audio);
     ApplyWindowSize();
     if (!m_passesAdded) {
         // The 3D passes go below order 100; the interface is drawn over them.
         m_renderer.AddPass(std::make_unique<Gl3dPass>(m_textures, m_window.isGles()), 0);
-        m_renderer.AddPass(std::make_unique<UiPass>(m_imgui, m_textures), 100);
+        m_renderer.AddPass(std::make_unique<UiPass>(m_imgui, m_textures), GlRenderer::kInterfaceOrder);
         m_passesAdded = true;
     }
     EventSystem::Install();
@@ -126,7 +135,13 @@ void SdlBackend::RenderFrame() {
     if (!m_initialised) return;
     // Starts the interface frame here so render hooks can add to it; Present draws it.
     m_imgui.BeginFrame();
-    m_renderer.DrawFrame(FrameTarget{m_window.drawableWidth(), m_window.drawableHeight()});
+    // The level may have changed since the last frame (the settings window's quality selector).
+    m_renderer.SetQuality(CurrentQualitySettings());
+    m_renderer.SetWindowSamples(m_window.msaaSamples());
+    FrameTarget target;
+    target.width = m_window.drawableWidth();
+    target.height = m_window.drawableHeight();
+    m_renderer.DrawFrame(target);
 }
 
 void SdlBackend::Present() {

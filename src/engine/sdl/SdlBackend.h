@@ -4,7 +4,8 @@
 // frame pacing and screenshots.
 //
 // One frame: PumpEvents (SDL events -> Input, audio voices tidied) ... RenderFrame (ImGui frame
-// begun, clear, 3D passes, interface pass) -> the engine's render hooks, which may add ImGui
+// begun, the current graphics quality level's record handed to the renderer, clear, 3D passes,
+// interface pass) -> the engine's render hooks, which may add ImGui
 // windows of their own (debug overlays) -> Present (ImGui drawn, screenshots read, buffers
 // swapped). A 3D renderer joins as a RenderPass with an order below 100:
 //   backend.renderer().AddPass(std::make_unique<GlRenderer3D>(...), 0);

@@ -87,7 +87,8 @@ bool SdlWindow::Open(const WindowConfig& config, std::string& error) {
     // A software rasteriser pays for every sample on the CPU: multisampling there costs several
     // times the frame. Such a context is made again without it.
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (m_samples > 0 && !config.multisampleInSoftware && IsSoftwareRenderer(renderer)) {
+    m_software = IsSoftwareRenderer(renderer);
+    if (m_samples > 0 && !config.multisampleInSoftware && m_software) {
         Debug::Log("Software renderer " + renderer + ": multisampling off");
         SDL_GL_DeleteContext(m_context);
         SDL_DestroyWindow(m_window);

@@ -11,9 +11,13 @@ struct WindowConfig {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    int msaaSamples = 4;  // asked for; falls back to none when the driver refuses
+    // The window's own multisampling, asked for; falls back to none when the driver refuses. The
+    // 3D passes multisample offscreen by the quality level, which needs a window without.
+    int msaaSamples = 0;
     bool vsync = false;   // frame pacing is ours; vsync only when asked for
-    bool multisampleInSoftware = false;  // keep multisampling on a software rasteriser
+    // Keep multisampling (the window's and the quality levels') on a software rasteriser, where
+    // every sample costs CPU time: several times the frame.
+    bool multisampleInSoftware = false;
 };
 
 // Whether a GL_RENDERER string names a CPU rasteriser (llvmpipe, softpipe, SwiftShader).
@@ -44,6 +48,8 @@ public:
     int drawableHeight() const { return m_drawableHeight; }
     int msaaSamples() const { return m_samples; }
     bool isGles() const { return m_gles; }
+    // Whether the context's pixels are shaded on the CPU (llvmpipe and the like).
+    bool isSoftware() const { return m_software; }
     const char* glslVersion() const { return m_gles ? "#version 300 es" : "#version 330 core"; }
 
 private:
@@ -53,6 +59,7 @@ private:
     int m_drawableWidth = 0, m_drawableHeight = 0;
     int m_samples = 0;
     bool m_gles = false;
+    bool m_software = false;
     bool m_ownsVideo = false;
 };
 

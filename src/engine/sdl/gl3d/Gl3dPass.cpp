@@ -117,6 +117,7 @@ bool Gl3dPass::EnsureResources() {
     l.lightDir = loc(l.id, "uLightDir");
     l.lightColour = loc(l.id, "uLightColour");
     l.lightCone = loc(l.id, "uLightCone");
+    l.reflection = loc(l.id, "uReflection");
     m_shadow.viewProj = loc(m_shadow.id, "uViewProj");
     m_shadow.centre = loc(m_shadow.id, "uCentre");
     m_shadow.size = loc(m_shadow.id, "uSize");
@@ -254,7 +255,8 @@ void Gl3dPass::Draw(const FrameTarget& target) {
 }
 
 void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target) {
-    const glm::vec4 r = camera.pixelRect();
+    // The camera's rectangle is in window pixels; the target may be drawn at a reduced size.
+    const glm::vec4 r = camera.pixelRect() * target.pixelScale;
     const int x = static_cast<int>(std::floor(r.x)), y = static_cast<int>(std::floor(r.y));
     const int w = static_cast<int>(std::ceil(r.z)), h = static_cast<int>(std::ceil(r.w));
     if (w <= 0 || h <= 0) return;
@@ -271,7 +273,6 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target)
     } else if (!first && flags == CameraClear::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    (void)target;
 
     const glm::mat4 viewProj = camera.viewProjectionMatrix();
     const glm::vec3 eye = camera.transform().position();
@@ -309,12 +310,13 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target)
     glUniform3fv(m_lit.ambientSky, 1, glm::value_ptr(kAmbientSky));
     glUniform3fv(m_lit.ambientGround, 1, glm::value_ptr(kAmbientGround));
     glUniform1i(m_lit.texture, 0);
+    glUniform1i(m_lit.reflection, std::clamp(target.quality.reflectionDetail, 0, 2));
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, m_sampler);
     GatherLights();
     for (const DrawItem& item : m_opaque) DrawMesh(item);
 
-    DrawShadows(viewProj, mask);
+    if (target.quality.shadows) DrawShadows(viewProj, mask);
 
     if (!m_transparent.empty()) {
         glUseProgram(m_lit.id);

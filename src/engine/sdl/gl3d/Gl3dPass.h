@@ -1,8 +1,12 @@
 #pragma once
 // The 3D pass: through every enabled camera (by depth) it draws the active mesh renderers of the
 // camera's layers, lit by those of up to six scene lights that reach each mesh's bounds and a soft
-// ambient term, then the flat ball
-// shadows, the transparent meshes back to front, and the line and trail ribbons.
+// ambient term, then the flat ball shadows, the transparent meshes back to front, and the line and
+// trail ribbons.
+//
+// The frame's quality record: shadows off leaves the shadow quads out; the reflection detail
+// picks how glossy surfaces mirror the room (0 not at all, 1 the ambient light along the normal,
+// 2 the room along the reflected view ray, the lamp's glow overhead included).
 //
 // Meshes are uploaded when first seen and again when their revision changes; buffers of meshes
 // that no longer exist are freed each frame.
@@ -65,6 +69,7 @@ private:
         int smoothness = -1, metallic = -1, emission = -1, unlit = -1;
         int ambientSky = -1, ambientGround = -1, lightCount = -1;
         int lightPos = -1, lightDir = -1, lightColour = -1, lightCone = -1;
+        int reflection = -1;
     };
     struct ShadowProgram {
         uint32_t id = 0;

@@ -52,6 +52,7 @@ uniform vec4 uLightPos[6];     // xyz position, w: 0 directional, 1 point, 2 spo
 uniform vec4 uLightDir[6];     // xyz direction the light shines, w: range
 uniform vec4 uLightColour[6];  // rgb colour times intensity
 uniform vec4 uLightCone[6];    // x: cos of the outer half angle, y: cos of the inner one
+uniform int uReflection;       // 0 none, 1 ambient along the normal, 2 the room along the reflection
 )" KORVU_DISPLAY_COLOUR R"(
 void main() {
     vec4 base = uColour;
@@ -78,7 +79,17 @@ void main() {
     vec3 diffuse = base.rgb * (1.0 - uMetallic);
 
     vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 colour = diffuse * hemi + fresnel * hemi * (0.25 + 0.75 * uSmoothness);
+    vec3 colour = diffuse * hemi;
+    if (uReflection == 1) {
+        colour += fresnel * hemi * (0.25 + 0.75 * uSmoothness);
+    } else if (uReflection >= 2) {
+        // The room along the mirrored view ray: the cloth below, dim walls, the lamp's glow above,
+        // the sharper the glossier the surface.
+        vec3 r = reflect(-v, n);
+        vec3 room = mix(uAmbientGround, uAmbientSky, smoothstep(-0.35, 0.35, r.y));
+        room += uAmbientSky * 24.0 * pow(max(r.y, 0.0), exp2(2.0 + 5.0 * uSmoothness)) * uSmoothness;
+        colour += fresnel * room * (0.25 + 0.75 * uSmoothness);
+    }
     for (int i = 0; i < 6; ++i) {
         if (i >= uLightCount) break;
         vec3 l;
