@@ -241,5 +241,57 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
                                                  "TRAINING_GAME_RESTARTED", "TRAINING_GAME_STARTED"}));
 }
 
+// The hint and settings windows change the running training: hint modes on the core and the
+// hints button, the long line bought once with a video, the room and the trails.
+TEST_F(TrainingWindowsTest, HintAndSettingsChoicesReachTheRunningGame) {
+    using GameCore::Hints::HintMode;
+    Launch();
+    ConfirmBreakPlacement();
+    ASSERT_TRUE(backend.RunUntil([] { return Ads::AdsController::rewardedAdsReady(); }, 120));
+    auto hintsLabel = [&] { return ui().root()->FindChild("HintsButton")->GetComponentInChildren<Engine::Text>()->text(); };
+
+    Tap(ui().root()->FindChild("HintsButton"));
+    ASSERT_EQ(TopWindowName(), "HintSelectWindow");
+    Tap(TopWindow(), "Panel/HintX0Button");
+    EXPECT_EQ(core().GetHintMode(), HintMode::X0);
+    EXPECT_EQ(hintsLabel(), "X0");
+    EXPECT_TRUE(WindowManager::OpenWindows().empty());
+
+    // The long line: a video the first time, at once afterwards.
+    Tap(ui().root()->FindChild("HintsButton"));
+    Tap(TopWindow(), "Panel/HintX2Button");
+    LocalAdProvider* ads = AdService();
+    ASSERT_NE(ads, nullptr);
+    ASSERT_TRUE(ads->showing());
+    EXPECT_EQ(core().GetHintMode(), HintMode::X0);
+    ASSERT_TRUE(backend.RunUntil([&] { return core().GetHintMode() == HintMode::X2; }, 60 * 7));
+    EXPECT_TRUE(core().hintEnhanced());
+    EXPECT_EQ(hintsLabel(), "X2");
+    EXPECT_TRUE(WindowManager::OpenWindows().empty());
+    Tap(ads->closeButton()->gameObject());
+    backend.RunFrames(2);
+    Tap(ui().root()->FindChild("HintsButton"));
+    Tap(TopWindow(), "Panel/HintX1Button");
+    EXPECT_EQ(core().GetHintMode(), HintMode::X1);
+    Engine::Debug::ClearCaptured();
+    Tap(ui().root()->FindChild("HintsButton"));
+    Tap(TopWindow(), "Panel/HintX2Button");
+    EXPECT_EQ(core().GetHintMode(), HintMode::X2);
+    EXPECT_FALSE(ads->showing());
+    EXPECT_FALSE(Engine::Debug::HasLine("AdsController: SHOW REWARDED"));
+
+    // Pause, settings: the room and the trails follow their toggles.
+    Tap(ui().root()->FindChild("MenuButton"));
+    Tap(TopWindow(), "Panel/SettingsButton");
+    ASSERT_EQ(TopWindowName(), "SettingsWindow");
+    const bool trails = balls().trailsVisible();
+    ASSERT_TRUE(Game::LocationController::instance()->showLocation());
+    Tap(TopWindow(), "Panel/GamePage/LocationToggleRow/LocationToggle");
+    EXPECT_FALSE(Game::LocationController::instance()->showLocation());
+    Tap(TopWindow(), "Panel/GamePage/TrailsToggleRow/TrailsToggle");
+    EXPECT_NE(balls().trailsVisible(), trails);
+    EXPECT_EQ(balls().trailsVisible(), Managers::Settings::trailsVisible());
+}
+
 }  // namespace
 }  // namespace KorvuTest
