@@ -144,6 +144,28 @@ TEST_F(MatchCommandTest, AMatchAtTheHardestLevelEndsWithEightPoints) {
     EXPECT_EQ(ReadAll(shots), first);
 }
 
+// A sweep step costing 50 µs outlasts the first frame's slice, so the bounce sweep waits for
+// frames; what it finds, and so every shot, must stay the same.
+TEST_F(MatchCommandTest, SlicingTheSweepOverFramesChangesOnlyTheFramesItSpans) {
+    const fs::path unsliced = dir / "unsliced.jsonl", sliced = dir / "sliced.jsonl";
+    const std::string args = "--table 12 --difficulty 3 --games 1 --seed 4 --json --shots ";
+    const Result a = Run(args + "'" + unsliced.string() + "'");
+    const Result b = Run(args + "'" + sliced.string() + "' --sweep-step-us 50");
+    ASSERT_EQ(a.code, 0) << a.err;
+    ASSERT_EQ(b.code, 0) << b.err;
+    json first = json::parse(Lines(a.out).at(0));
+    json second = json::parse(Lines(b.out).at(0));
+    EXPECT_GT(second["computer"]["decisionFramesMax"].get<int>(), 10 * first["computer"]["decisionFramesMax"].get<int>());
+    EXPECT_EQ(second["computer"]["sweepSteps"], first["computer"]["sweepSteps"]);
+    for (json* j : {&first, &second}) {
+        for (const char* key : {"frames", "simulatedSeconds", "wallSeconds"}) j->erase(key);
+        (*j)["computer"].erase("decisionFrames");
+        (*j)["computer"].erase("decisionFramesMax");
+    }
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(ReadAll(sliced), ReadAll(unsliced));
+}
+
 TEST_F(MatchCommandTest, TheShotLimitEndsAMatchAsADraw) {
     const Result r = Run("--table 10 --difficulty 0 --games 2 --seed 1 --max-shots 3");
     ASSERT_EQ(r.code, 0) << r.err;

@@ -109,6 +109,7 @@ ordered_json ShotJson(int index, const ShotRecord& s) {
     j["declaredPotted"] = s.declaredPotted;
     j["cue"] = {Round4(s.cueX), Round4(s.cueZ)};
     j["target"] = {Round4(s.targetX), Round4(s.targetZ)};
+    j["pocketAim"] = {Round4(s.pocketX), Round4(s.pocketZ)};
     j["declaredEnd"] = {Round4(s.declaredEndX), Round4(s.declaredEndZ)};
     j["declaredEndPocket"] = s.declaredEndPocket;
     return j;

@@ -327,6 +327,8 @@ private:
             shot.cueZ = _decisionCue.y;
             shot.targetX = _decisionTarget.x;
             shot.targetZ = _decisionTarget.y;
+            shot.pocketX = d.pocktPosition.x;
+            shot.pocketZ = d.pocktPosition.z;
             if (d.declaredBall >= 0 && d.declaredBall < balls().count()) {
                 const glm::vec3 e = Position(d.declaredBall);
                 shot.declaredEndX = e.x;

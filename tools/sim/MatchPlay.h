@@ -36,6 +36,7 @@ struct ShotRecord {
     float pan = 0.0f, power = 0.0f;
     bool declaredPotted = false;  // the declared ball into the declared pocket
     float cueX = 0, cueZ = 0, targetX = 0, targetZ = 0;  // before the shot, mm
+    float pocketX = 0, pocketZ = 0;                       // the declared pocket's aiming point
     float declaredEndX = 0, declaredEndZ = 0;             // where the declared ball stopped
     int declaredEndPocket = -1;                           // brain pocket it fell into, -1 none
 };
