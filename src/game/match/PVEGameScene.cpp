@@ -51,11 +51,11 @@ std::shared_ptr<Engine::Mesh> DownArrow() {
     auto mesh = std::make_shared<Engine::Mesh>();
     mesh->name = "Arrow";
     const float tip = PVEGameScene::kArrowTipBelow;
-    const float head = 0.07f;
-    mesh->Append(*Engine::Mesh::Cylinder(0.0f, 0.036f, head, 24),
+    const float head = 0.09f;
+    mesh->Append(*Engine::Mesh::Cylinder(0.0f, 0.05f, head, 24),
                  glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -tip + head * 0.5f, 0.0f)));
-    const float shaft = 0.11f;
-    mesh->Append(*Engine::Mesh::Cylinder(0.013f, 0.013f, shaft, 16),
+    const float shaft = 0.14f;
+    mesh->Append(*Engine::Mesh::Cylinder(0.018f, 0.018f, shaft, 16),
                  glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -tip + head + shaft * 0.5f, 0.0f)));
     return mesh;
 }
@@ -73,7 +73,7 @@ Engine::MeshRenderer* Draw(GameObject* obj, std::shared_ptr<Engine::Mesh> mesh, 
 // top view) and a ring on the cloth round it, seen in both views.
 GameObject* MakeArrow(const char* name) {
     static const auto arrowMesh = DownArrow();
-    static const auto ringMesh = Ring(0.044f, 0.058f, 48);
+    static const auto ringMesh = Ring(0.044f, 0.062f, 48);
     auto lit = std::make_shared<Engine::Material>("ArrowGraphic");
     lit->setColor(kArrowColour);
     lit->setEmission(glm::vec3(kArrowColour) * 0.45f);

@@ -20,12 +20,12 @@ void SetActive(const Engine::ObjectRef<GameObject>& obj, bool active) {
     if (GameObject* o = obj.get()) o->SetActive(active);
 }
 
-// A banner across the upper middle, under the notice band; it never takes a touch, so the balls
-// under it stay tappable.
+// A banner low in the middle, over the near end of the table, so the play at the far end stays in
+// view; it never takes a touch, so the balls under it stay tappable.
 GameObject* Banner(const char* name, GameObject* parent, const char* text, glm::vec4 fill, glm::vec4 colour) {
-    GameObject* banner = Look::Widget(name, parent, {0.5f, 1.0f}, {0.0f, -400.0f}, {1000.0f, 110.0f});
+    GameObject* banner = Look::Widget(name, parent, {0.5f, 0.0f}, {0.0f, 125.0f}, {900.0f, 100.0f});
     Look::Fill(banner, fill, Look::kPill);
-    Look::Label(Look::Stretched("Text", banner, 12.0f), text, 46.0f, true, colour);
+    Look::Label(Look::Stretched("Text", banner, 10.0f), text, 40.0f, true, colour);
     banner->SetActive(false);
     return banner;
 }

@@ -16,8 +16,8 @@ namespace Korvu::Game::UI {
 
 class PVEGameUIManager : public GameBaseUIManager, public MatchUIView {
 public:
-    static constexpr const char* kTakeBallText = "Opponent's foul: tap a ball to take it off the table";
-    static constexpr const char* kFoulText = "Foul! The opponent takes a ball off the table";
+    static constexpr const char* kTakeBallText = "Opponent's foul: tap a ball to remove";
+    static constexpr const char* kFoulText = "Foul! The opponent removes a ball";
     static constexpr const char* kOpponentsBreakText = "The opponent breaks";
     static constexpr const char* kYourTurnText = "Your turn";
     static constexpr const char* kOpponentsTurnText = "Opponent's turn";
