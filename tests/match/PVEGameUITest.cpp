@@ -67,8 +67,10 @@ TEST_F(PVEGameUITest, TheComputersBreakPanelThenTheHumanTakesABallAfterItsFoul) 
     EXPECT_EQ(TextOf(m->takeBallPanel()), PVEGameUIManager::kTakeBallText);
     EXPECT_FALSE(Shown(m->foulPanel()));
     EXPECT_FALSE(AimingPanelShown());
+    // The foul's point is on the plate while the human chooses.
+    EXPECT_EQ(m->scoreText(), "1:0");
 
-    // The tap takes the ball; the human aims with the foul's point on the plate.
+    // The tap takes the ball; the human aims.
     const std::vector<int> on = balls().ballsOnTable();
     const int taken = on.back() == balls().cueballIndex() ? on.front() : on.back();
     TapBall(taken);
@@ -109,10 +111,10 @@ TEST_F(PVEGameUITest, ThePlateCountsAPotAndTheFoulPanelStaysUntilTheHumansTurn) 
     EXPECT_EQ(TextOf(m->foulPanel()), PVEGameUIManager::kFoulText);
     EXPECT_FALSE(Shown(m->takeBallPanel()));
     EXPECT_FALSE(AimingPanelShown());
-
-    // The computer takes a ball and plays with the foul's point on the plate.
-    ASSERT_TRUE(backend.RunUntil([this] { return game()->decision().has_value(); }, 1200)) << label();
     EXPECT_EQ(m->scoreText(), "1:1");
+
+    // The computer takes a ball and plays.
+    ASSERT_TRUE(backend.RunUntil([this] { return game()->decision().has_value(); }, 1200)) << label();
     EXPECT_TRUE(Shown(m->foulPanel()));
     ASSERT_TRUE(WaitHumanOrEnd()) << label();
     EXPECT_FALSE(Shown(m->foulPanel()));

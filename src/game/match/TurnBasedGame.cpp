@@ -75,6 +75,8 @@ void TurnBasedGame::Check() {
     ProcessRules();
     PutBallsOnTheirPlaces(_rules->putOnBalls());
     PrepareTable();
+    // The plate shows the judged score at once, also while a ball is taken after a foul.
+    ShowScore();
     if (_rules->gameOver()) {
         const int p = PlayerScore();
         const int c = OpponentScore();
@@ -82,7 +84,6 @@ void TurnBasedGame::Check() {
         const int difficulty = Settings::PVEDifficulty();
         const int tableSize = Settings::TableSize();
         const int success = AI::AIStats::successPercent();
-        ShowScore();
         // A match interface opens the match's result window from its win or lose state; without
         // one the match opens it itself.
         const bool matchInterface = dynamic_cast<MatchUIView*>(_gameUIManager) != nullptr;
