@@ -239,6 +239,14 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
                                                  "TRAINING_GAME_RESUMED", "TRAINING_GAME_PAUSED",
                                                  "TRAINING_GAME_INTERRUPTED", "TRAINING_GAME_PAUSED",
                                                  "TRAINING_GAME_RESTARTED", "TRAINING_GAME_STARTED"}));
+
+    // A fresh rack takes the same road.
+    TrainingGame* second = game();
+    Tap(ui().root()->FindChild("TrainingPanel/RerackButton"));
+    EXPECT_TRUE(SceneLoader::instance()->isLoading());
+    ASSERT_TRUE(backend.RunUntil([&] { return game() && game() != second && game()->stateLabel() == "Drag"; }, 600));
+    EXPECT_EQ(SceneLoader::currentScene(), Game::TrainingGameScene::kName);
+    EXPECT_EQ(Engine::SceneManager::sceneCount(), 4);  // boot, loader, room, training
 }
 
 // The hint and settings windows change the running training: hint modes on the core and the
