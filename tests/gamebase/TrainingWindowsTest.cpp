@@ -249,6 +249,29 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
     EXPECT_EQ(Engine::SceneManager::sceneCount(), 4);  // boot, loader, room, training
 }
 
+// With a lobby in the build the exit window leaves for it behind the loading screen; the loader
+// and the room stay.
+TEST_F(TrainingWindowsTest, ExitLeavesForTheLobbyBehindTheLoadingScreen) {
+    Engine::SceneRegistry::Add("LobbyScene", [](Engine::Scene&) { Engine::GameObject::Create("LobbyRoot"); });
+    Launch();
+    const Game::LocationController* room = Game::LocationController::instance();
+    Tap(ui().root()->FindChild("MenuButton"));
+    Tap(TopWindow(), "Panel/HomeButton");
+    Tap(TopWindow(), "Panel/ExitButton");
+    EXPECT_TRUE(WindowManager::OpenWindows().empty());
+    ASSERT_TRUE(SceneLoader::instance()->isLoading());
+    EXPECT_EQ(SceneLoader::instance()->blackMatte()->color().a, 1.0f);
+    ASSERT_TRUE(backend.RunUntil([] { return !SceneLoader::instance()->isLoading(); }, 120));
+    backend.RunFrames(1);
+    EXPECT_EQ(GameBase::instance(), nullptr);
+    EXPECT_EQ(SceneLoader::currentScene(), "LobbyScene");
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "LobbyScene");
+    EXPECT_EQ(Engine::SceneManager::GetSceneByName(Game::TrainingGameScene::kName), nullptr);
+    EXPECT_NE(Engine::SceneManager::GetSceneByName(App::LoaderScene::kName), nullptr);
+    EXPECT_EQ(Game::LocationController::instance(), room);
+    EXPECT_EQ(UIControllers::WindowsHost::Get().runningGame(), UIControllers::RunningGame::None);
+}
+
 // The hint and settings windows change the running training: hint modes on the core and the
 // hints button, the long line bought once with a video, the room and the trails.
 TEST_F(TrainingWindowsTest, HintAndSettingsChoicesReachTheRunningGame) {
