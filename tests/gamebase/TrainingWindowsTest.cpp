@@ -189,6 +189,23 @@ TEST_F(TrainingWindowsTest, RewardedVideoRefillsTheTimeBacksOnlyWhenWatchedToThe
     EXPECT_EQ(Count("REWARDED_EARNED"), 1);
 }
 
+// With the videos switched off (--no-ads) the offer only says so; nothing is shown or granted.
+TEST_F(TrainingWindowsTest, WithoutAVideoTheOfferSaysSoAndGrantsNothing) {
+    LocalAdProvider::SetDisabled(true);
+    Launch();
+    ConfirmBreakPlacement();
+    ShootAndWait(300.0f);
+    backend.RunFrames(120);
+    ASSERT_FALSE(Ads::AdsController::rewardedAdsReady());
+    UseUpTimeBacks();
+    Tap(TopWindow(), "Panel/AddTimeBacksButton");
+    EXPECT_EQ(TopWindowName(), "AdNotReadyWindow");
+    EXPECT_FALSE(AdService()->showing());
+    backend.RunFrames(60 * 6);
+    EXPECT_EQ(game()->timeBacksLeft(), 0);
+    EXPECT_EQ(Count("TIMEBACKS_FOR_REWARD_PRESSED"), 0);
+}
+
 // The pause window's reports carry the player's level and the table size; restart goes behind
 // the loading screen and brings a fresh training in the same room; leaving without a lobby in
 // the build keeps the game.
