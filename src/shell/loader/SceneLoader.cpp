@@ -111,7 +111,7 @@ void SceneLoader::RunStartUp(const std::string& firstScene) {
     }
     Audio::MusicManager::StartPlaylist();
     Hide();
-    Debug::Log(fmt::format("SceneLoader: \"{}\" started {:.2f} s into the run", firstScene,
+    Debug::Log(fmt::format("SceneLoader: start-up done with \"{}\", {:.2f} s into the run", firstScene,
                            Engine::Time::realtimeSinceStartup()));
 }
 
