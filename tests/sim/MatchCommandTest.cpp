@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -39,7 +40,8 @@ class MatchCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("korvu-sim-match-") + info->name();
+        // The process id keeps runs from several build folders apart.
+        std::string name = std::string("korvu-sim-match-") + info->name() + "-" + std::to_string(getpid());
         dir = fs::temp_directory_path() / name;
         fs::remove_all(dir);
         fs::create_directories(dir);
