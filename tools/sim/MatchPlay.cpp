@@ -78,13 +78,14 @@ public:
         record.breaker = static_cast<int>(_setup.seed % 2);
         if (!Start(record.breaker, error)) return false;
         Loop();
+        record.frames = _backend.framesRun();
+        if (!game()) return true;
         record.score[HUMAN] = game()->rules()->GetScore(HUMAN);
         record.score[COMPUTER] = game()->rules()->GetScore(COMPUTER);
         if (record.end.empty()) {
             record.end = "8 points";
             record.winner = record.score[HUMAN] > record.score[COMPUTER] ? HUMAN : COMPUTER;
         }
-        record.frames = _backend.framesRun();
         return true;
     }
 
@@ -193,6 +194,11 @@ private:
         int strokes = 0;
         while (true) {
             Game::PVEGame* g = game();
+            if (!g) {
+                _record->end = "stalled";
+                _record->stalledIn = "no game";
+                return;
+            }
             const std::string& label = g->stateLabel();
             if (label == "Win" || label == "Lose") return;
             if (strokes != _strokes) {
