@@ -1,6 +1,6 @@
-// ResolveDecision run to its event on the headless core of the 10-foot table: the full rack and a
-// mid-game layout with every ball on the table a candidate cue ball, and the break's rack with
-// ball 0 only. Counters per decision: cpu_ms, the CPU time of the whole search (this thread's
+// ResolveDecision run to its event on the headless core: the full rack and a mid-game layout with
+// every ball on the table a candidate cue ball (argument: the table in feet, 10 or 12), and the
+// break's rack with ball 0 only (10 feet). Counters per decision: cpu_ms, the CPU time of the whole search (this thread's
 // clock, the headless frames it spans included; compare EmptyFrames); frames, the frames it spans
 // when the bounce sweep is sliced by the process's steady clock and a headless frame takes no time
 // of its own; sweep_steps, the slicing clock's readings (one per sweep step).
@@ -57,10 +57,11 @@ constexpr double REST_OF_FRAME_SECONDS = 0.004;
 
 class Table {
 public:
-    explicit Table(benchmark::State& state) {
+    explicit Table(benchmark::State& state, int feet = 10) {
         Engine::Engine::ResetForTests(3);
         Engine::Debug::SetConsoleEnabled(false);
         Managers::Settings::ResetToDefaults();
+        Managers::Settings::setTableSize(feet == 12 ? 1 : 0);
         GameCore::Balls::CorePrefabs::Register();
         GameCore::Cue::CuePrefabs::Register();
         Engine::GameObject* cameraObject = Engine::GameObject::Create("Main Camera");
@@ -155,8 +156,8 @@ const std::vector<std::pair<int, glm::vec2>> MID_GAME = {
 
 enum class Layout { FULL_RACK, MID_GAME, BREAK };
 
-void Run(benchmark::State& state, Layout layout) {
-    Table table(state);
+void Run(benchmark::State& state, Layout layout, int feet) {
+    Table table(state, feet);
     if (!table.core) return;
     if (layout == Layout::MID_GAME) table.Layout(MID_GAME);
     const std::vector<int> cueballs = layout == Layout::BREAK ? std::vector<int>{0} : std::vector<int>{};
@@ -181,9 +182,9 @@ void Run(benchmark::State& state, Layout layout) {
     state.counters["balls"] = static_cast<double>(table.core->balls()->ballsOnTable().size());
 }
 
-void FullRack(benchmark::State& state) { Run(state, Layout::FULL_RACK); }
-void MidGame(benchmark::State& state) { Run(state, Layout::MID_GAME); }
-void Break(benchmark::State& state) { Run(state, Layout::BREAK); }
+void FullRack(benchmark::State& state) { Run(state, Layout::FULL_RACK, static_cast<int>(state.range(0))); }
+void MidGame(benchmark::State& state) { Run(state, Layout::MID_GAME, static_cast<int>(state.range(0))); }
+void Break(benchmark::State& state) { Run(state, Layout::BREAK, 10); }
 
 // Arguments: 0 the full rack, 1 the mid-game layout; the device's slowdown against this machine.
 void DeviceFrames(benchmark::State& state) {
@@ -213,8 +214,8 @@ void EmptyFrames(benchmark::State& state) {
     state.counters["frames"] = frames;
 }
 
-BENCHMARK(FullRack)->Unit(benchmark::kMillisecond);
-BENCHMARK(MidGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullRack)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(MidGame)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
 BENCHMARK(Break)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeviceFrames)->ArgsProduct({{0, 1}, {1, 10, 30}})->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(EmptyFrames)->Unit(benchmark::kMillisecond);
