@@ -111,11 +111,18 @@ TEST_F(MatchCommandTest, AMatchAtTheHardestLevelEndsWithEightPoints) {
     EXPECT_EQ(c["decisions"], match["shots"]["computer"]);
     EXPECT_GE(c["decisionFrames"].get<int>(), c["decisions"].get<int>());
 
-    // Every shot is in the file; a declared pot names a ball that went into that pocket.
-    int perSide[2] = {0, 0}, declaredPotted = 0;
+    // Every shot is in the file: the scores follow from its pots and fouls (a foul scores one for
+    // the other side, its pots count for nothing), and a declared pot names a ball that went into
+    // that pocket.
+    int perSide[2] = {0, 0}, scores[2] = {0, 0}, declaredPotted = 0;
     for (const std::string& line : Lines(ReadAll(shots))) {
         const json s = json::parse(line);
-        ++perSide[s["shooter"] == "human" ? 0 : 1];
+        const int side = s["shooter"] == "human" ? 0 : 1;
+        ++perSide[side];
+        if (s["foul"].get<bool>())
+            ++scores[1 - side];
+        else
+            scores[side] += static_cast<int>(s["pocketed"].size());
         if (!s.value("declaredPotted", false)) continue;
         bool found = false;
         for (const json& p : s["pocketed"])
@@ -125,6 +132,8 @@ TEST_F(MatchCommandTest, AMatchAtTheHardestLevelEndsWithEightPoints) {
     }
     EXPECT_EQ(perSide[0], match["shots"]["human"]);
     EXPECT_EQ(perSide[1], match["shots"]["computer"]);
+    EXPECT_EQ(scores[0], match["score"]["human"]);
+    EXPECT_EQ(scores[1], match["score"]["computer"]);
     EXPECT_EQ(declaredPotted, c["declared"]["potted"]);
 
     EXPECT_EQ(summary["summary"], true);
