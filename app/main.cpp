@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
         };
         player->onQuit = [&backend] { backend.RequestQuit(); };
         player->Start();
+        // A script names frames: each one is 1/60 s of game time however fast the machine draws.
+        KE::Engine::SetFixedFrameTime(1.0f / 60.0f);
         KE::Debug::Log("Playing input script " + options.script);
     }
 

@@ -28,6 +28,7 @@ std::vector<PhaseHook> s_phaseHooks;
 std::vector<std::pair<int, Engine::Hook>> s_resetHooks;
 int s_nextHookId = 0;
 Backend* s_backend = nullptr;
+float s_fixedFrameTime = 0.0f;  // 0: the real clock
 bool s_inFrame = false;
 
 void RunHooks(FramePhase phase) {
@@ -90,6 +91,7 @@ void Engine::RemoveResetHook(int id) {
 }
 
 void Engine::SetBackend(Backend* backend) { s_backend = backend; }
+void Engine::SetFixedFrameTime(float seconds) { s_fixedFrameTime = std::max(seconds, 0.0f); }
 Backend* Engine::backend() { return s_backend; }
 
 int Engine::Run(Backend& backend, int maxFrames) {
@@ -102,7 +104,8 @@ int Engine::Run(Backend& backend, int maxFrames) {
         const int fps = Time::targetFrameRate();
         if (fps > 0) backend.WaitUntil(last + 1.0 / fps);
         const double now = backend.RealTimeSeconds();
-        const float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+        const float dt =
+            s_fixedFrameTime > 0.0f ? s_fixedFrameTime : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
         last = now;
         Frame(dt);
         ++frames;

@@ -32,6 +32,9 @@ public:
     // Runs frames with the backend's real clock until it or the application asks to quit, or
     // `maxFrames` frames have run (-1: no limit). dt is capped at 0.1 s. Returns frames run.
     static int Run(Backend& backend, int maxFrames = -1);
+    // Every frame of Run advances game time by exactly `seconds` whatever the real clock says
+    // (scripted runs: frame N is the same moment on any machine); 0 goes back to the real clock.
+    static void SetFixedFrameTime(float seconds);
 
     // Ends the run: OnApplicationQuit on every awake behaviour, then every scene (the persistent
     // one included) is destroyed with OnDisable / OnDestroy, and routines and tweens stop. The
