@@ -73,6 +73,54 @@ float CornerRadius(const Box& b, float uiScale) {
     return std::min(std::min(b.width(), b.height()) * 0.2f, 28.0f * uiScale);
 }
 
+// Alpha of the vertices from `first` on: `top` at y = `y0` running linearly to `bottom` at `y1`.
+void FadeVertices(ImDrawList* dl, int first, float y0, float y1, float top, float bottom) {
+    const float span = y1 - y0;
+    for (int i = first; i < dl->VtxBuffer.Size; ++i) {
+        ImDrawVert& v = dl->VtxBuffer[i];
+        const float t = span != 0.0f ? std::clamp((v.pos.y - y0) / span, 0.0f, 1.0f) : 0.0f;
+        const float a = (top + (bottom - top) * t) * static_cast<float>((v.col >> IM_COL32_A_SHIFT) & 0xFF);
+        v.col = (v.col & ~IM_COL32_A_MASK) | (static_cast<ImU32>(std::clamp(a, 0.0f, 255.0f) + 0.5f) << IM_COL32_A_SHIFT);
+    }
+}
+
+// A ring round the rounded rectangle `min`..`max` (corner radius `radius`) out to `spread`
+// beyond it, `alpha` at its inner edge fading to nothing at its outer one: one strip of
+// triangles, each pixel covered once.
+void AddFadingRing(ImDrawList* dl, ImVec2 min, ImVec2 max, float radius, float spread, const glm::vec4& colour,
+                   float alpha) {
+    constexpr int kArc = 8;  // segments per corner
+    constexpr int kPoints = 4 * (kArc + 1);
+    const ImU32 inner = ToColour(glm::vec4(colour.r, colour.g, colour.b, alpha));
+    const ImU32 outer = ToColour(glm::vec4(colour.r, colour.g, colour.b, 0.0f));
+    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    radius = std::max(0.0f, std::min(radius, std::min(max.x - min.x, max.y - min.y) * 0.5f));
+    // Corner centres clockwise on screen from the top left, each with its quarter of the turn.
+    const ImVec2 centres[4] = {{min.x + radius, min.y + radius}, {max.x - radius, min.y + radius},
+                               {max.x - radius, max.y - radius}, {min.x + radius, max.y - radius}};
+    dl->PrimReserve(kPoints * 6, kPoints * 2);
+    const auto base = static_cast<ImDrawIdx>(dl->_VtxCurrentIdx);
+    for (int c = 0; c < 4; ++c)
+        for (int k = 0; k <= kArc; ++k) {
+            const float a = kPi * (1.0f + 0.5f * static_cast<float>(c) + 0.5f * static_cast<float>(k) / kArc);
+            const float dx = std::cos(a), dy = std::sin(a);
+            dl->PrimWriteVtx(ImVec2(centres[c].x + dx * radius, centres[c].y + dy * radius), white, inner);
+            dl->PrimWriteVtx(ImVec2(centres[c].x + dx * (radius + spread), centres[c].y + dy * (radius + spread)), white,
+                             outer);
+        }
+    for (int i = 0; i < kPoints; ++i) {
+        const int j = (i + 1) % kPoints;
+        const auto in0 = static_cast<ImDrawIdx>(base + 2 * i), out0 = static_cast<ImDrawIdx>(base + 2 * i + 1);
+        const auto in1 = static_cast<ImDrawIdx>(base + 2 * j), out1 = static_cast<ImDrawIdx>(base + 2 * j + 1);
+        dl->PrimWriteIdx(in0);
+        dl->PrimWriteIdx(out0);
+        dl->PrimWriteIdx(out1);
+        dl->PrimWriteIdx(in0);
+        dl->PrimWriteIdx(out1);
+        dl->PrimWriteIdx(in1);
+    }
+}
+
 void DrawShape(ImDrawList* dl, const Sprite& sprite, const Box& b, const glm::vec4& colour, float uiScale,
                ImVec2 uv0 = ImVec2(0, 0), ImVec2 uv1 = ImVec2(1, 1)) {
     const ImU32 col = ToColour(colour);
@@ -83,15 +131,13 @@ void DrawShape(ImDrawList* dl, const Sprite& sprite, const Box& b, const glm::ve
         case Shape::Rounded: {
             const float r = CornerRadius(b, uiScale);
             dl->AddRectFilled(b.min, b.max, col, r);
-            // Light from above: a sheen fading out towards the middle (stacked layers make the
-            // gradient) and a darker rim.
-            const int steps = 4;
-            const float sheen = 0.10f / steps;
-            for (int i = 1; i <= steps; ++i) {
-                const float h = std::max(r, b.height() * 0.55f * static_cast<float>(i) / steps);
-                dl->AddRectFilled(b.min, ImVec2(b.max.x, b.min.y + h), ToColour(glm::vec4(1.0f, 1.0f, 1.0f, sheen), colour.a),
-                                  r, ImDrawFlags_RoundCornersTop);
-            }
+            // Light from above: a sheen fading out towards the middle, one layer whose vertices
+            // carry the fade, and a darker rim.
+            const float h = std::max(r, b.height() * 0.55f);
+            const int first = dl->VtxBuffer.Size;
+            dl->AddRectFilled(b.min, ImVec2(b.max.x, b.min.y + h), ToColour(glm::vec4(1.0f, 1.0f, 1.0f, 0.10f), colour.a), r,
+                              ImDrawFlags_RoundCornersTop);
+            FadeVertices(dl, first, b.min.y, b.min.y + h, 1.0f, 0.0f);
             dl->AddRect(b.min, b.max, ToColour(Shade(colour, 0.55f), 0.9f), r, 0, std::max(1.0f, 1.5f * uiScale));
             break;
         }
@@ -111,22 +157,14 @@ void DrawShape(ImDrawList* dl, const Sprite& sprite, const Box& b, const glm::ve
             break;
         case Shape::Shadow: {
             // A soft shadow a little below the rectangle (light from above): the rectangle itself,
-            // then bands around it, each wider than the last, so their overlap fades outwards.
-            // Nothing is drawn far under the middle, which the panel casting it covers anyway.
-            const int bands = 6;
+            // then a ring round it fading outwards (as six bands of 9 % each would, stacked).
             const float spread = 20.0f * uiScale;
             const float drop = 6.0f * uiScale;
-            const float perBand = colour.a * 0.09f;
-            const float inner = 1.0f - std::pow(1.0f - perBand, static_cast<float>(bands));
+            const float inner = 1.0f - std::pow(1.0f - colour.a * 0.09f, 6.0f);
             const float radius = CornerRadius(b, uiScale);
             const ImVec2 min(b.min.x, b.min.y + drop), max(b.max.x, b.max.y + drop);
             dl->AddRectFilled(min, max, ToColour(glm::vec4(colour.r, colour.g, colour.b, inner)), radius);
-            const ImU32 band = ToColour(glm::vec4(colour.r, colour.g, colour.b, perBand));
-            for (int i = 1; i <= bands; ++i) {
-                const float w = spread * static_cast<float>(i) / bands;
-                const float h = w * 0.5f;
-                dl->AddRect(ImVec2(min.x - h, min.y - h), ImVec2(max.x + h, max.y + h), band, radius + h, 0, w);
-            }
+            AddFadingRing(dl, min, max, radius, spread, colour, inner);
             break;
         }
         case Shape::Texture:
