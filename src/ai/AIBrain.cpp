@@ -195,7 +195,8 @@ glm::vec3 AIBrain::DisplaceForMiss(const glm::vec3& point, const glm::vec3& targ
     if (sidePocket)
         distance = static_cast<float>(bounce ? Engine::Random::Range(15, 30) : Engine::Random::Range(15, 20));
     else
-        distance = bounce ? Engine::Random::Range(7.0f, 20.0f) : Engine::Random::Range(7.0f, 15.0f);
+        distance = CORNER_MISS_MARGIN +
+                   (bounce ? Engine::Random::Range(7.0f, 20.0f) : Engine::Random::Range(7.0f, 15.0f));
     const glm::vec3 side = Normalised(glm::cross(Normalised(X), UP));
     return point + sign * distance * side;
 }

@@ -43,6 +43,10 @@ public:
     static constexpr float SLICE_SECONDS = 0.016666668f;  // real time the bounce sweep spends per frame
     static constexpr float BOUNCE_POWER = 0.22f;
     static constexpr float MAX_FLOAT = 3.4028235e38f;
+    // Extra sideways move at a corner pocket for a shot that is to miss: our corner jaws still
+    // swallow a ball sent 7..9 mm beside the aim point, so the bare 7..15 / 7..20 mm range potted
+    // about a third of the intended misses.
+    static constexpr float CORNER_MISS_MARGIN = 8.0f;
 
     struct PocketInfo {
         glm::vec3 aimingPosition{0.0f};  // in front of the mouth: where a ball is aimed

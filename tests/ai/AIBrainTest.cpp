@@ -314,8 +314,8 @@ TEST_F(AIBrainTest, AShotThatIsToMissMovesEveryAimPointSideways) {
                     EXPECT_LE(std::fabs(moved), 19.0f + 1e-3f);
                     EXPECT_NEAR(std::fabs(moved), std::round(std::fabs(moved)), 2e-3f);
                 } else {
-                    EXPECT_GE(std::fabs(moved), 7.0f - 1e-3f);
-                    EXPECT_LE(std::fabs(moved), 15.0f + 1e-3f);
+                    EXPECT_GE(std::fabs(moved), AIBrain::CORNER_MISS_MARGIN + 7.0f - 1e-3f);
+                    EXPECT_LE(std::fabs(moved), AIBrain::CORNER_MISS_MARGIN + 15.0f + 1e-3f);
                 }
             }
         }
