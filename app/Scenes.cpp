@@ -28,7 +28,7 @@ void RegisterScenes() {
     Game::PVEGameScene::Register();
 }
 
-const char* DefaultStartScene() { return Game::TrainingGameScene::kName; }
+const char* DefaultStartScene() { return Game::PVEGameScene::kName; }
 
 bool StartsThroughLoader(const std::string& scene) {
     // The check scenes and the room build their own stage and need no windows, ads or music.
