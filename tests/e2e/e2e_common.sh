@@ -1,4 +1,4 @@
-# Shared by the end-to-end scenario scripts: sourced after setting mode, game, checker, here, work.
+# Shared by the end-to-end scripts: sourced after setting mode, game, checker, here, work.
 #   scenario_NAME.sh GAME PNG_CHECK SOURCE_DIR WORK_DIR
 rm -rf "$work"
 mkdir -p "$work/data"

@@ -4,27 +4,7 @@
 set -u
 mode=$1 game=$2 checker=$3 here=$4 work=$5
 
-rm -rf "$work"
-mkdir -p "$work/data"
-log="$work/data/korvu.log"
-export SDL_AUDIODRIVER=dummy
-
-fail() {
-    echo "FAIL ($mode): $*" >&2
-    for f in "$work/stdout.txt" "$work/stderr.txt" "$log"; do
-        [ -f "$f" ] && { echo "--- $f" >&2; tail -n 40 "$f" >&2; }
-    done
-    exit 1
-}
-
-# Runs the game in its own virtual X server; stdout and stderr go to files.
-play() {
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$game" "$@" >"$work/stdout.txt" 2>"$work/stderr.txt"
-}
-
-expect_log() {
-    grep -qF -- "$1" "$log" || fail "the log has no line with '$1'"
-}
+. "$here/e2e_common.sh"
 
 case "$mode" in
 screenshot)

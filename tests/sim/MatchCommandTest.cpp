@@ -1,5 +1,5 @@
 // korvu-sim match run as a program: whole matches against the computer, their lines and limits.
-#include <gtest/gtest.h>
+#include "SimProgramTest.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,20 +13,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
-
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -36,31 +23,9 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-class MatchCommandTest : public ::testing::Test {
+class MatchCommandTest : public SimProgramTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id keeps runs from several build folders apart.
-        std::string name = std::string("korvu-sim-match-") + info->name() + "-" + std::to_string(getpid());
-        dir = fs::temp_directory_path() / name;
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    Result Run(const std::string& args) {
-        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string cmd = std::string("'") + KORVU_SIM_EXE + "' match " + args + " >'" + out.string() +
-                                "' 2>'" + err.string() + "'";
-        const int status = std::system(cmd.c_str());
-        Result r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadAll(out);
-        r.err = ReadAll(err);
-        return r;
-    }
-
-    fs::path dir;
+    SimResult Run(const std::string& args) { return SimProgramTest::Run("match " + args); }
 };
 
 TEST_F(MatchCommandTest, BadArgumentsGiveOneLineAndExitCode2) {
@@ -71,7 +36,7 @@ TEST_F(MatchCommandTest, BadArgumentsGiveOneLineAndExitCode2) {
     };
     for (const char* args : cases) {
         SCOPED_TRACE(args);
-        const Result r = Run(args);
+        const SimResult r = Run(args);
         EXPECT_EQ(r.code, 2);
         EXPECT_TRUE(r.out.empty()) << r.out;
         const std::vector<std::string> lines = Lines(r.err);
@@ -85,7 +50,7 @@ TEST_F(MatchCommandTest, BadArgumentsGiveOneLineAndExitCode2) {
 TEST_F(MatchCommandTest, AMatchAtTheHardestLevelEndsWithEightPoints) {
     const fs::path shots = dir / "shots.jsonl";
     const std::string args = "--table 12 --difficulty 3 --games 1 --seed 4 --json --shots '" + shots.string() + "'";
-    const Result r = Run(args);
+    const SimResult r = Run(args);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;  // no progress bar off a terminal
     const std::vector<std::string> lines = Lines(r.out);
@@ -145,7 +110,7 @@ TEST_F(MatchCommandTest, AMatchAtTheHardestLevelEndsWithEightPoints) {
 
     // The same seed again: the same match, shot for shot.
     const std::string first = ReadAll(shots);
-    const Result again = Run(args);
+    const SimResult again = Run(args);
     ASSERT_EQ(again.code, 0) << again.err;
     json replay = json::parse(Lines(again.out).at(0));
     json original = match;
@@ -160,8 +125,8 @@ TEST_F(MatchCommandTest, AMatchAtTheHardestLevelEndsWithEightPoints) {
 TEST_F(MatchCommandTest, SlicingTheSweepOverFramesChangesOnlyTheFramesItSpans) {
     const fs::path unsliced = dir / "unsliced.jsonl", sliced = dir / "sliced.jsonl";
     const std::string args = "--table 12 --difficulty 3 --games 1 --seed 4 --json --shots ";
-    const Result a = Run(args + "'" + unsliced.string() + "'");
-    const Result b = Run(args + "'" + sliced.string() + "' --sweep-step-us 50");
+    const SimResult a = Run(args + "'" + unsliced.string() + "'");
+    const SimResult b = Run(args + "'" + sliced.string() + "' --sweep-step-us 50");
     ASSERT_EQ(a.code, 0) << a.err;
     ASSERT_EQ(b.code, 0) << b.err;
     json first = json::parse(Lines(a.out).at(0));
@@ -178,7 +143,7 @@ TEST_F(MatchCommandTest, SlicingTheSweepOverFramesChangesOnlyTheFramesItSpans) {
 }
 
 TEST_F(MatchCommandTest, TheShotLimitEndsAMatchAsADraw) {
-    const Result r = Run("--table 10 --difficulty 0 --games 2 --seed 1 --max-shots 3");
+    const SimResult r = Run("--table 10 --difficulty 0 --games 2 --seed 1 --max-shots 3");
     ASSERT_EQ(r.code, 0) << r.err;
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_GT(lines.size(), 2u) << r.out;

@@ -1,6 +1,6 @@
 // korvu-sim shot run as a program: a break on the game core, straight pots, the pose in the strike
 // record, and its answers to bad input.
-#include <gtest/gtest.h>
+#include "SimProgramTest.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -15,20 +15,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
-
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Width and height from a PNG's header; {0, 0} when the file is not a PNG.
 std::pair<int, int> PngSize(const fs::path& p) {
@@ -43,47 +30,15 @@ std::pair<int, int> PngSize(const fs::path& p) {
     return {be32(16), be32(20)};
 }
 
-class ShotCommandTest : public ::testing::Test {
+class ShotCommandTest : public SimProgramTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        dir = fs::temp_directory_path() / ("korvu-sim-test-" + name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path Write(const std::string& name, const std::string& text) {
-        fs::path p = dir / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-
-    // Runs korvu-sim in the test's folder, so relative file names land there.
-    Result Run(const std::string& args) {
-        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string cmd = "cd '" + dir.string() + "' && '" + KORVU_SIM_EXE + "' " + args + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(cmd.c_str());
-        Result r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadAll(out);
-        r.err = ReadAll(err);
-        return r;
-    }
-
     json RunJson(const std::string& args) {
-        Result r = Run(args);
+        SimResult r = Run(args);
         EXPECT_EQ(r.code, 0) << args << "\n" << r.err;
         EXPECT_TRUE(r.err.empty()) << r.err;
         if (r.code != 0) return json();
         return json::parse(r.out);
     }
-
-    fs::path dir;
 };
 
 // The rule flags a shot leaves on a ball are consistent with one another.
@@ -334,7 +289,7 @@ TEST_F(ShotCommandTest, BadInputIsOneLineAndExitTwo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const Result r = Run(c.args);
+        const SimResult r = Run(c.args);
         EXPECT_EQ(r.code, 2);
         EXPECT_TRUE(r.out.empty()) << r.out;
         ASSERT_FALSE(r.err.empty());
@@ -346,7 +301,7 @@ TEST_F(ShotCommandTest, BadInputIsOneLineAndExitTwo) {
 
 TEST_F(ShotCommandTest, MissingTableDescriptionIsOneLineAndExitOne) {
     fs::create_directories(dir / "no-assets");
-    const Result r = Run("--assets no-assets shot --table 10 --rack --cueball 0 --pan 0 --power 0.5 --json");
+    const SimResult r = Run("--assets no-assets shot --table 10 --rack --cueball 0 --pan 0 --power 0.5 --json");
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.out.empty()) << r.out;
     EXPECT_EQ(r.err.rfind("korvu-sim: shot: ", 0), 0u) << r.err;

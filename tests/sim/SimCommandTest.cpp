@@ -1,5 +1,5 @@
 // korvu-sim run as a program: its JSON, its picture and its answers to bad input.
-#include <gtest/gtest.h>
+#include "SimProgramTest.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,59 +16,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class SimCommandTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        dir = fs::temp_directory_path() / ("korvu-sim-test-" + name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path Write(const std::string& name, const std::string& text) {
-        fs::path p = dir / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-
-    Result Run(const std::string& args) {
-        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string cmd = std::string("'") + KORVU_SIM_EXE + "' " + args + " >'" + out.string() +
-                                "' 2>'" + err.string() + "'";
-        const int status = std::system(cmd.c_str());
-        Result r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadAll(out);
-        r.err = ReadAll(err);
-        return r;
-    }
-
-    fs::path dir;
-};
+using SimCommandTest = SimProgramTest;
 
 TEST_F(SimCommandTest, RackBreakEndsWithEveryBallAtRest) {
     for (int table : {10, 12}) {
         SCOPED_TRACE(table);
         const fs::path png = dir / "break.png";
-        Result r = Run("physics --table " + std::to_string(table) + " --rack --strike 0,8000 --png '" +
+        SimResult r = Run("physics --table " + std::to_string(table) + " --rack --strike 0,8000 --png '" +
                        png.string() + "' --json");
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_TRUE(r.err.empty()) << r.err;
@@ -128,8 +82,8 @@ TEST_F(SimCommandTest, SameLayoutGivesTheSameResult) {
         j.erase("wallSeconds");
         return j;
     };
-    Result a = Run("physics --table 10 --balls '" + balls.string() + "' --json");
-    Result b = Run("physics --table 10 --balls '" + balls.string() + "' --json");
+    SimResult a = Run("physics --table 10 --balls '" + balls.string() + "' --json");
+    SimResult b = Run("physics --table 10 --balls '" + balls.string() + "' --json");
     ASSERT_EQ(a.code, 0) << a.err;
     ASSERT_EQ(b.code, 0) << b.err;
     EXPECT_EQ(strip(a.out), strip(b.out));
@@ -141,8 +95,8 @@ TEST_F(SimCommandTest, LayoutSettlesBeforeTheShotUnlessSkipped) {
     // A ball given above the cloth drops during the silent settle and then rolls with its velocity;
     // with --skip it starts in the air and drops while rolling.
     const fs::path balls = Write("drop.json", R"([{"x": 0, "y": 200, "z": 0, "v": [0, 0, 600]}])");
-    Result settled = Run("physics --balls '" + balls.string() + "' --json");
-    Result skipped = Run("physics --balls '" + balls.string() + "' --skip --json");
+    SimResult settled = Run("physics --balls '" + balls.string() + "' --json");
+    SimResult skipped = Run("physics --balls '" + balls.string() + "' --skip --json");
     ASSERT_EQ(settled.code, 0) << settled.err;
     ASSERT_EQ(skipped.code, 0) << skipped.err;
     const auto a = nlohmann::json::parse(settled.out)["balls"][0];
@@ -199,7 +153,7 @@ TEST_F(SimCommandTest, BadInputGivesOneErrorLineAndExitCode2) {
             if (at != std::string::npos) args.replace(at, 6, quoted);
             if (args.rfind("physics", 0) != 0) args = "physics " + args;
         }
-        Result r = Run(args);
+        SimResult r = Run(args);
         EXPECT_EQ(r.code, 2);
         EXPECT_TRUE(r.out.empty()) << r.out;
         ASSERT_FALSE(r.err.empty());
