@@ -19,6 +19,7 @@ struct PixelImage {
     int height = 0;
     std::vector<uint8_t> rgba;
     uint64_t revision = 1;  // bump after editing the pixels
+    bool repeat = false;    // texture coordinates beyond 0..1 tile the image instead of its edge
 
     static std::shared_ptr<PixelImage> Create(int width, int height, glm::u8vec4 fill = {255, 255, 255, 255});
     void SetPixel(int x, int y, glm::u8vec4 c);

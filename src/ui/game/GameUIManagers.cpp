@@ -194,6 +194,24 @@ TiltBallController* MakeTiltBall(GameObject* parent, const std::string& name, gl
     return ball;
 }
 
+// The fine-aim wheel's ridges: white, their strength in the alpha, four to a tile, brightest
+// across the middle of the wheel as on a lit cylinder. Tiles vertically as the wheel turns.
+std::shared_ptr<Engine::PixelImage> WheelRidges() {
+    constexpr int kWidth = 16, kHeight = 32, kRidge = 8;
+    auto image = Engine::PixelImage::Create(kWidth, kHeight, {255, 255, 255, 0});
+    image->repeat = true;
+    constexpr float kRow[kRidge] = {1.0f, 0.8f, 0.45f, 0.15f, 0.0f, 0.0f, 0.0f, 0.3f};
+    for (int x = 0; x < kWidth; ++x) {
+        const float u = (static_cast<float>(x) + 0.5f) / kWidth * 2.0f - 1.0f;
+        const float lit = std::sqrt(std::max(0.0f, 1.0f - u * u));
+        for (int y = 0; y < kHeight; ++y) {
+            const auto a = static_cast<uint8_t>(255.0f * kRow[y % kRidge] * (0.25f + 0.75f * lit));
+            image->SetPixel(x, y, {255, 255, 255, a});
+        }
+    }
+    return image;
+}
+
 }  // namespace
 
 void GameBaseUIManager::Build() {
@@ -233,7 +251,8 @@ void GameBaseUIManager::Build() {
     _notice = Look::Label(Look::Stretched("Text", noticeBand, 10.0f), "", 44.0f, true);
     noticeBand->SetActive(false);
 
-    // Aiming: the power bar on the right edge, the offset and tilt buttons at the bottom left.
+    // Aiming: the power bar on the right edge (its percentage beside its top, clear of the view
+    // hint), the offset and tilt buttons at the bottom left.
     GameObject* aiming = Look::Stretched("AimingStatePanel", root);
     _aimingStatePanel = aiming;
     GameObject* bar = Look::Widget("PowerBar", aiming, {1.0f, 0.5f}, {-110.0f, -60.0f}, {130.0f, 620.0f});
@@ -243,14 +262,15 @@ void GameBaseUIManager::Build() {
     fill->setFillMethod(Engine::FillMethod::Vertical);
     fill->setFillOrigin(1);  // the pull-back grows from the top down
     Text* percent =
-        Look::Label(Look::Widget("PowerValue", bar, {0.5f, 1.0f}, {0.0f, 45.0f}, {200.0f, 60.0f}), "", 40.0f, true);
+        Look::Label(Look::Widget("PowerValue", bar, {0.0f, 1.0f}, {-75.0f, -45.0f}, {200.0f, 60.0f}), "", 40.0f, true);
     _powerBar = bar->AddComponent<PowerBarController>();
     _powerBar->Setup(this, fill, percent);
 
     GameObject* wheel = Look::Widget("PrecieseWheel", aiming, {1.0f, 0.5f}, {-270.0f, -60.0f}, {110.0f, 440.0f});
     Look::Fill(wheel, Look::kWalnutDeep, Look::kRounded, true);
     auto* stripes = Look::Stretched("Stripes", wheel, 10.0f)->AddComponent<Engine::RawImage>();
-    stripes->setColor({Look::kGold.r, Look::kGold.g, Look::kGold.b, 0.35f});
+    stripes->setTexture(Engine::TextureRef{{}, WheelRidges()});
+    stripes->setColor({Look::kGold.r, Look::kGold.g, Look::kGold.b, 0.6f});
     stripes->setRaycastTarget(false);
     stripes->setUvRect({0.0f, 0.0f, 1.0f, 4.0f});
     _wheel = wheel->AddComponent<PrecieseWheelController>();
