@@ -36,5 +36,7 @@ function(korvu_test)
   target_link_libraries(${K_NAME} PRIVATE ${K_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${K_NAME} PRIVATE KORVU_ASSETS_DIR="${KORVU_ASSETS_DIR}")
   korvu_warnings(${K_NAME})
-  gtest_discover_tests(${K_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${K_LABEL})
+  # Tests that do not choose a data folder write theirs in the build tree, never in the user's.
+  gtest_discover_tests(${K_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${K_LABEL}
+                       ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data")
 endfunction()

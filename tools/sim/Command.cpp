@@ -1,5 +1,7 @@
 #include "Command.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -22,6 +24,13 @@ bool RegisterCommand(Command command) {
 }
 
 const std::vector<Command>& Commands() { return Registry(); }
+
+void AddSeedOption(CLI::App& sub, uint64_t& seed, const std::string& description) {
+    const CLI::Validator notNegative(
+        [](std::string& value) { return !value.empty() && value.front() == '-' ? "must not be negative" : ""; },
+        "NONNEGATIVE");
+    sub.add_option("--seed", seed, description)->check(notNegative);
+}
 
 void PrintError(const std::string& message) {
     std::string line = message;

@@ -7,6 +7,7 @@
 //            sub.add_option("--table", opts->table);
 //            return [opts] { return RunShot(*opts); };
 //        }});
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct Command {
 
 bool RegisterCommand(Command command);
 const std::vector<Command>& Commands();
+
+// Adds --seed to `sub`: a whole number from 0 up; a negative one is refused, never wrapped.
+void AddSeedOption(CLI::App& sub, uint64_t& seed, const std::string& description);
 
 // Writes "korvu-sim: <message>" as one line on stderr.
 void PrintError(const std::string& message);

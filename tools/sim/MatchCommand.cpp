@@ -28,7 +28,7 @@ struct MatchOptions {
     int table = 12;
     int difficulty = 3;
     int games = 1;
-    int64_t seed = 0;  // signed, so that a negative value is refused rather than wrapped
+    uint64_t seed = 0;
     int maxShots = 400;
     double sweepStepMicroseconds = 0.0;
     std::string shots;
@@ -285,10 +285,9 @@ const bool registered = RegisterCommand(
          sub.add_option("--difficulty", o->difficulty, "the computer's difficulty, 0 (easiest) to 3 (default 3)")
              ->check(CLI::Range(0, 3));
          sub.add_option("--games", o->games, "number of matches (default 1)")->check(CLI::Range(1, 1000000));
-         sub.add_option("--seed", o->seed,
-                        "seed of the first match; match i plays with seed S+i, an even seed lets the human break "
-                        "(default 0)")
-             ->check(CLI::NonNegativeNumber);
+         AddSeedOption(sub, o->seed,
+                       "seed of the first match; match i plays with seed S+i, an even seed lets the human break "
+                       "(default 0)");
          sub.add_option("--max-shots", o->maxShots, "shots after which a match ends as a draw (default 400)")
              ->check(CLI::Range(1, 100000));
          sub.add_option("--sweep-step-us", o->sweepStepMicroseconds,

@@ -314,7 +314,7 @@ const bool registered = RegisterCommand(
          auto o = std::make_shared<ShotOptions>();
          sub.add_option("--table", o->table, "table size in feet")->check(CLI::IsMember({10, 12}))->required();
          sub.add_flag("--rack", o->rack, "the game's start layout (the rack and the cue ball on the home line)");
-         sub.add_option("--seed", o->seed, "seed of the engine's random source: rack order, ball turns (default 0)");
+         AddSeedOption(sub, o->seed, "seed of the engine's random source: rack order, ball turns (default 0)");
          sub.add_option("--layout", o->layout,
                         "JSON list of the balls on the table: {\"index\", \"x\", \"z\"} in mm; "
                         "the balls not listed are off the table");
