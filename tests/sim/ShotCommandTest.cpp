@@ -254,7 +254,8 @@ TEST_F(ShotCommandTest, BadInputIsOneLineAndExitTwo) {
     const Case cases[] = {
         {"shot --rack" + pose, "--table"},
         {"shot --table 11 --rack" + pose, "--table"},
-        {"shot --table 12 --rack --seed -3" + pose, "--seed"},
+        {"shot --table 12 --rack --seed -3" + pose, "--seed: must not be negative"},
+        {"shot --table 12 --rack --seed ' -3'" + pose, "--seed: must not be negative"},
         {"shot --table 12" + pose, "either --layout FILE or --rack"},
         {"shot --table 12 --rack --layout good.json" + pose, "either --layout FILE or --rack"},
         {"shot --table 12 --layout missing.json" + pose, "cannot read layout file \"missing.json\""},

@@ -27,7 +27,10 @@ const std::vector<Command>& Commands() { return Registry(); }
 
 void AddSeedOption(CLI::App& sub, uint64_t& seed, const std::string& description) {
     const CLI::Validator notNegative(
-        [](std::string& value) { return !value.empty() && value.front() == '-' ? "must not be negative" : ""; },
+        [](std::string& value) {
+            const auto first = value.find_first_not_of(" \t");
+            return first != std::string::npos && value[first] == '-' ? "must not be negative" : "";
+        },
         "NONNEGATIVE");
     sub.add_option("--seed", seed, description)->check(notNegative);
 }
