@@ -49,6 +49,8 @@ Toggle* ToggleRow(GameObject* page, const std::string& name, const std::string& 
     toggle->setSprite(kPill);
     toggle->setColor(kWalnutDeep);
     Fill(Stretched("Rim", obj, 2.0f), {kGold.r, kGold.g, kGold.b, 0.6f}, kFrame);
+    // Off: a dim knob at the left; the "On" picture covers it with the lit track and knob.
+    Fill(Widget("OffKnob", obj, {0.0f, 0.5f}, {55.0f, 0.0f}, {80.0f, 80.0f}), {0.52f, 0.46f, 0.38f, 1.0f}, kCircle);
     GameObject* on = Stretched("On", obj, 10.0f);
     Fill(on, kFelt, kPill);
     Fill(Widget("Knob", on, {1.0f, 0.5f}, {-45.0f, 0.0f}, {80.0f, 80.0f}), kGold, kCircle);
@@ -101,7 +103,7 @@ void RegisterSettings() {
             Button* b = LabelButton(std::string(tabNames[i]) + "Tab", bar, kCenter,
                                     {(i == 0 ? -200.0f : 200.0f), 0.0f}, {380.0f, 110.0f}, tabNames[i], kDim);
             auto* tab = b->gameObject()->AddComponent<TabButtonController>();
-            GameObject* tri = Widget("Triangle", b->gameObject(), kBottom, {0.0f, -18.0f}, {120.0f, 14.0f});
+            GameObject* tri = Widget("Triangle", b->gameObject(), kBottom, {0.0f, -7.0f}, {120.0f, 9.0f});
             tab->_triangle = Fill(tri, kGold, kPill);
             tabs->_tabs.push_back(tab);
         }
