@@ -64,7 +64,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--touch", o.touch, "Behave as a touch device: the mouse plays as one finger");
     app.add_flag("--no-ads", o.noAds, "Never have a rewarded video ready");
     int fps = 0;
-    auto* fpsOption = app.add_option("--fps", fps, "Target frame rate, 0 for no limit (default 60)")
+    auto* fpsOption = app.add_option("--fps", fps, "Frame rate cap, 0 for none; holds over the rate a game sets (default: the game's, 60)")
                           ->type_name("N")
                           ->check(CLI::Range(0, 1000));
     app.set_version_flag("--version", VersionString());

@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
     KE::Application::SetMobilePlatform(options.touch);
     Korvu::Ads::LocalAdProvider::SetDisabled(options.noAds);
     KE::Input::setMouseEmulatesTouch(options.touch);
-    if (options.fps) KE::Time::setTargetFrameRate(*options.fps);
+    // The command line's rate holds over the one a game scene sets for itself.
+    if (options.fps) KE::Engine::OverrideFrameRate(*options.fps);
 
     KE::Sdl::SdlBackendConfig config;
     config.window.width = options.windowWidth;

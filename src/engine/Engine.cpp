@@ -29,6 +29,7 @@ std::vector<std::pair<int, Engine::Hook>> s_resetHooks;
 int s_nextHookId = 0;
 Backend* s_backend = nullptr;
 float s_fixedFrameTime = 0.0f;  // 0: the real clock
+int s_frameRateOverride = -1;   // -1: the game's target frame rate
 bool s_inFrame = false;
 
 void RunHooks(FramePhase phase) {
@@ -92,6 +93,7 @@ void Engine::RemoveResetHook(int id) {
 
 void Engine::SetBackend(Backend* backend) { s_backend = backend; }
 void Engine::SetFixedFrameTime(float seconds) { s_fixedFrameTime = std::max(seconds, 0.0f); }
+void Engine::OverrideFrameRate(int fps) { s_frameRateOverride = std::max(fps, -1); }
 Backend* Engine::backend() { return s_backend; }
 
 int Engine::Run(Backend& backend, int maxFrames) {
@@ -101,7 +103,7 @@ int Engine::Run(Backend& backend, int maxFrames) {
     double last = backend.RealTimeSeconds();
     while (maxFrames < 0 || frames < maxFrames) {
         if (backend.QuitRequested() || Application::quitRequested()) break;
-        const int fps = Time::targetFrameRate();
+        const int fps = s_frameRateOverride >= 0 ? s_frameRateOverride : Time::targetFrameRate();
         if (fps > 0) backend.WaitUntil(last + 1.0 / fps);
         const double now = backend.RealTimeSeconds();
         const float dt =
@@ -144,6 +146,8 @@ void Engine::ResetForTests(unsigned long long seed) {
     Time::Reset();
     Random::Seed(seed);
     Application::ResetQuit();
+    s_fixedFrameTime = 0.0f;
+    s_frameRateOverride = -1;
     auto hooks = s_resetHooks;
     for (auto& h : hooks) h.second();
 }

@@ -35,6 +35,8 @@ public:
     // Every frame of Run advances game time by exactly `seconds` whatever the real clock says
     // (scripted runs: frame N is the same moment on any machine); 0 goes back to the real clock.
     static void SetFixedFrameTime(float seconds);
+    // Paces Run at `fps` (0: no limit) whatever target frame rate the game sets; -1 lifts it.
+    static void OverrideFrameRate(int fps);
 
     // Ends the run: OnApplicationQuit on every awake behaviour, then every scene (the persistent
     // one included) is destroyed with OnDisable / OnDestroy, and routines and tweens stop. The
