@@ -19,7 +19,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-enum class Shape { Plain, Rounded, Pill, Circle, Frame, Shadow, Texture };
+enum class Shape { Plain, Rounded, Pill, Circle, Frame, Ring, Shadow, Texture };
 
 struct Sprite {
     Shape shape = Shape::Plain;
@@ -59,6 +59,7 @@ Sprite Resolve(std::string_view name, GlTextures& textures) {
     if (name == kSpritePill) return {Shape::Pill, {}};
     if (name == kSpriteCircle) return {Shape::Circle, {}};
     if (name == kSpriteFrame) return {Shape::Frame, {}};
+    if (name == kSpriteRing) return {Shape::Ring, {}};
     if (name == kSpriteShadow) return {Shape::Shadow, {}};
     GlTexture t = textures.Get(std::string(name));
     return t ? Sprite{Shape::Texture, t} : Sprite{};
@@ -155,6 +156,12 @@ void DrawShape(ImDrawList* dl, const Sprite& sprite, const Box& b, const glm::ve
         case Shape::Frame:
             dl->AddRect(b.min, b.max, col, CornerRadius(b, uiScale), 0, std::max(1.0f, 3.0f * uiScale));
             break;
+        case Shape::Ring: {
+            const float thickness = std::max(1.0f, 3.0f * uiScale);
+            const float r = std::min(b.width(), b.height()) * 0.5f - thickness * 0.5f;
+            dl->AddCircle(b.center(), r, col, 0, thickness);
+            break;
+        }
         case Shape::Shadow: {
             // A soft shadow a little below the rectangle (light from above): the rectangle itself,
             // then a ring round it fading outwards (as six bands of 9 % each would, stacked).

@@ -31,6 +31,7 @@ inline constexpr std::string_view kSpriteRounded = "UI/Rounded";
 inline constexpr std::string_view kSpritePill = "UI/Pill";
 inline constexpr std::string_view kSpriteCircle = "UI/Circle";
 inline constexpr std::string_view kSpriteFrame = "UI/Frame";
+inline constexpr std::string_view kSpriteRing = "UI/Ring";
 inline constexpr std::string_view kSpriteShadow = "UI/Shadow";
 
 class UiPass : public RenderPass {

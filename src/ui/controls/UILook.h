@@ -23,6 +23,7 @@ inline constexpr const char* kRounded = "UI/Rounded";
 inline constexpr const char* kPill = "UI/Pill";
 inline constexpr const char* kCircle = "UI/Circle";
 inline constexpr const char* kFrame = "UI/Frame";
+inline constexpr const char* kRing = "UI/Ring";
 inline constexpr const char* kShadow = "UI/Shadow";
 
 // Smallest size of anything pressed with a finger, in reference units.
