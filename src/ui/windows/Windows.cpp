@@ -27,12 +27,14 @@ WindowsHost& Host() { return WindowsHost::Get(); }
 
 // The running tutorial's own event; nothing in any other game.
 void TutorialReport(void (*tutorial01)(), void (*tutorial02)(), void (*tutorial03)()) {
+    void (*report)() = nullptr;
     switch (Host().runningGame()) {
-        case RunningGame::Tutorial01: tutorial01(); break;
-        case RunningGame::Tutorial02: tutorial02(); break;
-        case RunningGame::Tutorial03: tutorial03(); break;
+        case RunningGame::Tutorial01: report = tutorial01; break;
+        case RunningGame::Tutorial02: report = tutorial02; break;
+        case RunningGame::Tutorial03: report = tutorial03; break;
         default: break;
     }
+    if (report) report();
 }
 
 bool IsTutorial(RunningGame g) {
@@ -44,6 +46,23 @@ bool IsTutorial(RunningGame g) {
 
 void WindowController::Bind(const ButtonRef& button, std::function<void()> action) {
     if (Button* b = button.get()) b->onClick.Add(std::move(action));
+}
+
+void WindowController::BindHome(const ButtonRef& button, TutorialReports reports) {
+    Bind(button, [this, reports] {
+        TutorialReport(reports.tutorial01, reports.tutorial02, reports.tutorial03);
+        Close();
+        Host().LoadLobby();
+    });
+}
+
+void WindowController::BindAgain(const ButtonRef& button, TutorialReports reports) {
+    Bind(button, [this, reports] {
+        TutorialReport(reports.tutorial01, reports.tutorial02, reports.tutorial03);
+        UISounds::Play(UISound::PlayButton);
+        Close();
+        Host().RestartLevel();
+    });
 }
 
 void WindowController::Close() { WindowManager::CloseWindow(gameObject()); }
@@ -278,22 +297,21 @@ void AddTimeBacksWindowController::Grant() {
 
 // --- Results ---
 
+namespace {
+// The fail and lose windows' buttons report the same tutorial events.
+constexpr WindowController::TutorialReports kLoseHome{AnalyticsManager::Tutorial01LoseHomePressed,
+                                                      AnalyticsManager::Tutorial02LoseHomePressed,
+                                                      AnalyticsManager::Tutorial3LoseHomePressed};
+constexpr WindowController::TutorialReports kLoseAgain{AnalyticsManager::Tutorial01LoseAgainPressed,
+                                                       AnalyticsManager::Tutorial02LoseAgainPressed,
+                                                       AnalyticsManager::Tutorial03LoseAgainPressed};
+}  // namespace
+
 void FailWindowController::Awake() {
     if (GameObject* skip = _skipButton ? _skipButton->gameObject() : nullptr)
         skip->SetActive(Host().rewardedAdsReady() && !IsTutorial(Host().runningGame()));
-    Bind(_homeButton, [this] {
-        TutorialReport(AnalyticsManager::Tutorial01LoseHomePressed, AnalyticsManager::Tutorial02LoseHomePressed,
-                       AnalyticsManager::Tutorial3LoseHomePressed);
-        Close();
-        Host().LoadLobby();
-    });
-    Bind(_againButton, [this] {
-        TutorialReport(AnalyticsManager::Tutorial01LoseAgainPressed, AnalyticsManager::Tutorial02LoseAgainPressed,
-                       AnalyticsManager::Tutorial03LoseAgainPressed);
-        UISounds::Play(UISound::PlayButton);
-        Close();
-        Host().RestartLevel();
-    });
+    BindHome(_homeButton, kLoseHome);
+    BindAgain(_againButton, kLoseAgain);
     Bind(_skipButton, [this] { OfferAd(AnalyticsManager::SkipLevelForRewardPressed); });
 }
 
@@ -304,19 +322,8 @@ void FailWindowController::Grant() {
 }
 
 void LoseWindowController::Awake() {
-    Bind(_homeButton, [this] {
-        TutorialReport(AnalyticsManager::Tutorial01LoseHomePressed, AnalyticsManager::Tutorial02LoseHomePressed,
-                       AnalyticsManager::Tutorial3LoseHomePressed);
-        Close();
-        Host().LoadLobby();
-    });
-    Bind(_againButton, [this] {
-        TutorialReport(AnalyticsManager::Tutorial01LoseAgainPressed, AnalyticsManager::Tutorial02LoseAgainPressed,
-                       AnalyticsManager::Tutorial03LoseAgainPressed);
-        UISounds::Play(UISound::PlayButton);
-        Close();
-        Host().RestartLevel();
-    });
+    BindHome(_homeButton, kLoseHome);
+    BindAgain(_againButton, kLoseAgain);
 }
 
 void ResultWindowController::Start() { StartRoutine(ShowResult()); }
@@ -349,19 +356,10 @@ void ResultWindowController::ShowButtons() {
 }
 
 void SuccessWindowController::Awake() {
-    Bind(_homeButton, [this] {
-        TutorialReport(AnalyticsManager::Tutorial01WinHomePressed, AnalyticsManager::Tutorial02WinHomePressed,
-                       AnalyticsManager::Tutorial03WinHomePressed);
-        Close();
-        Host().LoadLobby();
-    });
-    Bind(_againButton, [this] {
-        TutorialReport(AnalyticsManager::Tutorial01WinAgainPressed, AnalyticsManager::Tutorial02WinAgainPressed,
-                       AnalyticsManager::Tutorial03WinAgainPressed);
-        UISounds::Play(UISound::PlayButton);
-        Close();
-        Host().RestartLevel();
-    });
+    BindHome(_homeButton, {AnalyticsManager::Tutorial01WinHomePressed, AnalyticsManager::Tutorial02WinHomePressed,
+                           AnalyticsManager::Tutorial03WinHomePressed});
+    BindAgain(_againButton, {AnalyticsManager::Tutorial01WinAgainPressed, AnalyticsManager::Tutorial02WinAgainPressed,
+                             AnalyticsManager::Tutorial03WinAgainPressed});
     Bind(_nextButton, [this] {
         TutorialReport(AnalyticsManager::Tutorial01WinNextPressed, AnalyticsManager::Tutorial02WinNextPressed,
                        AnalyticsManager::Tutorial03WinNextPressed);
@@ -372,15 +370,8 @@ void SuccessWindowController::Awake() {
 }
 
 void WinWindowController::Awake() {
-    Bind(_homeButton, [this] {
-        Close();
-        Host().LoadLobby();
-    });
-    Bind(_againButton, [this] {
-        UISounds::Play(UISound::PlayButton);
-        Close();
-        Host().RestartLevel();
-    });
+    BindHome(_homeButton);
+    BindAgain(_againButton);
 }
 
 void TutorialCompleteWindowController::Awake() {

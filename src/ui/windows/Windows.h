@@ -17,8 +17,20 @@ using ButtonRef = Engine::ObjectRef<Engine::Button>;
 
 // Base of the window controllers: binding and closing its own window.
 class WindowController : public Engine::Behaviour {
+public:
+    // A button's own event in each tutorial; null: none.
+    struct TutorialReports {
+        void (*tutorial01)();
+        void (*tutorial02)();
+        void (*tutorial03)();
+    };
+
 protected:
     void Bind(const ButtonRef& button, std::function<void()> action);
+    // Result buttons: the running tutorial's report, then close and go to the lobby, or play the
+    // button sound, close and restart the level.
+    void BindHome(const ButtonRef& button, TutorialReports reports = {});
+    void BindAgain(const ButtonRef& button, TutorialReports reports = {});
     void Close();
 };
 
