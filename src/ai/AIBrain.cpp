@@ -1,6 +1,7 @@
 #include "ai/AIBrain.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <string>
 
@@ -344,9 +345,7 @@ void AIBrain::AimStraight(AIDecision& decision, int c, const TargetBallCandidate
     decision.power = IsSidePocket(k) ? std::clamp(1.0f - g / m, 0.25f, 0.5f) : std::clamp(g / m, 0.5f, 0.8f);
 }
 
-Engine::Routine AIBrain::DecideBestStrightBall() {
-    float best = 0.0f;
-    int bestC = -1, bestT = -1, bestK = -1;
+void AIBrain::ForEachStraightShot(float blocked, const std::function<void(int, int, int, float)>& visit) const {
     for (size_t ci = 0; ci < _cueballsList.size(); ++ci) {
         const int c = _cueballsList[ci];
         if (!ValidBall(c)) continue;
@@ -357,33 +356,45 @@ Engine::Routine AIBrain::DecideBestStrightBall() {
             for (int k = 0; k < POCKETS; ++k) {
                 const float a = candidate->cueballToBallWeight[static_cast<size_t>(c)][static_cast<size_t>(k)];
                 const float b = candidate->ballToPocketWeight[static_cast<size_t>(k)];
-                const float value = a == 0.0f || b == 0.0f ? NO_STRAIGHT_WEIGHT : a + b;
-                if (best <= value) {
-                    best = value;
-                    bestC = c;
-                    bestT = t;
-                    bestK = k;
-                }
+                visit(c, t, k, a == 0.0f || b == 0.0f ? blocked : a + b);
             }
         }
     }
-    if (bestC >= 0) {
-        const TargetBallCandidate& candidate = *strightCandidate(bestT);
-        AIDecision& decision = _bestStrightBallDecision;
-        decision.cueballID = bestC;
-        decision.weight = best;
-        decision.declaredBall = bestT;
-        decision.declaredPocket = bestK;
-        decision.pocktPosition = _pocketInfo[static_cast<size_t>(bestK)].aimingPosition;
-        AimStraight(decision, bestC, candidate, bestK);
-        if (_traceLogs) {
-            const size_t kk = static_cast<size_t>(bestK);
-            Trace(Cat("BEST STRIGHT BALL=", bestC, " to ", bestT), Cat("BEST POCKET=", bestK),
-                  Cat("ballToPocketWeight=", candidate.ballToPocketWeight[kk]),
-                  Cat("cueballToBallWeight", candidate.cueballToBallWeight[static_cast<size_t>(bestC)][kk]),
-                  Cat("total= ", best));
-            Trace("power", decision.power);
+}
+
+void AIBrain::SetStraightDecision(AIDecision& decision, int c, int t, int k, float weight,
+                                  const char* traceLabel) const {
+    const TargetBallCandidate& candidate = *strightCandidate(t);
+    decision.cueballID = c;
+    decision.weight = weight;
+    decision.declaredBall = t;
+    decision.declaredPocket = k;
+    decision.pocktPosition = _pocketInfo[static_cast<size_t>(k)].aimingPosition;
+    AimStraight(decision, c, candidate, k);
+    if (_traceLogs) {
+        const size_t kk = static_cast<size_t>(k);
+        Trace(Cat(traceLabel, c, " to ", t), Cat("BEST POCKET=", k),
+              Cat("ballToPocketWeight=", candidate.ballToPocketWeight[kk]),
+              Cat("cueballToBallWeight", candidate.cueballToBallWeight[static_cast<size_t>(c)][kk]),
+              Cat("total= ", weight));
+    }
+}
+
+Engine::Routine AIBrain::DecideBestStrightBall() {
+    // The heaviest shot; of equal ones the last in list order.
+    float best = 0.0f;
+    int bestC = -1, bestT = -1, bestK = -1;
+    ForEachStraightShot(NO_STRAIGHT_WEIGHT, [&](int c, int t, int k, float value) {
+        if (best <= value) {
+            best = value;
+            bestC = c;
+            bestT = t;
+            bestK = k;
         }
+    });
+    if (bestC >= 0) {
+        SetStraightDecision(_bestStrightBallDecision, bestC, bestT, bestK, best, "BEST STRIGHT BALL=");
+        if (_traceLogs) Trace("power", _bestStrightBallDecision.power);
     }
     co_await Engine::NextFrame{};
 }
@@ -556,45 +567,18 @@ Engine::Routine AIBrain::DecideBestBounceBall() {
 }
 
 Engine::Routine AIBrain::DecideBallToTake() {
+    // The lightest shot, a blocked one weighing 0; of equal ones the first in list order.
     float best = MAX_FLOAT;
     int bestC = -1, bestT = -1, bestK = -1;
-    for (size_t ci = 0; ci < _cueballsList.size(); ++ci) {
-        const int c = _cueballsList[ci];
-        if (!ValidBall(c)) continue;
-        for (size_t ti = 0; ti < _targetBallsList.size(); ++ti) {
-            const int t = _targetBallsList[ti];
-            const TargetBallCandidate* candidate = strightCandidate(t);
-            if (t == c || !candidate) continue;
-            for (int k = 0; k < POCKETS; ++k) {
-                const float a = candidate->cueballToBallWeight[static_cast<size_t>(c)][static_cast<size_t>(k)];
-                const float b = candidate->ballToPocketWeight[static_cast<size_t>(k)];
-                const float value = a == 0.0f || b == 0.0f ? 0.0f : a + b;
-                if (value < best) {
-                    best = value;
-                    bestC = c;
-                    bestT = t;
-                    bestK = k;
-                }
-            }
+    ForEachStraightShot(0.0f, [&](int c, int t, int k, float value) {
+        if (value < best) {
+            best = value;
+            bestC = c;
+            bestT = t;
+            bestK = k;
         }
-    }
-    if (bestC >= 0) {
-        const TargetBallCandidate& candidate = *strightCandidate(bestT);
-        AIDecision& decision = _ballToTakeDecision;
-        decision.cueballID = bestC;
-        decision.weight = best;
-        decision.declaredBall = bestT;
-        decision.declaredPocket = bestK;
-        decision.pocktPosition = _pocketInfo[static_cast<size_t>(bestK)].aimingPosition;
-        AimStraight(decision, bestC, candidate, bestK);
-        if (_traceLogs) {
-            const size_t kk = static_cast<size_t>(bestK);
-            Trace(Cat("BEST BALL TO TAKE=", bestC, " to ", bestT), Cat("BEST POCKET=", bestK),
-                  Cat("ballToPocketWeight=", candidate.ballToPocketWeight[kk]),
-                  Cat("cueballToBallWeight", candidate.cueballToBallWeight[static_cast<size_t>(bestC)][kk]),
-                  Cat("total= ", best));
-        }
-    }
+    });
+    if (bestC >= 0) SetStraightDecision(_ballToTakeDecision, bestC, bestT, bestK, best, "BEST BALL TO TAKE=");
     co_await Engine::NextFrame{};
 }
 

@@ -131,6 +131,7 @@ public:
     const std::vector<int>& targetBallsList() const { return _targetBallsList; }
     bool shotResultShouldBe() const { return _shotResultShouldBe; }
     TargetBallCandidate* strightCandidate(int t) { return Slot(_strightBallsCandidates, t); }
+    const TargetBallCandidate* strightCandidate(int t) const { return Slot(_strightBallsCandidates, t); }
     BounceBallCandidate* bounceCandidate(int c) { return Slot(_bounceBallCandidates, c); }
     void setStrightCandidate(int t, std::unique_ptr<TargetBallCandidate> c) { Put(_strightBallsCandidates, t, std::move(c)); }
     void setBounceCandidate(int c, std::shared_ptr<BounceBallCandidate> b) { Put(_bounceBallCandidates, c, std::move(b)); }
@@ -155,6 +156,11 @@ private:
     glm::vec3 DisplaceForMiss(const glm::vec3& point, const glm::vec3& target, bool sidePocket, bool bounce) const;
     // Pan and power of a straight shot c -> t -> k into `decision`.
     void AimStraight(AIDecision& decision, int c, const TargetBallCandidate& t, int k) const;
+    // Every cue ball, target and pocket of the lists in list order, with the straight weight
+    // (the two legs' sum, or `blocked` when either leg is 0).
+    void ForEachStraightShot(float blocked, const std::function<void(int c, int t, int k, float weight)>& visit) const;
+    // The straight shot c -> t -> k of `weight` into `decision`, aimed.
+    void SetStraightDecision(AIDecision& decision, int c, int t, int k, float weight, const char* traceLabel) const;
     // One overlap step of the bounce sweep; false when the sweep for this pocket ends.
     bool BounceStep(int c, const std::shared_ptr<BounceBallCandidate>& candidate, const glm::vec3& C, int t, const glm::vec3& T,
                     const glm::vec3& d, int k, const glm::vec3& A, int sideIndex, float angleSign,
