@@ -30,6 +30,7 @@
 #include "game/training/TrainingGame.h"
 #include "game/training/TrainingGameScene.h"
 #include "shell/Settings.h"
+#include "support/HeadlessGameStart.h"
 
 namespace KorvuTest {
 
@@ -61,20 +62,7 @@ struct RecordingUI : Game::GameUIView {
 class TrainingFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Engine::ResetForTests(7);
-        Engine::Debug::SetConsoleEnabled(false);
-        Engine::Debug::ClearCaptured();
-        Engine::Input::Reset();
-        Engine::Application::SetMobilePlatform(false);
-        Engine::Screen::SetSize(1280, 720);
-        Managers::Settings::ResetToDefaults();
-        Managers::Settings::setTopViewActive(false);
-        Managers::Settings::setCueballAutoSelect(true);
-        GameCore::Balls::CorePrefabs::Register();
-        GameCore::Cue::CuePrefabs::Register();
-        GameCore::Hints::HintPrefabs::Register();
-        Engine::EventSystem::Install();
-        Engine::SceneRegistry::Clear();
+        ResetForHeadlessGame(7);
         Game::TrainingGameScene::Register();
         Game::TrainingGameScene::SetInterface(&ui);
         Game::LastGameInfo::InitNewGame(std::make_shared<Game::TrainingGameLaunchData>(true));

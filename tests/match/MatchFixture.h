@@ -37,6 +37,7 @@
 #include "shell/AnalyticsAdapters.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/Settings.h"
+#include "support/HeadlessGameStart.h"
 #include "ui/game/PVEGameUIManager.h"
 
 namespace KorvuTest {
@@ -72,21 +73,8 @@ protected:
     static constexpr float R = 34.0f;
 
     void SetUp() override {
-        Engine::Engine::ResetForTests(seed);
-        Engine::Debug::SetConsoleEnabled(false);
-        Engine::Debug::ClearCaptured();
-        Engine::Input::Reset();
-        Engine::Application::SetMobilePlatform(false);
-        Engine::Screen::SetSize(1280, 720);
-        Managers::Settings::ResetToDefaults();
+        ResetForHeadlessGame(seed);
         Analytics::AnalyticsManager::ResetAdapters();
-        Managers::Settings::setTopViewActive(false);
-        Managers::Settings::setCueballAutoSelect(true);
-        GameCore::Balls::CorePrefabs::Register();
-        GameCore::Cue::CuePrefabs::Register();
-        GameCore::Hints::HintPrefabs::Register();
-        Engine::EventSystem::Install();
-        Engine::SceneRegistry::Clear();
         Game::PVEGameScene::Register();
         Game::PVEGameScene::SetInterface(&ui);
         Game::LastGameInfo::InitNewGame(std::make_shared<Game::PVEGameLaunchData>(false));
