@@ -82,6 +82,18 @@ protected:
         const uint8_t* p = image.rgba.data() + (static_cast<size_t>(y) * image.width + x) * 4;
         return {p[0], p[1], p[2]};
     }
+    // The camera 3 m above a matt grey 6 m floor, looking straight down.
+    void GreyFloorFromAbove() {
+        camera->transform().setPosition({0.0f, 3.0f, 0.0f});
+        camera->transform().LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        GameObject* floor = GameObject::Create("Floor");
+        auto* r = floor->AddComponent<MeshRenderer>();
+        r->setMesh(Mesh::Quad({6.0f, 6.0f}));
+        auto m = std::make_shared<Material>("Grey");
+        m->setColor({0.5f, 0.5f, 0.5f, 1.0f});
+        m->setSmoothness(0.0f);
+        r->setMaterial(m);
+    }
     static std::shared_ptr<Material> Flat(const glm::vec4& colour) {
         auto m = std::make_shared<Material>("Flat");
         m->setColor(colour);
@@ -156,15 +168,7 @@ TEST_F(Gl3dPassTest, DrawsMeshesOfTheCameraLayersInFrontOfOthers) {
 TEST_F(Gl3dPassTest, LampLightsTheFloorUnderItAndShadowsDarkenIt) {
     Load([&] {
         // Looking straight down at a grey floor, a spot lamp above it.
-        camera->transform().setPosition({0.0f, 3.0f, 0.0f});
-        camera->transform().LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
-        GameObject* floor = GameObject::Create("Floor");
-        auto* r = floor->AddComponent<MeshRenderer>();
-        r->setMesh(Mesh::Quad({6.0f, 6.0f}));
-        auto m = std::make_shared<Material>("Grey");
-        m->setColor({0.5f, 0.5f, 0.5f, 1.0f});
-        m->setSmoothness(0.0f);
-        r->setMaterial(m);
+        GreyFloorFromAbove();
         GameObject* lampObj = GameObject::Create("Lamp");
         lampObj->transform().setPosition({0.0f, 1.0f, 0.0f});
         lampObj->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});  // shining down
@@ -262,15 +266,7 @@ protected:
 
 TEST_F(GlQualityTest, ShadowsAndResolutionFollowTheLevelFromTheNextFrame) {
     Load([&] {
-        camera->transform().setPosition({0.0f, 3.0f, 0.0f});
-        camera->transform().LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
-        GameObject* floor = GameObject::Create("Floor");
-        auto* r = floor->AddComponent<MeshRenderer>();
-        r->setMesh(Mesh::Quad({6.0f, 6.0f}));
-        auto m = std::make_shared<Material>("Grey");
-        m->setColor({0.5f, 0.5f, 0.5f, 1.0f});
-        m->setSmoothness(0.0f);
-        r->setMaterial(m);
+        GreyFloorFromAbove();
         GameObject* shadowObj = GameObject::Create("Shadow");
         shadowObj->transform().setPosition({-0.4f, 0.0005f, 0.0f});
         auto* shadow = shadowObj->AddComponent<ShadowQuad>();
