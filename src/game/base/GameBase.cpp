@@ -17,6 +17,7 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "game/LastGameInfo.h"
+#include "game/base/TopViewFrame.h"
 #include "shell/audio/GameSoundManager.h"
 #include "game/location/LocationController.h"
 #include "shell/Settings.h"
@@ -121,6 +122,7 @@ void GameBase::InitCore() {
         return;
     }
     _started = true;
+    FrameTopView(*this);
     Rules::RulesGame::SetCurrent(this);
     _controllerRef = dynamic_cast<PlayerController*>(_core->playerController());
     if (PlayerController* controller = _controllerRef.get()) {
