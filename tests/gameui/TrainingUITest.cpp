@@ -380,34 +380,34 @@ TEST_F(TrainingUITest, WidgetsFitPhoneScreens) {
 }
 
 // The top view holds the whole table with every pocket clear of the buttons, panels and notices
-// shown with it, on both tables from 4:3 to 21:9, while the cue ball is placed and while aiming.
-TEST_F(TrainingUITest, TopViewShowsEveryPocketClearOfTheInterface) {
+// shown with it, from 4:3 to 21:9, while the cue ball is placed and while aiming.
+class TrainingTopViewTest : public TrainingUITest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TrainingTopViewTest, EveryPocketClearOfTheInterface) {
+    Managers::Settings::setTableSize(GetParam());
+    StartTraining();
+    Click("Camera2DButton");
+    ASSERT_TRUE(game()->topViewIsActive());
+    const Engine::Camera* top = game()->cameraTop();
+    ASSERT_NE(top, nullptr);
     const glm::ivec2 screens[] = {{1024, 768}, {1920, 1080}, {2560, 1080}, {1280, 960}};
-    for (int tableSize : {0, 1}) {
-        Managers::Settings::setTableSize(tableSize);
-        Managers::Settings::setTopViewActive(false);
-        StartTraining();
-        Click("Camera2DButton");
-        ASSERT_TRUE(game()->topViewIsActive());
-        const Engine::Camera* top = game()->cameraTop();
-        ASSERT_NE(top, nullptr);
-        for (const char* state : {"Drag", "Aiming"}) {
-            if (std::string(state) == "Aiming") {
-                Click("DragStatePanel/CueballDragDoneButton");
-                ASSERT_TRUE(WaitLabel("Aiming")) << game()->stateLabel();
-            }
-            for (glm::ivec2 size : screens) {
-                SCOPED_TRACE(std::string(state) + " on table " + std::to_string(tableSize) + " at " +
-                             std::to_string(size.x) + "x" + std::to_string(size.y));
-                Engine::Screen::SetSize(size.x, size.y);
-                backend.RunFrames(1);
-                for (const std::string& fault : TopViewFaults(core(), *top, manager().root())) ADD_FAILURE() << fault;
-            }
-            Engine::Screen::SetSize(1280, 720);
-            backend.RunFrames(1);
+    for (const char* state : {"Drag", "Aiming"}) {
+        if (std::string(state) == "Aiming") {
+            Click("DragStatePanel/CueballDragDoneButton");
+            ASSERT_TRUE(WaitLabel("Aiming")) << game()->stateLabel();
         }
+        for (glm::ivec2 size : screens) {
+            SCOPED_TRACE(std::string(state) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
+            Engine::Screen::SetSize(size.x, size.y);
+            backend.RunFrames(1);
+            for (const std::string& fault : TopViewFaults(core(), *top, manager().root())) ADD_FAILURE() << fault;
+        }
+        Engine::Screen::SetSize(1280, 720);
+        backend.RunFrames(1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothTables, TrainingTopViewTest, ::testing::Values(0, 1));
 
 }  // namespace
 }  // namespace KorvuTest

@@ -8,7 +8,9 @@
 
 #include "MatchFixture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/render/Renderers.h"
 #include "engine/ui/Widgets.h"
+#include "support/TopViewCheck.h"
 
 namespace KorvuTest {
 namespace {
@@ -41,6 +43,8 @@ protected:
         ASSERT_TRUE(backend.RunUntil([&] { return stops > before; }, 60 * 60));
     }
 };
+
+class PVEGameTopViewTest : public PVEGameUITest, public ::testing::WithParamInterface<int> {};
 
 TEST_F(PVEGameUITest, TheComputersBreakPanelThenTheHumanTakesABallAfterItsFoul) {
     // At the easiest level and 0:0 the computer breaks to miss; with three balls left that is a foul.
@@ -168,6 +172,50 @@ TEST_F(PVEGameUITest, ScoreAndBannersFitPhoneScreens) {
         EXPECT_GE(score->fontSize(), 60.0f);
     }
 }
+
+// The top view holds the whole table with every pocket, and the computer's ring round a declared
+// pocket wherever it lies, clear of the score plate, the banners and the buttons, from 4:3 to
+// 21:9, while the cue ball is placed and while aiming.
+TEST_P(PVEGameTopViewTest, EveryPocketAndItsRingClearOfTheInterface) {
+    Managers::Settings::setTableSize(GetParam());
+    StartMatch(0);
+    ASSERT_TRUE(WaitLabel("Drag")) << label();
+    PVEGameUIManager* m = manager();
+    ASSERT_NE(m, nullptr);
+    m->OnViewModePressed();
+    ASSERT_TRUE(game()->topViewIsActive());
+    const Engine::Camera* top = game()->cameraTop();
+    ASSERT_NE(top, nullptr);
+    m->SetFoulPanelActive(true);
+    // The ring round the declared pocket, as the computer lays it at each pocket in turn.
+    Engine::GameObject* mark = game()->arrow2->FindChild(Game::PVEGameScene::kArrowMark);
+    ASSERT_NE(mark, nullptr);
+    const auto& ring = mark->GetComponent<Engine::MeshRenderer>()->mesh()->positions;
+    std::vector<glm::vec3> rings;
+    for (const auto& pocket : humanBrain->pocketInfo()) {
+        const glm::vec3 at = pocket.aimingPosition * GameCore::Core::KORVU_WORLD_SCALE;
+        mark->transform().setPosition({at.x, Game::PVEGameScene::kArrowMarkHeight, at.z});
+        for (const glm::vec3& p : ring) rings.push_back(mark->transform().TransformPoint(p));
+    }
+    const glm::ivec2 screens[] = {{1024, 768}, {1920, 1080}, {2560, 1080}, {1280, 960}};
+    for (const char* state : {"Drag", "Aiming"}) {
+        if (std::string(state) == "Aiming") {
+            m->OnCueballPlaced();
+            ASSERT_TRUE(WaitLabel("Aiming")) << label();
+        }
+        for (glm::ivec2 size : screens) {
+            SCOPED_TRACE(std::string(state) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
+            Engine::Screen::SetSize(size.x, size.y);
+            backend.RunFrames(1);
+            ASSERT_TRUE(Shown(m->foulPanel()));
+            for (const std::string& fault : TopViewFaults(core(), *top, m->root(), rings)) ADD_FAILURE() << fault;
+        }
+        Engine::Screen::SetSize(1280, 720);
+        backend.RunFrames(1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTables, PVEGameTopViewTest, ::testing::Values(0, 1));
 
 }  // namespace
 }  // namespace KorvuTest
