@@ -85,7 +85,9 @@ TEST_F(PVEGameUITest, TheComputersBreakPanelThenTheHumanTakesABallAfterItsFoul) 
     EXPECT_EQ(m->scoreText(), "1:0");
 }
 
-TEST_F(PVEGameUITest, ThePlateCountsAPotAndTheFoulPanelStaysUntilTheHumansTurn) {
+// The foul banner belongs to the foul: up while the computer takes its ball, gone once its shot
+// starts and through every shot of its run.
+TEST_F(PVEGameUITest, ThePlateCountsAPotAndTheFoulPanelGoesWhenTheComputersShotStarts) {
     StartMatch(0);
     PVEGameUIManager* m = manager();
     ASSERT_NE(m, nullptr);
@@ -119,9 +121,18 @@ TEST_F(PVEGameUITest, ThePlateCountsAPotAndTheFoulPanelStaysUntilTheHumansTurn) 
 
     // The computer takes a ball and plays.
     ASSERT_TRUE(backend.RunUntil([this] { return game()->decision().has_value(); }, 1200)) << label();
-    EXPECT_TRUE(Shown(m->foulPanel()));
-    ASSERT_TRUE(WaitHumanOrEnd()) << label();
+    EXPECT_EQ(label(), "Spectate");
     EXPECT_FALSE(Shown(m->foulPanel()));
+    int shownFrames = 0;
+    ASSERT_TRUE(backend.RunUntil(
+        [&] {
+            shownFrames += Shown(m->foulPanel()) ? 1 : 0;
+            const std::string& l = label();
+            return l == "Aiming" || l == "Drag" || l == "Take Bueball" || l == "Win" || l == "Lose";
+        },
+        60 * 120))
+        << label();
+    EXPECT_EQ(shownFrames, 0);
     EXPECT_EQ(m->scoreText(), std::to_string(score(0)) + ":" + std::to_string(score(1)));
 }
 
