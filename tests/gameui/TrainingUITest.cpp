@@ -211,6 +211,39 @@ TEST_F(TrainingUITest, SavedTopViewStartsTopWithoutCountingAsASwitch) {
     EXPECT_FALSE(Managers::Settings::viewOnceChanged());
 }
 
+// Until the player has switched the view once, a caption beside the view button names the view the
+// button switches to, as the button does, for a few seconds; a hint-strength notice takes its place.
+class ViewCaptionTest : public TrainingUITest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ViewCaptionTest, NamesTheButtonsViewAndGoesAfterAMoment) {
+    const bool savedTop = GetParam();
+    Managers::Settings::setTopViewActive(savedTop);
+    StartTraining();
+    Engine::GameObject* caption = Widget("ViewModeAnimationPanel");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->activeInHierarchy());
+    EXPECT_EQ(Widget("Camera2DButton/Label")->GetComponent<Engine::Text>()->text(), savedTop ? "3D" : "2D");
+    EXPECT_EQ(Widget("ViewModeAnimationPanel/Text")->GetComponent<Engine::Text>()->text(),
+              savedTop ? GameBaseUIManager::kViewHint3D : GameBaseUIManager::kViewHintTop);
+    backend.RunSeconds(GameBaseUIManager::kBriefNoticeSeconds);
+    EXPECT_FALSE(caption->activeInHierarchy());
+
+    // A switch of the view brings it back no more.
+    Click("Camera2DButton");
+    backend.RunFrames(2);
+    EXPECT_FALSE(caption->activeInHierarchy());
+    manager().ShowViewModeHint();
+    EXPECT_FALSE(caption->activeInHierarchy());
+
+    // The notice of a new hint strength: alone, then gone.
+    manager().SetHintMode(GameCore::Hints::HintMode::X2, false);
+    EXPECT_TRUE(Widget("AimingHintsX2Panel")->activeSelf());
+    backend.RunSeconds(GameBaseUIManager::kBriefNoticeSeconds);
+    EXPECT_FALSE(Widget("AimingHintsX2Panel")->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedView, ViewCaptionTest, ::testing::Bool());
+
 // The hints button is pressable only when the launch offers aiming hints.
 TEST_F(TrainingUITest, HintsButtonIsOffWithoutAimingHints) {
     Game::LastGameInfo::InitNewGame(std::make_shared<Game::TrainingGameLaunchData>(false));
