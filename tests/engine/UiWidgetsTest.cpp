@@ -51,6 +51,33 @@ TEST_F(UiWidgetsTest, ToggleGroupKeepsOneOn) {
     EXPECT_FALSE(b->isOn());
 }
 
+// A disabled button draws its label and icon with its own disabled tint; the nearest control decides,
+// so a label under an enabled button inside a disabled panel stays as it is.
+TEST_F(UiWidgetsTest, PartsOfADisabledControlTakeItsDisabledTint) {
+    auto* button = Make<Button>("Button");
+    StateColours colours;
+    colours.disabled = {0.5f, 0.5f, 0.5f, 1.0f};
+    button->setColors(colours);
+    auto* label = GameObject::Create("Label", button->gameObject())->AddComponent<Text>();
+    label->setColor({1.0f, 0.8f, 0.4f, 1.0f});
+    auto* inner = GameObject::Create("Inner", button->gameObject())->AddComponent<Button>();
+    auto* innerLabel = GameObject::Create("Label", inner->gameObject())->AddComponent<Text>();
+    auto* loose = Make<Text>("Loose");
+    struct Case {
+        bool outer, innerOn;
+        glm::vec4 label, innerLabel;
+    };
+    for (const Case& c : {Case{true, true, {1.0f, 0.8f, 0.4f, 1.0f}, glm::vec4(1.0f)},
+                          Case{false, true, {0.5f, 0.4f, 0.2f, 1.0f}, glm::vec4(1.0f)},
+                          Case{true, false, {1.0f, 0.8f, 0.4f, 1.0f}, glm::vec4(0.78f, 0.78f, 0.78f, 0.5f)}}) {
+        button->setInteractable(c.outer);
+        inner->setInteractable(c.innerOn);
+        EXPECT_EQ(label->drawColor(), c.label) << c.outer << c.innerOn;
+        EXPECT_EQ(innerLabel->drawColor(), c.innerLabel) << c.outer << c.innerOn;
+        EXPECT_EQ(loose->drawColor(), glm::vec4(1.0f));
+    }
+}
+
 TEST_F(UiWidgetsTest, SliderClampsRoundsAndReportsChangesOnly) {
     auto* slider = Make<Slider>("Volume");
     auto* fill = Make<Image>("Fill");

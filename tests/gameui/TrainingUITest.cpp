@@ -244,11 +244,19 @@ TEST_P(ViewCaptionTest, NamesTheButtonsViewAndGoesAfterAMoment) {
 
 INSTANTIATE_TEST_SUITE_P(SavedView, ViewCaptionTest, ::testing::Bool());
 
-// The hints button is pressable only when the launch offers aiming hints.
+// The hints button is pressable only when the launch offers aiming hints, and looks it.
 TEST_F(TrainingUITest, HintsButtonIsOffWithoutAimingHints) {
     Game::LastGameInfo::InitNewGame(std::make_shared<Game::TrainingGameLaunchData>(false));
     StartTraining();
-    EXPECT_FALSE(Widget("HintsButton")->GetComponent<Engine::Button>()->interactable());
+    auto* hints = Widget("HintsButton")->GetComponent<Engine::Button>();
+    EXPECT_FALSE(hints->interactable());
+    // Disabled, it stays as solid as the view button beside it, its label dimmed with it.
+    auto* view = Widget("Camera2DButton")->GetComponent<Engine::Button>();
+    EXPECT_FLOAT_EQ(hints->drawColor().a, view->drawColor().a);
+    const glm::vec4 dim = Widget("HintsButton/Label")->GetComponent<Engine::Text>()->drawColor();
+    const glm::vec4 lit = Widget("Camera2DButton/Label")->GetComponent<Engine::Text>()->drawColor();
+    EXPECT_FLOAT_EQ(dim.a, 1.0f);
+    EXPECT_LT(dim.r + dim.g + dim.b, 0.7f * (lit.r + lit.g + lit.b));
 }
 
 // A chosen mode shows on the button and only its own notice is up; none is up at start.

@@ -175,6 +175,8 @@ TEST_F(PVEGameUITest, ScoreAndBannersFitPhoneScreens) {
                 EXPECT_TRUE(apart(cover->GetComponent<Engine::RectTransform>()->screenRect(),
                                   b->rectTransform().screenRect()))
                     << cover->name() << " / " << Engine::Canvas::PathOf(b->gameObject());
+        // Solid: the rail under it does not show through.
+        EXPECT_FLOAT_EQ(plate->GetComponent<Engine::Panel>()->drawColor().a, 1.0f);
         // The score is large enough to read at a glance.
         Engine::GameObject* scoreObj = plate->FindChild("Score");
         ASSERT_NE(scoreObj, nullptr);

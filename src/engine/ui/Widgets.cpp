@@ -13,6 +13,13 @@ RectTransform& Visual::rectTransform() {
     return *rt;
 }
 
+glm::vec4 Visual::drawColor() const {
+    for (const GameObject* p = gameObject() ? gameObject()->parent() : nullptr; p; p = p->parent())
+        if (const auto* control = p->GetComponent<Control>())
+            return control->state() == ControlState::Disabled ? m_color * control->colors().disabled : m_color;
+    return m_color;
+}
+
 void Image::setFillAmount(float f) { m_fillAmount = std::isnan(f) ? 0.0f : std::clamp(f, 0.0f, 1.0f); }
 
 // --- Control ---

@@ -27,8 +27,9 @@ public:
     void setColor(const glm::vec4& c) { m_color = c; }
     bool raycastTarget() const { return m_raycastTarget; }
     void setRaycastTarget(bool r) { m_raycastTarget = r; }
-    // Colour to draw with: color() tinted by a widget's state.
-    virtual glm::vec4 drawColor() const { return m_color; }
+    // Colour to draw with: color() tinted by a widget's state. The parts of a control (its label,
+    // ring, icons) take the control's disabled tint while it is disabled.
+    virtual glm::vec4 drawColor() const;
 
 protected:
     bool m_raycastTarget = true;
