@@ -78,6 +78,34 @@ TEST_F(UiWidgetsTest, PartsOfADisabledControlTakeItsDisabledTint) {
     }
 }
 
+// The knob's anchors follow the value along the slider's direction and stay centred across it.
+TEST_F(UiWidgetsTest, SliderHandleFollowsTheValueAlongItsDirection) {
+    auto* slider = Make<Slider>("Slider");
+    slider->setMinValue(0.0f);
+    slider->setMaxValue(10.0f);
+    auto* knob = GameObject::Create("Knob", slider->gameObject())->AddComponent<RectTransform>();
+    knob->setSizeDelta({20.0f, 20.0f});
+    knob->setAnchoredPosition({5.0f, 5.0f});
+    slider->setValue(2.5f);
+    slider->setHandle(knob);
+    struct Case {
+        SliderDirection direction;
+        float value;
+        glm::vec2 anchor;
+    };
+    for (const Case& c : {Case{SliderDirection::LeftToRight, 2.5f, {0.25f, 0.5f}},
+                          Case{SliderDirection::RightToLeft, 2.5f, {0.75f, 0.5f}},
+                          Case{SliderDirection::BottomToTop, 10.0f, {0.5f, 1.0f}},
+                          Case{SliderDirection::TopToBottom, 0.0f, {0.5f, 1.0f}},
+                          Case{SliderDirection::LeftToRight, 99.0f, {1.0f, 0.5f}}}) {
+        slider->setDirection(c.direction);
+        slider->setValue(c.value);
+        EXPECT_EQ(knob->anchorMin(), c.anchor) << c.value;
+        EXPECT_EQ(knob->anchorMax(), c.anchor) << c.value;
+        EXPECT_EQ(knob->anchoredPosition(), glm::vec2(0.0f));
+    }
+}
+
 TEST_F(UiWidgetsTest, SliderClampsRoundsAndReportsChangesOnly) {
     auto* slider = Make<Slider>("Volume");
     auto* fill = Make<Image>("Fill");
