@@ -35,8 +35,9 @@ struct ParseResult {
     Options options;
 };
 
-// Never throws. Bad arguments give Kind::Exit, exit code 2 and one error line.
-ParseResult ParseCommandLine(int argc, const char* const* argv);
+// Never throws. Bad arguments give Kind::Exit, exit code 2 and one error line. The help lists
+// `sceneNames` ("A, B, C") as the choices of --scene.
+ParseResult ParseCommandLine(int argc, const char* const* argv, const std::string& sceneNames = {});
 
 // "1280x720" -> (1280, 720); nullopt for anything else or sizes outside 160..16384.
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text);

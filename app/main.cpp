@@ -40,11 +40,11 @@ int PrintAndExit(const App::ParseResult& parsed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const App::ParseResult parsed = App::ParseCommandLine(argc, argv);
+    App::RegisterScenes();
+    const App::ParseResult parsed = App::ParseCommandLine(argc, argv, App::SceneNamesInBuild());
     if (parsed.kind == App::ParseResult::Kind::Exit) return PrintAndExit(parsed);
     const App::Options& options = parsed.options;
 
-    App::RegisterScenes();
     App::RegisterTemplates();
     const std::string startScene = options.scene.empty() ? App::DefaultStartScene() : options.scene;
     if (!KE::SceneRegistry::Contains(startScene)) {

@@ -56,6 +56,7 @@ arguments)
     grep -q "korvu-pyramid" "$work/stdout.txt" || fail "--version prints no name"
     "$game" --help >"$work/stdout.txt" 2>"$work/stderr.txt" || fail "--help failed"
     grep -q -- "--screenshot" "$work/stdout.txt" || fail "--help lists no --screenshot"
+    grep -q "Scenes for --scene: .*PVEGameScene" "$work/stdout.txt" || fail "--help lists no scenes"
     ;;
 unknown-scene)
     "$game" --scene NoSuchScene --data-dir "$work/data" >"$work/stdout.txt" 2>"$work/stderr.txt"
