@@ -1,6 +1,7 @@
 // korvu-pyramid: the game on the desktop (SDL2 + OpenGL).
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "CommandLine.h"
+#include "DisplayNotice.h"
 #include "LoaderScene.h"
 #include "Scenes.h"
 #include "engine/Application.h"
@@ -91,6 +93,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvu-pyramid: %s\n", error.c_str());
         return 1;
     }
+    const auto envSet = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    const std::string driver = backend.window().videoDriver();
+    KE::Debug::Log("Video driver " + driver);
+    const std::string offscreen = App::OffscreenNotice(driver, envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"));
+    if (!offscreen.empty()) std::fprintf(stderr, "%s\n", offscreen.c_str());
     for (const App::ScreenshotRequest& shot : options.screenshots) backend.RequestScreenshot(shot.frame, shot.file);
     if (player) {
         player->onScreenshot = [&backend, &dataDir](const std::string& file, int frame) {
