@@ -85,9 +85,9 @@ TEST_F(PVEGameUITest, TheComputersBreakPanelThenTheHumanTakesABallAfterItsFoul) 
     EXPECT_EQ(m->scoreText(), "1:0");
 }
 
-// The foul banner belongs to the foul: up while the computer takes its ball, gone once its shot
-// starts and through every shot of its run.
-TEST_F(PVEGameUITest, ThePlateCountsAPotAndTheFoulPanelGoesWhenTheComputersShotStarts) {
+// The foul banner belongs to the foul: up while the computer takes its ball and lines up its
+// shot, gone from its stroke on and through every shot of its run.
+TEST_F(PVEGameUITest, ThePlateCountsAPotAndTheFoulPanelGoesWithTheComputersStroke) {
     StartMatch(0);
     PVEGameUIManager* m = manager();
     ASSERT_NE(m, nullptr);
@@ -121,7 +121,8 @@ TEST_F(PVEGameUITest, ThePlateCountsAPotAndTheFoulPanelGoesWhenTheComputersShotS
 
     // The computer takes a ball and plays.
     ASSERT_TRUE(backend.RunUntil([this] { return game()->decision().has_value(); }, 1200)) << label();
-    EXPECT_EQ(label(), "Spectate");
+    EXPECT_TRUE(Shown(m->foulPanel()));
+    ASSERT_TRUE(backend.RunUntil([this] { return core().action(); }, 600)) << "no stroke";
     EXPECT_FALSE(Shown(m->foulPanel()));
     int shownFrames = 0;
     ASSERT_TRUE(backend.RunUntil(

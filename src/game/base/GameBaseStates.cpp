@@ -264,8 +264,6 @@ void GameOffsetModeState::ExitState() {
 
 void GameSpectateState::EnterState() {
     Label("Spectate");
-    // The computer's shot begins: the notice of the moment before (a foul) goes.
-    UI(_game).Idle();
     if (auto* cue = CueOf(_game))
         cue->Spectate(false, [this] {
             if (_game->currentState() == this) _game->StartSpectacle();

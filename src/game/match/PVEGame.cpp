@@ -216,6 +216,8 @@ Engine::Routine PVEGame::Shot() {
     }
     co_await Engine::Seconds{1.0f};
     ShowArrows(false);
+    // The stroke begins: a notice of the moment before (the foul that gave this turn) goes.
+    _gameUIManager->Idle();
     cue->AnimatedShoot([this, power] {
         if (!_core) return;
         _core->Hit(power);
