@@ -211,9 +211,12 @@ void CueHiddenState::EnterState(bool immidiate, CallBackCueStateEntered callBack
 }
 
 void CueHiddenState::EnterState(bool immidiate) {
-    if (immidiate)
+    if (immidiate) {
+        // A slide still running would later finish the state it belonged to (a slide-in shows
+        // the aim line again).
+        _cue->StopAllTweeners();
         OnCueGone();
-    else
+    } else
         _cue->AnimatedHide([this] { OnCueGone(); });
 }
 

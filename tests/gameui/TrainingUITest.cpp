@@ -155,6 +155,32 @@ TEST_F(TrainingUITest, TimeBackButtonRewindsAndCountsDown) {
     EXPECT_TRUE(Engine::Debug::HasLineContaining("Отмены закончились"));
 }
 
+// Editing begun while the cue still slides in hides the cue for good: the abandoned slide-in
+// neither brings back the aim line nor counts the shown cue as in place.
+TEST_F(TrainingUITest, EditingDuringTheCuesSlideInLeavesNoAimLine) {
+    StartTraining();
+    auto& cue = *core().cue();
+    auto* hint = dynamic_cast<Engine::Behaviour*>(core().hint());
+    ASSERT_NE(hint, nullptr);
+    TapBall(balls().cueballIndex());
+    ASSERT_TRUE(backend.RunUntil([&] { return cue.instance().tweener()->isShowingNow() && cue.visible(); }, 300));
+    backend.RunFrames(20);
+    ASSERT_EQ(game()->stateLabel(), "To Aiming");
+    game()->EditBalls();
+    ASSERT_TRUE(WaitLabel("Edit")) << game()->stateLabel();
+    backend.RunFrames(90);  // past the end of the slide-in
+    EXPECT_FALSE(cue.visible());
+    EXPECT_EQ(cue.currentState(), cue.HiddenState());
+    EXPECT_FALSE(cue.ShownState()->stateEntered());
+    EXPECT_FALSE(hint->gameObject()->activeInHierarchy());
+
+    // Done: the next aim brings both back.
+    Click("EditBallsStatePanel/EditBallDoneButton");
+    ASSERT_TRUE(WaitLabel("Aiming")) << game()->stateLabel();
+    EXPECT_TRUE(cue.visible());
+    EXPECT_TRUE(hint->gameObject()->activeInHierarchy());
+}
+
 TEST_F(TrainingUITest, NoticeAndPanelsFollowTheGameState) {
     StartTraining();
     EXPECT_EQ(manager().notice(), GameBaseUIManager::kDragNotice);
