@@ -651,13 +651,7 @@ void TrainingGameUIManager::OnEditBallsCancel() {
 }
 
 void TrainingGameUIManager::OnTimeBack() {
-    if (!_trainingGame) return;
-    if (_trainingGame->TimeBack()) {
-        Managers::SoundManager::TimeBack();
-        return;
-    }
-    Engine::Debug::Log("Отмены закончились");
-    if (Managers::WindowManager::instance()) Managers::WindowManager::ShowAddTimebacksWindow();
+    if (_trainingGame) _trainingGame->RequestTimeBack();
 }
 
 }  // namespace Korvu::Game::UI
