@@ -92,12 +92,11 @@ TEST_F(CoreTest, TrailCornersStayOutsideWhatTheBallHits) {
     std::vector<Case> cases;
     for (int i = 0; i < 4; ++i) {
         const float run = 7.0f * static_cast<float>(i);
-        cases.push_back({"square onto the right cushion " + std::to_string(i), {{0, {-200.0f - run, 400.0f}}}, {w, 400.0f}});
-        cases.push_back({"slanting onto the far end " + std::to_string(i), {{0, {-200.0f, 300.0f - run}}}, {100.0f, l}});
-        cases.push_back({"full onto a resting ball " + std::to_string(i), {{0, {0.0f, -700.0f - run}}, {1, {0.0f, 0.0f}}},
-                         {0.0f, 0.0f}});
-        cases.push_back({"cut onto a resting ball " + std::to_string(i), {{0, {0.0f, -700.0f - run}}, {1, {40.0f, 0.0f}}},
-                         {0.0f, 0.0f}});
+        const std::string n = " " + std::to_string(i);
+        cases.push_back({"square onto the right cushion" + n, {{0, {-200.0f - run, 400.0f}}}, {w, 400.0f}});
+        cases.push_back({"slanting onto the far end" + n, {{0, {-200.0f, 300.0f - run}}}, {100.0f, l}});
+        cases.push_back({"full onto a resting ball" + n, {{0, {0.0f, -700.0f - run}}, {1, {0.0f, 0.0f}}}, {0.0f, 0.0f}});
+        cases.push_back({"cut onto a resting ball" + n, {{0, {0.0f, -700.0f - run}}, {1, {40.0f, 0.0f}}}, {0.0f, 0.0f}});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -249,9 +249,10 @@ TEST_F(PVEGameTest, TheComputersCueSlidesOutAndHidesAfterItsStroke) {
     auto& cue = *core().cue();
     auto* hint = dynamic_cast<Engine::Behaviour*>(core().hint());
     ASSERT_NE(hint, nullptr);
-    ASSERT_TRUE(backend.RunUntil([&] { return cue.currentState() == cue.SpectateState() && cue.SpectateState()->stateEntered(); },
-                                 600))
-        << label();
+    const auto entered = [&](GameCore::Cue::CueBaseState* state) {
+        return cue.currentState() == state && state->stateEntered();
+    };
+    ASSERT_TRUE(backend.RunUntil([&] { return entered(cue.SpectateState()); }, 600)) << label();
     EXPECT_TRUE(hint->gameObject()->activeInHierarchy()) << "the computer's aim is shown while it lines up";
     ASSERT_TRUE(backend.RunUntil([this] { return core().action(); }, 600)) << "no strike";
     EXPECT_FALSE(hint->gameObject()->activeInHierarchy());
@@ -259,9 +260,7 @@ TEST_F(PVEGameTest, TheComputersCueSlidesOutAndHidesAfterItsStroke) {
     backend.RunFrames(10);
     EXPECT_TRUE(cue.visible()) << "hidden at once instead of sliding out";
     EXPECT_GT(cue.distance(), struck);
-    ASSERT_TRUE(backend.RunUntil(
-        [&] { return cue.currentState() == cue.HiddenState() && cue.HiddenState()->stateEntered(); }, 90))
-        << "the cue stays over the table";
+    ASSERT_TRUE(backend.RunUntil([&] { return entered(cue.HiddenState()); }, 90)) << "the cue stays over the table";
     EXPECT_FALSE(cue.visible());
     EXPECT_FALSE(hint->gameObject()->activeInHierarchy());
     EXPECT_TRUE(core().action()) << "the break is still rolling";
