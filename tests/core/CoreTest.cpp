@@ -78,7 +78,7 @@ TEST_F(CoreTest, ContactFlagsThroughAStraightShot) {
 // never inside a resting ball it struck, and no deeper in a cushion or jaw than the rubber gives
 // under the hardest stroke. Started at several distances, so the contact falls at different
 // points of a step.
-TEST_F(CoreTest, TrailCornersStayOutsideWhatTheBallHits) {
+TEST_F(CoreTest, TrailCornersLieWhereTheBallTouches) {
     using Korvu::GameCore::Physics::Bodies::BoxBody;
     using Korvu::GameCore::Physics::Bodies::SphereBody;
     constexpr float kRubberGive = 13.0f;  // mm the cushion gives at full pace
