@@ -18,11 +18,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "3D Russian billiards: free pyramid
- A full-size table with sixteen balls, tight pockets and a physics engine of
- its own. Any ball may be the cue ball, every potted ball scores and the first
- to 8 points wins. Play a match against the computer at four difficulties on a
- 10-foot or 12-foot table, quest levels, a tutorial and free training.
- .
- korvu-sim, the headless simulator of the game's physics, is included.")
+# CPack puts the summary first and indents these lines itself; an empty line starts a paragraph.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A full-size table with sixteen balls, tight pockets and a physics engine of
+its own. Any ball may be the cue ball, every potted ball scores and the first
+to 8 points wins. Play a match against the computer at four difficulties on a
+10-foot or 12-foot table, quest levels, a tutorial and free training.
+
+korvu-sim, the headless simulator of the game's physics, is included.")
 include(CPack)
