@@ -11,6 +11,7 @@
 #include "LoaderScene.h"
 #include "Scenes.h"
 #include "engine/Application.h"
+#include "engine/AssetsFolder.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/InputScriptPlayer.h"
@@ -44,6 +45,13 @@ int main(int argc, char** argv) {
     if (parsed.kind == App::ParseResult::Kind::Exit) return PrintAndExit(parsed);
     const App::Options& options = parsed.options;
 
+    const KE::AssetsSearch assets = KE::FindAssetsFolder(options.assetsDir);
+    if (assets.folder.empty()) {
+        std::fprintf(stderr, "korvu-pyramid: %s\n", assets.Error().c_str());
+        return 1;
+    }
+    KE::Application::SetAssetsPath(assets.folder);
+
     App::RegisterScenes();
     App::RegisterTemplates();
     const std::string startScene = options.scene.empty() ? App::DefaultStartScene() : options.scene;
@@ -64,7 +72,8 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path dataDir = KE::Application::InitDataPath(options.dataDir);
     KE::Debug::OpenLogFile((dataDir / "korvu.log").string());
-    KE::Debug::Log(fmt::format("{} starting, data folder {}", App::VersionString(), dataDir.string()));
+    KE::Debug::Log(fmt::format("{} starting, data folder {}, assets folder {}", App::VersionString(), dataDir.string(),
+                               assets.folder));
     KE::Preferences::Open((dataDir / "prefs.json").string());
     // Game scenes start behind the start-up sequence, which reads the settings itself.
     const bool throughLoader = App::StartsThroughLoader(startScene);
