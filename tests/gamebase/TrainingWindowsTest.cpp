@@ -11,6 +11,8 @@
 #include "engine/Preferences.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/ui/Widgets.h"
+#include "engine/Time.h"
+#include "game/location/LocationBuilder.h"
 #include "game/location/LocationController.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/FireBaseController.h"
@@ -264,6 +266,27 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
     ASSERT_TRUE(backend.RunUntil([&] { return game() && game() != second && game()->stateLabel() == "Drag"; }, 600));
     EXPECT_EQ(SceneLoader::currentScene(), Game::TrainingGameScene::kName);
     EXPECT_EQ(Engine::SceneManager::sceneCount(), 4);  // boot, loader, room, training
+}
+
+// Training as the loader starts it is the running game for the frame rate, the quality levels and
+// the room alike: a window's entrance hands back the game's 60 fps, not the lobby's 30.
+TEST_F(TrainingWindowsTest, TheStartedGameKeepsItsFrameRateQualityAndRoomThroughAWindow) {
+    Launch();
+    EXPECT_EQ(Engine::Time::targetFrameRate(), 60);
+    EXPECT_EQ(Engine::Application::qualityLevel(), Managers::Settings::graphicsQuality() + 3);
+    Engine::GameObject* room = Game::LocationController::instance()->gameObject();
+    for (const char* balls : {Game::Location::kBalls10ft, Game::Location::kBalls12ft})
+        EXPECT_FALSE(room->FindChild(balls)->activeSelf()) << balls;
+
+    Tap(ui().root()->FindChild("MenuButton"));
+    ASSERT_EQ(TopWindowName(), "PauseWindow");
+    backend.RunSeconds(1.0f);  // the entrance is over
+    EXPECT_EQ(Engine::Time::targetFrameRate(), 60);
+    Tap(TopWindow(), "Panel/ResumeButton");
+    ASSERT_TRUE(WindowManager::OpenWindows().empty());
+    backend.RunSeconds(1.0f);
+    EXPECT_EQ(Engine::Time::targetFrameRate(), 60);
+    EXPECT_FALSE(Engine::Debug::HasLineContaining("Target frame rate: 30"));
 }
 
 // With a lobby in the build the exit window leaves for it behind the loading screen; the loader
