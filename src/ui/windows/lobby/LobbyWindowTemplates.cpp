@@ -118,7 +118,7 @@ void RegisterLevelButton() {
         c->_image = button;
         c->_sprites = {LevelButtonsController::Face{kRounded, kLocked}, LevelButtonsController::Face{kRounded, kFelt},
                        LevelButtonsController::Face{kRounded, kAmber}};
-        c->_indexText = Label(Widget("Index", &root, kCenter, {0.0f, 30.0f}, {260.0f, 150.0f}), "1", 110.0f, true, kCream);
+        c->_indexText = Label(Widget("Index", &root, kCenter, {0.0f, 42.0f}, {260.0f, 150.0f}), "1", 104.0f, true, kCream);
         GameObject* stars = Widget("Stars", &root, kBottom, {0.0f, 62.0f}, {230.0f, 70.0f});
         for (int i = 0; i < 3; ++i) {
             GameObject* star = Widget("Star" + std::to_string(i + 1), stars, kCenter,
@@ -134,7 +134,8 @@ void RegisterLevelButton() {
             mark->SetIsOn(false);
         }
         c->_stars = stars;
-        GameObject* lock = Widget("Lock", &root, kBottom, {0.0f, 70.0f}, {110.0f, 110.0f});
+        GameObject* lock = Widget("Lock", &root, kBottom, {0.0f, 58.0f}, {110.0f, 110.0f});
+        lock->transform().setLocalScale(glm::vec3(0.8f, 0.8f, 1.0f));
         Padlock(lock);
         c->_lock = lock;
     });
@@ -142,7 +143,7 @@ void RegisterLevelButton() {
 
 void RegisterQuests() {
     Templates::Register(WindowManager::QUESTS_WINDOW, [](GameObject& root) {
-        GameObject* panel = Body(root, {1600.0f, 960.0f}, "");
+        GameObject* panel = Body(root, {1600.0f, 880.0f}, "");
         auto* c = root.AddComponent<QuestsWindowController>();
 
         GameObject* band = Widget("TitleBand", panel, kTop, {0.0f, -72.0f}, {880.0f, 100.0f});
@@ -158,7 +159,7 @@ void RegisterQuests() {
             const std::string n = std::to_string(d);
             c->_titles.push_back(Label(Stretched("Title" + n, band), titles[d], 50.0f, true, kGold)->gameObject());
             c->_descriptions.push_back(
-                Label(Widget("Description" + n, panel, kCenter, {0.0f, -205.0f}, {1400.0f, 80.0f}), descriptions[d], 38.0f)
+                Label(Widget("Description" + n, panel, kCenter, {0.0f, -180.0f}, {1400.0f, 80.0f}), descriptions[d], 38.0f)
                     ->gameObject());
 
             // One row of levels per difficulty: slot centres 345 apart, five in view.
@@ -166,16 +167,18 @@ void RegisterQuests() {
             auto* list = quest->AddComponent<QuestListController>();
             list->_levelButtonTemplate = LobbyWindowTemplates::LEVEL_BUTTON;
             const float span = QuestListController::BUTTON_SPACING * 4.0f;
-            GameObject* row = Widget("LevelRow", quest, kCenter, {0.0f, 50.0f}, {span, 300.0f});
+            GameObject* row = Widget("LevelRow", quest, kCenter, {0.0f, 40.0f}, {span, 300.0f});
             row->transform().setLocalScale(glm::vec3(0.8f, 0.8f, 1.0f));
-            Fill(Stretched("DragArea", row, -175.0f), {0.0f, 0.0f, 0.0f, 0.18f}, kRounded, true);
+            GameObject* dragArea = Stretched("DragArea", row);
+            dragArea->GetComponent<RectTransform>()->Stretch(-185.0f, -12.0f, -185.0f, -12.0f);
+            Fill(dragArea, {0.0f, 0.0f, 0.0f, 0.18f}, kRounded, true);
             GameObject* content = Widget("Content", row, kLeft, {0.0f, 0.0f}, {span, 300.0f});
             content->GetComponent<RectTransform>()->setPivot(kLeft);
             list->_content = content;
             row->AddComponent<LevelRowScroller>()->_content = content;
             c->_quests.push_back(quest);
         }
-        c->_emptyNotice = Label(Widget("EmptyNotice", panel, kCenter, {0.0f, 50.0f}, {1200.0f, 200.0f}),
+        c->_emptyNotice = Label(Widget("EmptyNotice", panel, kCenter, {0.0f, 40.0f}, {1200.0f, 200.0f}),
                                 "The quest levels are on their way.", 44.0f, false, kCream)
                               ->gameObject();
 
