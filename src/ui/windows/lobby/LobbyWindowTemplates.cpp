@@ -31,10 +31,6 @@ constexpr glm::vec4 kLocked{0.24f, 0.20f, 0.17f, 1.0f};
 constexpr glm::vec4 kEmber{0.78f, 0.30f, 0.12f, 1.0f};
 constexpr glm::vec4 kCrimson{0.62f, 0.12f, 0.12f, 1.0f};
 
-GameObject* Body(GameObject& root, glm::vec2 size, const std::string& title) {
-    return WindowTemplates::Body(root, size, title);
-}
-
 // A caption over a row of choices.
 void Caption(GameObject* panel, const std::string& name, const std::string& text, float y) {
     Label(Widget(name, panel, kCenter, {0.0f, y}, {900.0f, 70.0f}), text, 34.0f, true,
@@ -70,7 +66,7 @@ Button* PlayButton(GameObject* panel, const std::string& label = "PLAY") {
 
 void RegisterGameParameters() {
     Templates::Register(WindowManager::GAME_PARAMETERS_WINDOW, [](GameObject& root) {
-        GameObject* panel = Body(root, {1340.0f, 860.0f}, "MATCH");
+        GameObject* panel = WindowTemplates::Body(root, {1340.0f, 860.0f}, "MATCH");
         Caption(panel, "DifficultyCaption", "OPPONENT", 225.0f);
         auto* c = root.AddComponent<GameParametersWindowController>();
         c->_difficultySelector =
@@ -84,7 +80,7 @@ void RegisterGameParameters() {
 
 void RegisterTrainingParameters() {
     Templates::Register(WindowManager::TRAINING_PARAMETERS_WINDOW, [](GameObject& root) {
-        GameObject* panel = Body(root, {1140.0f, 760.0f}, "TRAINING");
+        GameObject* panel = WindowTemplates::Body(root, {1140.0f, 760.0f}, "TRAINING");
         WindowTemplates::Message(panel, "Free practice: place the balls where you like,\nrerack and take shots back.",
                                  175.0f, 1000.0f);
         Caption(panel, "TableCaption", "TABLE", 45.0f);
@@ -109,10 +105,7 @@ void RegisterLevelButton() {
         rt->setSizeDelta({290.0f, 290.0f});
         auto* button = root.AddComponent<Button>();
         button->setSprite(kRounded);
-        StateColours colours;
-        colours.highlighted = {1.12f, 1.10f, 1.04f, 1.0f};
-        colours.pressed = {0.80f, 0.76f, 0.72f, 1.0f};
-        button->setColors(colours);
+        button->setColors(ButtonColours());
         Fill(Stretched("Rim", &root, 8.0f), {kGold.r, kGold.g, kGold.b, 0.45f}, kFrame);
         auto* c = root.AddComponent<LevelButtonsController>();
         c->_image = button;
@@ -143,7 +136,7 @@ void RegisterLevelButton() {
 
 void RegisterQuests() {
     Templates::Register(WindowManager::QUESTS_WINDOW, [](GameObject& root) {
-        GameObject* panel = Body(root, {1600.0f, 880.0f}, "");
+        GameObject* panel = WindowTemplates::Body(root, {1600.0f, 880.0f}, "");
         auto* c = root.AddComponent<QuestsWindowController>();
 
         GameObject* band = Widget("TitleBand", panel, kTop, {0.0f, -72.0f}, {880.0f, 100.0f});
@@ -200,7 +193,7 @@ void RegisterQuests() {
 
 void RegisterUnderConstruction() {
     Templates::Register(WindowManager::UNDER_CONSTRUCTION_WINDOW, [](GameObject& root) {
-        GameObject* panel = Body(root, {1060.0f, 660.0f}, "ONLINE");
+        GameObject* panel = WindowTemplates::Body(root, {1060.0f, 660.0f}, "ONLINE");
         WindowTemplates::Message(panel, "Games against other players are on their way.\nTell us what you would like to see!",
                                  40.0f, 960.0f);
         auto* c = root.AddComponent<UnderСonstructionWindowController>();
@@ -212,7 +205,7 @@ void RegisterUnderConstruction() {
 
 void RegisterUpdate() {
     Templates::Register(WindowManager::UPDATE_WINDOW, [](GameObject& root) {
-        GameObject* panel = Body(root, {1060.0f, 660.0f}, "NEW VERSION");
+        GameObject* panel = WindowTemplates::Body(root, {1060.0f, 660.0f}, "NEW VERSION");
         WindowTemplates::Message(panel, "A new version of Korvu Pyramid is out.\nUpdate now to get it.", 40.0f, 960.0f);
         auto* c = root.AddComponent<UpdateWindowController>();
         c->_updateButton = LabelButton("UpdateButton", panel, kBottom, {-220.0f, 120.0f}, {400.0f, 130.0f}, "UPDATE");
