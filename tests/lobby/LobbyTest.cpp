@@ -11,6 +11,9 @@
 #include "engine/ui/Widgets.h"
 #include "game/location/LocationBuilder.h"
 #include "game/location/LocationController.h"
+#include "Scenes.h"
+#include "game/base/GameBase.h"
+#include "game/training/TrainingGameScene.h"
 #include "shell/lobby/Lobby.h"
 #include "shell/lobby/LobbyScene.h"
 #include "shell/platform/AppVersion.h"
@@ -151,6 +154,56 @@ TEST_F(LobbyTest, TheTableSizeActionTwiceReturnsToTheFirstSizeStoringItBothTimes
         EXPECT_EQ(RoomPart(Location::kBalls10ft)->activeSelf(), expected == 0);
         EXPECT_EQ(Lobby::instance()->_tableSizeText->text(), expected ? "TABLE 12 FT" : "TABLE 10 FT");
     }
+}
+
+// From the lobby into training through its window, then back by each way out of a game: the
+// pause window's menu button and the exit question, and the home button of every result window.
+TEST_F(LobbyTest, EveryWayOutOfAGameLeadsBackToTheLobbyWithTheLoaderAndTheRoomKept) {
+    Korvu::Game::TrainingGameScene::Register();
+    Korvu::App::RegisterTemplates();
+    StartLobby();
+    const LocationController* room = LocationController::instance();
+    struct Way {
+        const char* name;
+        std::vector<std::string> taps;  // after the window is open
+        KE::GameObject* (*open)();
+    };
+    const Way ways[] = {
+        {"pause", {"PauseWindow/Panel/HomeButton", "ExitConfirmationWindow/Panel/ExitButton"}, WindowManager::ShowPauseWindow},
+        {"lose", {"LoseWindow/Panel/HomeButton"}, WindowManager::ShowLoseWindow},
+        {"fail", {"FailWindow/Panel/HomeButton"}, WindowManager::ShowFailWindow},
+        {"win", {"WinWindow/Panel/Buttons/HomeButton"}, [] { return WindowManager::ShowWinWindow(2); }},
+        {"success", {"SuccessWindow/Panel/Buttons/HomeButton"}, [] { return WindowManager::ShowSuccessWindow(1); }},
+    };
+    int starts = StartedCount();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        WaitForTheMenu();
+        Tap(std::string(LobbyScene::kCanvas) + "/Menu/TrainingButton");
+        backend.RunSeconds(0.7f);
+        Tap("WindowsCanvas/TrainingParametersWindow/Panel/PlayButton");
+        ASSERT_TRUE(backend.RunUntil([] { return SceneLoader::currentScene() == "TrainingGameScene" &&
+                                                 !SceneLoader::instance()->isLoading(); }, 120));
+        EXPECT_EQ(Lobby::instance(), nullptr);
+        backend.RunSeconds(2.0f);
+        ASSERT_NE(Korvu::Game::GameBase::instance(), nullptr);
+        ASSERT_TRUE(Korvu::Game::GameBase::instance()->started());
+        ASSERT_NE(way.open(), nullptr);
+        backend.RunSeconds(3.0f);  // results show their buttons last
+        for (const std::string& tap : way.taps) {
+            Tap("WindowsCanvas/" + tap);
+            backend.RunSeconds(0.7f);
+        }
+        ASSERT_TRUE(backend.RunUntil([&] { return Lobby::instance() && StartedCount() > starts; }, 180));
+        starts = StartedCount();
+        EXPECT_EQ(SceneLoader::currentScene(), LobbyScene::kName);
+        EXPECT_TRUE(WindowManager::OpenWindows().empty());
+        EXPECT_TRUE(Loaded(Korvu::App::LoaderScene::kName));
+        EXPECT_EQ(LocationController::instance(), room);
+        EXPECT_EQ(KE::SceneManager::sceneCount(), 4);  // boot, loader, room, lobby
+        EXPECT_EQ(Korvu::Game::GameBase::instance(), nullptr);
+    }
+    for (const KE::LogLine& l : KE::Debug::CapturedLines()) EXPECT_NE(l.level, KE::LogLevel::Error) << l.text;
 }
 
 // What the update check finds in the published-version file when the lobby starts.
