@@ -3,6 +3,7 @@
 // The quests window shows a build of 30 levels with the first seven of the first row won.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,5 +113,7 @@ int main(int argc, char** argv) {
     driver->outDir = argv[1];
     Engine::Run(backend);
     backend.Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
     return 0;
 }
