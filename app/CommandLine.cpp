@@ -55,7 +55,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--assets", o.assetsDir, "Assets folder (default: the installed one)")
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--scene", o.scene, "Start straight in this scene")->type_name("NAME");
+    app.add_option("--scene", o.scene, "Start in this scene (default: the lobby, or the tutorial on a first start)")->type_name("NAME");
     app.add_option("--window", window, "Window size, e.g. 1280x720")->type_name("WxH");
     app.add_flag("--fullscreen", o.fullscreen, "Fullscreen on the desktop's resolution");
     app.add_option("--script", o.script, "Play scripted input from a JSON file (each frame is then 1/60 s of game time)")

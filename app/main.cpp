@@ -54,8 +54,9 @@ int main(int argc, char** argv) {
 
     App::RegisterScenes();
     App::RegisterTemplates();
-    const std::string startScene = options.scene.empty() ? App::DefaultStartScene() : options.scene;
-    if (!KE::SceneRegistry::Contains(startScene)) {
+    // Without --scene the game starts as on the phone: the lobby, or the tutorial on a first start.
+    const std::string& startScene = options.scene;
+    if (!startScene.empty() && !KE::SceneRegistry::Contains(startScene)) {
         std::fprintf(stderr, "korvu-pyramid: unknown scene '%s' (known scenes: %s)\n", startScene.c_str(),
                      App::SceneNamesInBuild().c_str());
         return 2;
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
                                assets.folder));
     KE::Preferences::Open((dataDir / "prefs.json").string());
     // Game scenes start behind the start-up sequence, which reads the settings itself.
-    const bool throughLoader = App::StartsThroughLoader(startScene);
+    const bool throughLoader = startScene.empty() || App::StartsThroughLoader(startScene);
     if (!throughLoader) Korvu::Managers::Settings::Init();
 
     const uint64_t seed =
@@ -117,7 +118,10 @@ int main(int argc, char** argv) {
     KE::SceneManager::sceneLoaded.Add([](KE::Scene& scene, KE::LoadSceneMode) {
         KE::Debug::Log("Scene " + scene.name() + " loaded");
     });
-    if (throughLoader) Korvu::Loader::SceneLoader::SetStartUpScene(startScene);
+    if (startScene.empty())
+        Korvu::Loader::SceneLoader::ArmGameStart();
+    else if (throughLoader)
+        Korvu::Loader::SceneLoader::SetStartUpScene(startScene);
     const std::string firstScene = throughLoader ? App::LoaderScene::kBootName : startScene;
     if (!KE::SceneManager::LoadScene(firstScene)) {
         std::fprintf(stderr, "korvu-pyramid: scene '%s' failed to load\n", firstScene.c_str());

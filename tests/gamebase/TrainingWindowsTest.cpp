@@ -21,6 +21,7 @@
 #include "shell/ads/CASController.h"
 #include "shell/ads/LocalAdProvider.h"
 #include "shell/loader/SceneLoader.h"
+#include "shell/lobby/Lobby.h"
 #include "ui/game/GameUIManagers.h"
 #include "ui/windows/WindowManager.h"
 #include "ui/windows/WindowsHost.h"
@@ -228,12 +229,6 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
     Tap(TopWindow(), "Panel/ResumeButton");
     EXPECT_TRUE(WindowManager::OpenWindows().empty());
 
-    // Home, then exit: no lobby yet, so the game stays.
-    Tap(ui().root()->FindChild("MenuButton"));
-    Tap(TopWindow(), "Panel/HomeButton");
-    ASSERT_EQ(TopWindowName(), "ExitConfirmationWindow");
-    Tap(TopWindow(), "Panel/ExitButton");
-    EXPECT_TRUE(Engine::Debug::HasLineContaining("\"LobbyScene\" is not in the build"));
     TrainingGame* first = game();
     ASSERT_NE(first, nullptr);
 
@@ -256,7 +251,6 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
     }
     EXPECT_EQ(reports, (std::vector<std::string>{"TRAINING_GAME_STARTED", "TRAINING_GAME_PAUSED",
                                                  "TRAINING_GAME_RESUMED", "TRAINING_GAME_PAUSED",
-                                                 "TRAINING_GAME_INTERRUPTED", "TRAINING_GAME_PAUSED",
                                                  "TRAINING_GAME_RESTARTED", "TRAINING_GAME_STARTED"}));
 
     // A fresh rack takes the same road.
@@ -289,16 +283,16 @@ TEST_F(TrainingWindowsTest, TheStartedGameKeepsItsFrameRateQualityAndRoomThrough
     EXPECT_FALSE(Engine::Debug::HasLineContaining("Target frame rate: 30"));
 }
 
-// With a lobby in the build the exit window leaves for it behind the loading screen; the loader
-// and the room stay.
+// The exit window leaves for the lobby behind the loading screen; the loader and the room stay.
 TEST_F(TrainingWindowsTest, ExitLeavesForTheLobbyBehindTheLoadingScreen) {
-    Engine::SceneRegistry::Add("LobbyScene", [](Engine::Scene&) { Engine::GameObject::Create("LobbyRoot"); });
     Launch();
     const Game::LocationController* room = Game::LocationController::instance();
     Tap(ui().root()->FindChild("MenuButton"));
     Tap(TopWindow(), "Panel/HomeButton");
+    ASSERT_EQ(TopWindowName(), "ExitConfirmationWindow");
     Tap(TopWindow(), "Panel/ExitButton");
     EXPECT_TRUE(WindowManager::OpenWindows().empty());
+    EXPECT_EQ(Count("TRAINING_GAME_INTERRUPTED"), 1);
     ASSERT_TRUE(SceneLoader::instance()->isLoading());
     EXPECT_EQ(SceneLoader::instance()->blackMatte()->color().a, 1.0f);
     ASSERT_TRUE(backend.RunUntil([] { return !SceneLoader::instance()->isLoading(); }, 120));
@@ -310,6 +304,8 @@ TEST_F(TrainingWindowsTest, ExitLeavesForTheLobbyBehindTheLoadingScreen) {
     EXPECT_NE(Engine::SceneManager::GetSceneByName(App::LoaderScene::kName), nullptr);
     EXPECT_EQ(Game::LocationController::instance(), room);
     EXPECT_EQ(UIControllers::WindowsHost::Get().runningGame(), UIControllers::RunningGame::None);
+    ASSERT_NE(GameLobby::Lobby::instance(), nullptr);
+    EXPECT_TRUE(Engine::Debug::HasLineContaining(", Lobby started"));
 }
 
 // The hint and settings windows change the running training: hint modes on the core and the
