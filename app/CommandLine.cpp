@@ -52,7 +52,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::strin
     uint64_t seed = 0;
 
     app.add_option("--data-dir", o.dataDir, "Folder for settings, progress and the log")->type_name("DIR");
-    app.add_option("--scene", o.scene, "Start straight in this scene")->type_name("NAME");
+    app.add_option("--assets", o.assetsDir, "Assets folder (default: the installed one)")
+        ->type_name("DIR")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--scene", o.scene, "Start in this scene (default: the lobby, or the tutorial on a first start)")->type_name("NAME");
     app.add_option("--window", window, "Window size, e.g. 1280x720")->type_name("WxH");
     app.add_flag("--fullscreen", o.fullscreen, "Fullscreen on the desktop's resolution");
     // Validators keep quiet in the help: each option names its own value and says its range.

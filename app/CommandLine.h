@@ -14,6 +14,7 @@ struct ScreenshotRequest {
 
 struct Options {
     std::string dataDir;
+    std::string assetsDir;  // empty: found beside the program or named by KORVU_ASSETS_DIR
     std::string scene;  // empty: the default start scene
     int windowWidth = 1280;
     int windowHeight = 720;

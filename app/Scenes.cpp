@@ -10,6 +10,7 @@
 #include "game/location/LocationScenes.h"
 #include "game/match/PVEGameScene.h"
 #include "game/training/TrainingGameScene.h"
+#include "shell/lobby/LobbyScene.h"
 
 namespace Korvu::App {
 
@@ -26,9 +27,8 @@ void RegisterScenes() {
     AimCheckScene::Register();
     Game::TrainingGameScene::Register();
     Game::PVEGameScene::Register();
+    GameLobby::LobbyScene::Register();
 }
-
-const char* DefaultStartScene() { return Game::PVEGameScene::kName; }
 
 bool StartsThroughLoader(const std::string& scene) {
     // The check scenes and the room build their own stage and need no windows, ads or music.

@@ -8,8 +8,6 @@ namespace Korvu::App {
 void RegisterTemplates();
 // Adds every scene of the game to the engine's build. Safe to call more than once.
 void RegisterScenes();
-// The scene started without --scene.
-const char* DefaultStartScene();
 // Whether `scene` starts behind the start-up sequence ("Boot", then "Loader"), or on its own.
 bool StartsThroughLoader(const std::string& scene);
 // "A, B, C": the build's scene names, for messages.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,9 @@ TEST_F(TrainingUITest, PressingTheWheelTurnsTheAimAndTicks) {
     EXPECT_EQ(game()->currentState(), game()->AimingState());
 }
 
-TEST_F(TrainingUITest, TimeBackButtonRewindsAndCountsDown) {
+// The time-back button and the B key do the same: each rewinds with its sound and counts down;
+// with none left nothing rewinds, the log says so and the window offering more opens.
+TEST_F(TrainingUITest, TimeBackButtonAndKeyRewindAndCountDown) {
     StartTraining();
     EXPECT_EQ(manager().timeBacksText(), "3");
     EXPECT_FALSE(manager().timeBackButton()->interactable());
@@ -134,26 +137,68 @@ TEST_F(TrainingUITest, TimeBackButtonRewindsAndCountsDown) {
     const auto beforeShot = Positions();
     ShootAndWait(300.0f);
     ASSERT_TRUE(manager().timeBackButton()->interactable());
+    ASSERT_NE(Managers::WindowManager::Create(false), nullptr);
 
+    struct Input {
+        const char* name;
+        std::function<void()> press;
+    };
+    const Input inputs[] = {{"button", [this] { Click("TrainingPanel/TimeBackButton"); }},
+                            {"key B", [this] { Key(Engine::Key::B); }}};
+    const char* const sound = "Audio/UI/time_back.wav";
     for (int left = 2; left >= 0; --left) {
-        SCOPED_TRACE(left);
-        Click("TrainingPanel/TimeBackButton");
+        const Input& input = inputs[left % 2];
+        SCOPED_TRACE(std::string(input.name) + ", left " + std::to_string(left));
+        const int sounds = audio.PlayCount(sound);
+        input.press();
         EXPECT_EQ(game()->timeBacksLeft(), left);
         EXPECT_EQ(manager().timeBacksText(), std::to_string(left));
         EXPECT_EQ(Positions(), beforeShot);
+        EXPECT_EQ(audio.PlayCount(sound), sounds + 1);
         ASSERT_TRUE(WaitLabel("Aiming"));
     }
-    // None left: nothing rewinds, the log says so and the window offering more opens.
-    ASSERT_NE(Managers::WindowManager::Create(false), nullptr);
-    Engine::Debug::ClearCaptured();
-    Click("TrainingPanel/TimeBackButton");
-    backend.RunFrames(2);
-    const auto open = Managers::WindowManager::OpenWindows();
-    ASSERT_EQ(open.size(), 1u);
-    EXPECT_NE(open.front()->name().find("AddTimeBacksWindow"), std::string::npos) << open.front()->name();
-    EXPECT_EQ(game()->timeBacksLeft(), 0);
-    EXPECT_EQ(manager().timeBacksText(), "0");
-    EXPECT_TRUE(Engine::Debug::HasLineContaining("Отмены закончились"));
+    for (const Input& input : inputs) {
+        SCOPED_TRACE(input.name);
+        Managers::WindowManager::CloseAllWindows();
+        backend.RunFrames(30);
+        Engine::Debug::ClearCaptured();
+        const int sounds = audio.PlayCount(sound);
+        input.press();
+        backend.RunFrames(2);
+        const auto open = Managers::WindowManager::OpenWindows();
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_NE(open.front()->name().find("AddTimeBacksWindow"), std::string::npos) << open.front()->name();
+        EXPECT_EQ(game()->timeBacksLeft(), 0);
+        EXPECT_EQ(manager().timeBacksText(), "0");
+        EXPECT_TRUE(Engine::Debug::HasLineContaining("Отмены закончились"));
+        EXPECT_EQ(audio.PlayCount(sound), sounds);
+    }
+}
+
+// Editing begun while the cue still slides in hides the cue for good: the abandoned slide-in
+// neither brings back the aim line nor counts the shown cue as in place.
+TEST_F(TrainingUITest, EditingDuringTheCuesSlideInLeavesNoAimLine) {
+    StartTraining();
+    auto& cue = *core().cue();
+    auto* hint = dynamic_cast<Engine::Behaviour*>(core().hint());
+    ASSERT_NE(hint, nullptr);
+    TapBall(balls().cueballIndex());
+    ASSERT_TRUE(backend.RunUntil([&] { return cue.instance().tweener()->isShowingNow() && cue.visible(); }, 300));
+    backend.RunFrames(20);
+    ASSERT_EQ(game()->stateLabel(), "To Aiming");
+    game()->EditBalls();
+    ASSERT_TRUE(WaitLabel("Edit")) << game()->stateLabel();
+    backend.RunFrames(90);  // past the end of the slide-in
+    EXPECT_FALSE(cue.visible());
+    EXPECT_EQ(cue.currentState(), cue.HiddenState());
+    EXPECT_FALSE(cue.ShownState()->stateEntered());
+    EXPECT_FALSE(hint->gameObject()->activeInHierarchy());
+
+    // Done: the next aim brings both back.
+    Click("EditBallsStatePanel/EditBallDoneButton");
+    ASSERT_TRUE(WaitLabel("Aiming")) << game()->stateLabel();
+    EXPECT_TRUE(cue.visible());
+    EXPECT_TRUE(hint->gameObject()->activeInHierarchy());
 }
 
 TEST_F(TrainingUITest, NoticeAndPanelsFollowTheGameState) {

@@ -85,6 +85,24 @@ TEST_F(PVEGameUITest, TheComputersBreakPanelThenTheHumanTakesABallAfterItsFoul) 
     EXPECT_EQ(m->scoreText(), "1:0");
 }
 
+// Started straight from the command line the match offers the aiming hint as the lobby's match
+// window does: the core builds it, the X1 button can be pressed, and it shows once the human aims.
+TEST_F(PVEGameUITest, StartedWithoutALaunchTheMatchHasTheAimingHint) {
+    Game::LastGameInfo::InitNewGame(nullptr);
+    StartMatch(0);
+    const auto launch = std::dynamic_pointer_cast<Game::PVEGameLaunchData>(Game::LastGameInfo::launchData());
+    ASSERT_NE(launch, nullptr);
+    EXPECT_TRUE(launch->aimingHintsAvailable);
+    auto* hint = dynamic_cast<Engine::Behaviour*>(core().hint());
+    ASSERT_NE(hint, nullptr) << "no aiming hint";
+    auto* x1 = manager()->root()->FindChild("HintsButton")->GetComponent<Engine::Button>();
+    EXPECT_TRUE(x1->interactable());
+    ASSERT_TRUE(WaitLabel("Drag")) << label();
+    TapBall(balls().cueballIndex());
+    ASSERT_TRUE(WaitLabel("Aiming")) << label();
+    EXPECT_TRUE(hint->gameObject()->activeInHierarchy());
+}
+
 // The foul banner belongs to the foul: up while the computer takes its ball and lines up its
 // shot, gone from its stroke on and through every shot of its run.
 TEST_F(PVEGameUITest, ThePlateCountsAPotAndTheFoulPanelGoesWithTheComputersStroke) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ui/controls/UILook.h"
+#include "ui/windows/lobby/LobbyWindowTemplates.h"
 
 namespace KorvuTest {
 namespace {
@@ -11,6 +12,7 @@ class WindowLayoutTest : public WindowsTest {};
 
 // Every window fits the screen from 4:3 to 21:9 and every control is large enough for a finger.
 TEST_F(WindowLayoutTest, WindowsFitFromFourThirdsToUltrawideWithFingerSizedControls) {
+    Korvu::UIControllers::LobbyWindowTemplates::RegisterAll();
     const glm::ivec2 screens[] = {{1024, 768}, {1920, 1080}, {2560, 1080}, {1280, 960}};
     GameObject* (*const windows[])() = {WindowManager::ShowPauseWindow,        WindowManager::ShowSettingsWindow,
                                         WindowManager::ShowExitConfirmationWindow, WindowManager::HintsSelectWindow,
@@ -18,7 +20,10 @@ TEST_F(WindowLayoutTest, WindowsFitFromFourThirdsToUltrawideWithFingerSizedContr
                                         WindowManager::ShowAdNotReadyWindow,   WindowManager::ShowLoseWindow,
                                         WindowManager::ShowFailWindow,         WindowManager::ShowTutorialCompleteWindow,
                                         [] { return WindowManager::ShowWinWindow(3); },
-                                        [] { return WindowManager::ShowSuccessWindow(2); }};
+                                        [] { return WindowManager::ShowSuccessWindow(2); },
+                                        WindowManager::ShowGameParametersWindow, WindowManager::ShowTrainingParametersWindow,
+                                        WindowManager::ShowQuestsWindow,       WindowManager::ShowUnderConstructionWindow,
+                                        WindowManager::ShowUpdateWindow};
     for (glm::ivec2 size : screens) {
         Screen::SetSize(size.x, size.y);
         for (auto open : windows) {

@@ -114,7 +114,7 @@ private:
         Engine::SceneRegistry::Clear();
         Game::PVEGameScene::Register();
         Game::PVEGameScene::SetInterface(nullptr);
-        Game::LastGameInfo::InitNewGame(std::make_shared<Game::PVEGameLaunchData>(false));
+        Game::LastGameInfo::InitNewGame(std::make_shared<Game::PVEGameLaunchData>(true));
 
         if (!Engine::SceneManager::LoadScene(Game::PVEGameScene::kName)) {
             error = "the match scene cannot be loaded";

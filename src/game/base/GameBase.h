@@ -9,6 +9,7 @@
 #include "controller/ControllerViews.h"
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
+#include "game/GamePresence.h"
 #include "game/base/GameBaseStates.h"
 #include "game/base/GameUIView.h"
 #include "game/rules/RulesGame.h"
@@ -42,7 +43,7 @@ public:
     ~GameBase() override;
 
     // The running game; null when none.
-    static GameBase* instance() { return s_instance; }
+    static GameBase* instance() { return dynamic_cast<GameBase*>(GamePresence::game()); }
 
     // Set by the scene before the game starts (all optional).
     void SetGameUIManager(GameUIView* ui) { _gameUIManager = ui ? ui : &_silentUI; }
@@ -187,7 +188,6 @@ private:
     // never started.
     bool Enter(GameBaseState* state);
 
-    static inline GameBase* s_instance = nullptr;
     GameUIView _silentUI;
     // The core and the controller may go before this component when the scene is unloaded.
     Engine::ObjectRef<GameCore::Core> _coreRef;

@@ -221,7 +221,7 @@ Engine::Routine PVEGame::Shot() {
     cue->AnimatedShoot([this, power] {
         if (!_core) return;
         _core->Hit(power);
-        if (GameCore::Cue::CueBase* c = _core->cue()) c->AnimatedHide(nullptr);
+        if (GameCore::Cue::CueBase* c = _core->cue()) c->Hide(false);
         _decision.reset();
     });
 }

@@ -19,6 +19,7 @@
 #include "game/base/GameBase.h"
 #include "game/location/LocationController.h"
 #include "game/training/TrainingGame.h"
+#include "physics/StrikeMath.h"
 #include "shell/Settings.h"
 #include "shell/audio/SoundManager.h"
 #include "ui/controls/UILook.h"
@@ -125,7 +126,7 @@ void OffsetBallController::Setup(GameObject* dot, float radius) {
 }
 
 void OffsetBallController::SetOffsetPosition(glm::vec2 p) {
-    if (glm::dot(p, p) > kMaxLength * kMaxLength) p = glm::normalize(p) * kMaxLength;
+    p = GameCore::Physics::ClampTipOffset(p);
     if (GameObject* dot = _dot.get()) dot->transform().setLocalPosition({p.x * _radius, p.y * _radius, 0.0f});
 }
 
@@ -692,13 +693,7 @@ void TrainingGameUIManager::OnEditBallsCancel() {
 }
 
 void TrainingGameUIManager::OnTimeBack() {
-    if (!_trainingGame) return;
-    if (_trainingGame->TimeBack()) {
-        Managers::SoundManager::TimeBack();
-        return;
-    }
-    Engine::Debug::Log("Отмены закончились");
-    if (Managers::WindowManager::instance()) Managers::WindowManager::ShowAddTimebacksWindow();
+    if (_trainingGame) _trainingGame->RequestTimeBack();
 }
 
 }  // namespace Korvu::Game::UI

@@ -72,7 +72,6 @@ private:
 // The tip's point on the ball, in ball radii; drawn at most pi/4 from the centre.
 class OffsetBallController : public Engine::Behaviour {
 public:
-    static constexpr float kMaxLength = 0.7853982f;
     void Setup(Engine::GameObject* dot, float radius);
     void SetOffsetPosition(glm::vec2 position);
     glm::vec2 dotPosition() const;

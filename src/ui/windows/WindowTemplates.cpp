@@ -314,4 +314,14 @@ void WindowTemplates::RegisterAll() {
     if (!Templates::Exists(WindowManager::AD_NOT_READY_WINDOW)) RegisterMessage();
 }
 
+GameObject* WindowTemplates::Body(GameObject& root, glm::vec2 size, const std::string& title) {
+    return UIControllers::Body(root, size, title);
+}
+
+void WindowTemplates::Message(GameObject* panel, const std::string& text, float y, float width) {
+    UIControllers::Message(panel, text, y, width);
+}
+
+Button* WindowTemplates::CloseButton(GameObject* panel) { return Close(panel); }
+
 }  // namespace Korvu::UIControllers
