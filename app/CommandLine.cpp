@@ -51,14 +51,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::strin
     std::vector<std::string> shots;
     uint64_t seed = 0;
 
+    // Validators keep quiet in the help: each option names its own value and says its range.
     app.add_option("--data-dir", o.dataDir, "Folder for settings, progress and the log")->type_name("DIR");
     app.add_option("--assets", o.assetsDir, "Assets folder (default: the installed one)")
         ->type_name("DIR")
-        ->check(CLI::ExistingDirectory);
+        ->check(CLI::ExistingDirectory.description(""));
     app.add_option("--scene", o.scene, "Start in this scene (default: the lobby, or the tutorial on a first start)")->type_name("NAME");
     app.add_option("--window", window, "Window size, e.g. 1280x720")->type_name("WxH");
     app.add_flag("--fullscreen", o.fullscreen, "Fullscreen on the desktop's resolution");
-    // Validators keep quiet in the help: each option names its own value and says its range.
     app.add_option("--script", o.script, "Play scripted input from a JSON file (each frame is then 1/60 s of game time)")
         ->type_name("FILE")
         ->check(CLI::ExistingFile.description(""));

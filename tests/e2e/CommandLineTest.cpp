@@ -71,9 +71,9 @@ TEST(CommandLine, HelpAndVersionExitCleanly) {
     EXPECT_EQ(help.exitCode, 0);
     // Each option shows its own value name once and its range in plain words; the scenes are listed.
     for (const char* shown : {"--screenshot FRAME:FILE", "--script FILE ", "--frames N ", "1 to 1000000000", "--fps N ",
-                              "0 to 1000", "--window WxH", "Scenes for --scene: LobbyScene, PVEGameScene"})
+                              "0 to 1000", "--window WxH", "--assets DIR ", "Scenes for --scene: LobbyScene, PVEGameScene"})
         EXPECT_NE(help.output.find(shown), std::string::npos) << shown;
-    for (const char* leftover : {"FILE:FILE", ":INT", "in ["})
+    for (const char* leftover : {"FILE:FILE", "DIR:DIR", ":INT", "in ["})
         EXPECT_EQ(help.output.find(leftover), std::string::npos) << leftover;
     ParseResult version = Parse({"--version"});
     EXPECT_EQ(version.kind, ParseResult::Kind::Exit);
