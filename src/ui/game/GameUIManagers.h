@@ -105,9 +105,10 @@ public:
     static constexpr const char* kOffsetNotice = "Drag the point on the ball to set the cue tip";
     static constexpr const char* kTiltNotice = "Drag up or down to tilt the cue";
     static constexpr const char* kEditNotice = "Move the balls, then tap Done";
-    // The view button's caption, shown briefly until the player has switched the view once.
-    static constexpr const char* kViewHintTop = "Top view";
-    static constexpr const char* kViewHint3D = "3D view";
+    // The view button's caption, shown briefly until the player has switched the view once; it
+    // sits in the top row beside the hints button, so it names the button it explains.
+    static constexpr const char* kViewHintTop = "2D: top view";
+    static constexpr const char* kViewHint3D = "3D: table view";
     // How long a notice of the top row (view caption, hint strength) stays up.
     static constexpr float kBriefNoticeSeconds = 4.0f;
 
