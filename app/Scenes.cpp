@@ -7,6 +7,7 @@
 #include "cue/CuePrefabs.h"
 #include "cue/HintPrefabs.h"
 #include "engine/SceneRegistry.h"
+#include "game/goal/GoalGameScene.h"
 #include "game/location/LocationScenes.h"
 #include "game/match/PVEGameScene.h"
 #include "game/training/TrainingGameScene.h"
@@ -26,6 +27,7 @@ void RegisterScenes() {
     AimCheckScene::Register();
     Game::TrainingGameScene::Register();
     Game::PVEGameScene::Register();
+    Game::GoalGames::GoalGameScene::Register();
 }
 
 const char* DefaultStartScene() { return Game::PVEGameScene::kName; }

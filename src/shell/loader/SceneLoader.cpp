@@ -12,6 +12,7 @@
 #include "engine/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
+#include "game/LastGameInfo.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/PlayerProgress.h"
 #include "shell/Settings.h"
@@ -141,6 +142,22 @@ void SceneLoader::LoadScene(const std::string& sceneName, Engine::LoadSceneMode 
 }
 
 void SceneLoader::RestartLevel() { LoadScene(_currentScene, Engine::LoadSceneMode::Single); }
+
+void SceneLoader::NextLevel() {
+    const size_t cut = _currentScene.find('_');
+    const std::string digits = cut == std::string::npos ? std::string() : _currentScene.substr(cut + 1);
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) {
+        Debug::LogError(fmt::format("SceneLoader: \"{}\" is not a numbered level; no next level", _currentScene));
+        return;
+    }
+    const std::string next = fmt::format("{}{:02}", _currentScene.substr(0, cut + 1), std::stoi(digits) + 1);
+    if (!SceneManager::IsSceneInBuild(next)) {
+        Debug::LogWarning(fmt::format("SceneLoader: no level after \"{}\" in the build", _currentScene));
+        return;
+    }
+    if (const auto launch = Game::LastGameInfo::goalLaunchData()) ++launch->level;
+    LoadScene(next, Engine::LoadSceneMode::Single);
+}
 
 Engine::Routine SceneLoader::LoadSceneAsync(std::string sceneName, Engine::LoadSceneMode mode) {
     Show(false);

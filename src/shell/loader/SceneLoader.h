@@ -39,6 +39,9 @@ public:
     static void LoadScene(const std::string& sceneName, Engine::LoadSceneMode mode);
     // The current scene again.
     static void RestartLevel();
+    // The level after the current one ("GoalGameLevel_09" -> "GoalGameLevel_10") with the launch
+    // data's level one higher. With no such scene in the build it logs so and stays.
+    static void NextLevel();
 
     // The scene the next loader's start-up sequence shows after the room; empty (the default):
     // no start-up sequence runs.
