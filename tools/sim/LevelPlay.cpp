@@ -133,6 +133,7 @@ private:
         c.OnPhysicStoppedAction.Add(base, &Game::GameBase::OnPhysicStopped);
         c.OnPhysicStoppedAction.Add([this] { AfterJudge(); });
         for (int i = 0; i < balls().count(); ++i) _indexOf[&balls().ball(i).body()] = i;
+        _predictor->SetGameTable(c.table());
         _brain = std::make_unique<AIBrain>(game(), &c);
         _brain->DecisionDone.Add([this](Game::AI::AIDecision) { _decided = true; });
     }

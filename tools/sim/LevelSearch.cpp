@@ -32,6 +32,15 @@ constexpr float kRobust = 10.0f;
 constexpr size_t kLookahead = 5;
 constexpr size_t kRobustness = 3;
 constexpr size_t kRefine = 3;
+// Aiming a straight shot by the table copy: the strength it is aimed at, the first step of the
+// pan, the steps at most, the error of the struck ball's line to stop at (radians), and how far
+// the pan may move from the ghost-ball line.
+constexpr float kAimPower = 0.55f;
+constexpr float kAimStep = 0.003f;
+constexpr int kAimIterations = 4;
+constexpr float kAimTolerance = 0.0003f;
+constexpr float kAimRange = 0.05f;
+constexpr int kPathIterations = 5;
 
 glm::vec2 XZ(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -174,11 +183,57 @@ float LevelShotSearch::Lookahead(const Layout& after) {
     return best;
 }
 
-void LevelShotSearch::Try(const Stroke& s, const char* kind, int target, int pocket) {
-    Prediction p = _predictor.Play(*_bodies, (*_strikeOf)(s));
-    if (!p.rested) return;
+const Prediction* LevelShotSearch::Try(const Stroke& s, const char* kind, int target, int pocket, int track) {
+    Prediction p = _predictor.Play(*_bodies, (*_strikeOf)(s), track);
+    if (!p.rested) return nullptr;
     const float value = Value(p);
     _tried.push_back({s, kind, target, pocket, std::move(p), value});
+    return &_tried.back().predicted;
+}
+
+float LevelShotSearch::Miss(const Prediction& p, int ball, int k) const {
+    // Signed distance by which the ball's path passes the pocket: positive with the pocket on its left.
+    for (const PredictedBall& b : p.balls)
+        if (b.index == ball && b.place == GameCore::Physics::TableSimulation::BallPlace::POCKET) return 0.0f;
+    const glm::vec2 target = XZ(_brain.pocketInfo()[static_cast<size_t>(k)].insidePosition);
+    float best = 1e9f, miss = 1e9f;
+    for (size_t i = 1; i < p.track.size(); ++i) {
+        const glm::vec2 a = p.track[i - 1], d = p.track[i] - a;
+        const float len2 = glm::dot(d, d);
+        if (len2 < 1e-6f) continue;
+        const float u = std::clamp(glm::dot(target - a, d) / len2, 0.0f, 1.0f);
+        const glm::vec2 closest = a + d * u;
+        const float distance = Length(target - closest);
+        if (distance < best) {
+            best = distance;
+            miss = (d.x * (target.y - a.y) - d.y * (target.x - a.x)) > 0.0f ? distance : -distance;
+        }
+    }
+    return miss;
+}
+
+bool LevelShotSearch::AimByPath(Stroke s, const char* kind, int aimed, int ball, int k) {
+    // The secant on the miss at the pocket, from the stroke's pan.
+    const auto miss = [&](float pan, float& m) {
+        s.pan = pan;
+        const Prediction* p = Try(s, kind, aimed, k, ball);
+        if (!p || p->track.size() < 2) return false;
+        m = Miss(*p, ball, k);
+        return m < 1e8f;
+    };
+    float p0 = s.pan, m0 = 0.0f;
+    if (!miss(p0, m0)) return false;
+    float p1 = p0 + kAimStep, m1 = 0.0f;
+    for (int i = 0; i < kPathIterations && m0 != 0.0f; ++i) {
+        if (!miss(p1, m1)) return false;
+        if (m1 == 0.0f) return true;
+        if (std::fabs(m1 - m0) < 1e-3f) return false;
+        const float next = p1 - m1 * (p1 - p0) / (m1 - m0);
+        p0 = p1;
+        m0 = m1;
+        p1 = std::clamp(next, p1 - kAimRange, p1 + kAimRange);
+    }
+    return m0 == 0.0f;
 }
 
 bool LevelShotSearch::Potted() const {
@@ -186,11 +241,42 @@ bool LevelShotSearch::Potted() const {
                        [](const Tried& t) { return t.predicted.potted > 0 && !t.predicted.cueballLost; });
 }
 
+float LevelShotSearch::Aim(float pan, int t, int k, glm::vec2 line) {
+    // The ghost-ball line is right only without throw and without the jaws' pull; the table copy
+    // shows the line the struck ball really takes, and the secant moves the pan until it is the
+    // pocket's line.
+    Stroke s;
+    s.power = kAimPower;
+    const auto error = [&](float p, float& e) {
+        s.pan = p;
+        Try(s, "straight", t, k);
+        if (_tried.empty()) return false;
+        for (const PredictedBall& b : _tried.back().predicted.balls)
+            if (b.index == t && b.heading != glm::vec2(0.0f)) {
+                e = std::atan2(b.heading.x * line.y - b.heading.y * line.x, glm::dot(b.heading, line));
+                return true;
+            }
+        return false;
+    };
+    float p0 = pan, e0 = 0.0f;
+    if (!error(p0, e0)) return pan;
+    float p1 = pan + kAimStep, e1 = 0.0f;
+    for (int i = 0; i < kAimIterations && std::fabs(e0) > kAimTolerance; ++i) {
+        if (!error(p1, e1) || std::fabs(e1 - e0) < 1e-7f) return std::fabs(e1) < std::fabs(e0) ? p1 : p0;
+        const float next = p1 - e1 * (p1 - p0) / (e1 - e0);
+        p0 = p1;
+        e0 = e1;
+        p1 = std::clamp(next, pan - kAimRange, pan + kAimRange);
+    }
+    return p0;
+}
+
 void LevelShotSearch::DirectShots(bool refine) {
     const glm::vec2 c = Position(0);
     struct Pair {
         int t, k;
         float pan, weight;
+        glm::vec2 line;
     };
     std::vector<Pair> pairs;
     for (const auto& [t, tp] : _layout) {
@@ -210,25 +296,16 @@ void LevelShotSearch::DirectShots(bool refine) {
                 _blocked.emplace_back(t, k);
                 continue;
             }
-            pairs.push_back({t, k, PanAlong(q), candidate->ballToPocketWeight[kk] * (1.0f - (cut / kMaxCut) * (cut / kMaxCut))});
+            pairs.push_back({t, k, PanAlong(q), candidate->ballToPocketWeight[kk] * (1.0f - (cut / kMaxCut) * (cut / kMaxCut)),
+                             XZ(candidate->targetBallToPocketDirection[kk])});
         }
     }
     std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.weight > b.weight; });
     for (const Pair& pair : pairs) {
-        const size_t before = _tried.size();
         Stroke s;
-        s.pan = pair.pan;
+        s.pan = Aim(pair.pan, pair.t, pair.k, pair.line);
         for (const float power : {0.3f, 0.55f, 0.8f}) {
             s.power = power;
-            Try(s, "straight", pair.t, pair.k);
-        }
-        const bool potted = std::any_of(_tried.begin() + static_cast<long>(before), _tried.end(),
-                                        [](const Tried& t) { return t.predicted.potted > 0; });
-        if (potted) continue;
-        // Cut and throw move the object ball off the line a little: aim a touch thicker or thinner.
-        s.power = 0.55f;
-        for (const float delta : {-0.009f, -0.004f, 0.004f, 0.009f}) {
-            s.pan = pair.pan + delta;
             Try(s, "straight", pair.t, pair.k);
         }
     }
@@ -271,24 +348,22 @@ void LevelShotSearch::BrainShots() {
 }
 
 void LevelShotSearch::Banks() {
-    // Off the long cushion across from the pocket: aim the object ball at the pocket's mirror image.
+    // Off the long cushion across from the pocket: aimed first at the pocket's mirror image, then
+    // by the path the ball really takes.
     const glm::vec2 c = Position(0);
     const float line = _predictor.halfWidth() - _radius;
     for (const auto& [t, tp] : _layout) {
         if (t == 0) continue;
         for (int k = 0; k < AIBrain::POCKETS; ++k) {
             const glm::vec2 aim = XZ(_brain.pocketInfo()[static_cast<size_t>(k)].aimingPosition);
-            const float mirrorX = aim.x > 0.0f ? -2.0f * line - aim.x : 2.0f * line - aim.x;
-            for (const float along : {0.0f, -35.0f, 35.0f}) {
-                const glm::vec2 image(mirrorX, aim.y + along);
-                const glm::vec2 g = tp - 2.0f * _radius * Unit(image - tp);
-                if (AngleDeg(g - c, tp - g) >= 70.0f || !PathClear(_layout, c, g, 0, t)) continue;
-                Stroke s;
-                s.pan = PanAlong(g - c);
-                for (const float power : {0.55f, 0.8f}) {
-                    s.power = power;
-                    Try(s, "bank", t, k);
-                }
+            const glm::vec2 image(aim.x > 0.0f ? -2.0f * line - aim.x : 2.0f * line - aim.x, aim.y);
+            const glm::vec2 g = tp - 2.0f * _radius * Unit(image - tp);
+            if (AngleDeg(g - c, tp - g) >= 70.0f || !PathClear(_layout, c, g, 0, t)) continue;
+            Stroke s;
+            s.pan = PanAlong(g - c);
+            for (const float power : {0.65f, 0.9f}) {
+                s.power = power;
+                if (AimByPath(s, "bank", t, t, k)) break;
             }
         }
     }
@@ -308,10 +383,8 @@ void LevelShotSearch::Combinations() {
                 if (!PathClear(_layout, c, ga, 0, a) || !PathClear(_layout, ap, gb, a, b)) continue;
                 Stroke s;
                 s.pan = PanAlong(ga - c);
-                for (const float power : {0.5f, 0.75f}) {
-                    s.power = power;
-                    Try(s, "combination", a, k);
-                }
+                s.power = 0.6f;
+                AimByPath(s, "combination", a, b, k);
             }
         }
     }
@@ -382,9 +455,10 @@ SearchChoice LevelShotSearch::Choose(const Bodies& bodies, const StrikeOf& strik
 
     DirectShots(true);
     BrainShots();
+    // The plainest technique that pots: a bank before a massé, a combination, a kiss.
     if (!Potted()) Banks();
-    if (!Potted()) Combinations();
     if (!Potted()) Masse();
+    if (!Potted()) Combinations();
     if (!Potted()) Fans();
 
     SearchChoice choice;
@@ -417,7 +491,7 @@ SearchChoice LevelShotSearch::Choose(const Bodies& bodies, const StrikeOf& strik
     const auto best = std::max_element(_tried.begin(), _tried.end(),
                                        [](const Tried& a, const Tried& b) { return a.value < b.value; });
     choice.stroke = best->stroke;
-    choice.kind = best->predicted.potted > 0 ? best->kind : "leave";
+    choice.kind = best->predicted.Kind(best->stroke.tilt, best->stroke.offset);
     choice.target = best->target;
     choice.pocket = best->pocket;
     choice.predicted = best->predicted;

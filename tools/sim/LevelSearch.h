@@ -2,11 +2,11 @@
 // The quest player's shot search: ball 0 is always the cue ball. Candidates come from the
 // computer's own analysis of the table (the straight shots it weighs, its chosen straight and
 // bounce shots) and from the shots a quest level asks for beyond it — follow and draw for
-// position, banks off a long cushion, combinations, massé and jump strokes round a blocker, and a
+// position, banks off a long cushion, massé and jump strokes round a blocker, combinations, and a
 // fan of cuts across every ball. Each candidate is played out on a headless copy of the table
 // (the strike made by the game's own cue), judged as the level judges it, and the ones that pot are
-// weighed by what they leave: the ease of the next pot, tried out on the table copy too. The tiers
-// run in that order and stop at the first that pots a ball.
+// weighed by what they leave: the ease of the next pot, tried out on the table copy too. The shots
+// beyond the computer's own are tried one kind at a time, in that order, while none has potted.
 #include <functional>
 #include <string>
 #include <utility>
@@ -32,7 +32,7 @@ struct Stroke {
 
 struct SearchChoice {
     Stroke stroke;
-    std::string kind;     // straight, spin, brain, bank, combination, masse, jump, fan, leave
+    std::string kind;     // what the shot is (see Prediction::Kind)
     int target = -1;      // the ball aimed at first
     int pocket = -1;      // the brain's pocket index 0..5 it was meant for, -1 for none
     Prediction predicted;
@@ -61,9 +61,16 @@ private:
     };
     using Layout = std::vector<std::pair<int, glm::vec2>>;
 
-    void Try(const Stroke& s, const char* kind, int target, int pocket);
+    // Plays the stroke on the table copy and keeps it; null if the balls did not come to rest.
+    const Prediction* Try(const Stroke& s, const char* kind, int target, int pocket, int track = -1);
+    // Signed miss of ball `ball`'s path at pocket `k` (0: it went in); huge without a path.
+    float Miss(const Prediction& p, int ball, int k) const;
+    // Moves the stroke's pan until ball `ball` goes into pocket `k`; true when it does.
+    bool AimByPath(Stroke s, const char* kind, int aimed, int ball, int k);
     bool Potted() const;
     void DirectShots(bool refine);
+    // The pan that sends ball `t` along `line` (towards pocket `k`), found from `pan`.
+    float Aim(float pan, int t, int k, glm::vec2 line);
     void BrainShots();
     void Banks();
     void Combinations();
