@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +34,7 @@
 #include "shell/LocalBackend.h"
 #include "shell/PlayerProgress.h"
 #include "shell/Settings.h"
+#include "support/AnalyticsSink.h"
 #include "support/HeadlessGameStart.h"
 
 namespace KorvuTest {
@@ -71,11 +71,6 @@ struct GoalUI : Game::GameUIView, Game::GoalGameUIView {
     void ShowAddTimebacksWindow() override { windows.push_back("AddTimebacks"); }
     void Win(int s) override { stars = s; }
     void Lose() override { lost = true; }
-};
-
-struct SinkLine {
-    std::string event;
-    nlohmann::json parameters;
 };
 
 // Three balls on both tables: the cue ball near the near end, two object balls up the table, and
@@ -174,20 +169,9 @@ protected:
         core().cue()->setPan(std::atan2(c.z - xz.y, c.x - xz.x));
     }
 
-    std::vector<SinkLine> Sink() const {
-        std::vector<SinkLine> lines;
-        std::ifstream in(dir / "analytics" / "mobile.jsonl");
-        std::string line;
-        while (std::getline(in, line)) {
-            const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-            if (!j.is_discarded())
-                lines.push_back({j.value("event", ""), j.value("parameters", nlohmann::json::object())});
-        }
-        return lines;
-    }
     std::vector<SinkLine> GoalEvents() const {
         std::vector<SinkLine> out;
-        for (const SinkLine& l : Sink())
+        for (const SinkLine& l : ReadAnalyticsSink(dir))
             if (l.event.rfind("GOAL_GAME_", 0) == 0) out.push_back(l);
         return out;
     }

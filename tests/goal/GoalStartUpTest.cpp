@@ -30,6 +30,7 @@
 #include "shell/LocalBackend.h"
 #include "shell/Settings.h"
 #include "shell/ads/AdsController.h"
+#include "support/AnalyticsSink.h"
 #include "shell/loader/SceneLoader.h"
 #include "ui/windows/WindowManager.h"
 
@@ -98,16 +99,6 @@ protected:
 
     static GoalGameBase* game() { return dynamic_cast<GoalGameBase*>(Game::GameBase::instance()); }
 
-    std::vector<std::string> SinkEvents() const {
-        std::vector<std::string> out;
-        std::ifstream in(dir / "analytics" / "mobile.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-            if (!j.is_discarded()) out.push_back(j.value("event", ""));
-        }
-        return out;
-    }
-
     fs::path dir;
     Engine::HeadlessBackend backend;
     Engine::HeadlessAudio audio;
@@ -163,7 +154,7 @@ TEST_F(GoalStartUpTest, TheTutorialWindowComesFirstAndTheNextLevelFollows) {
     EXPECT_EQ(Game::LastGameInfo::goalLaunchData()->level, 7);
     EXPECT_TRUE(Engine::Debug::HasLine("Scene GoalGameLevel_08 is loaded"));
     // A quest level sends no start event of its own.
-    for (const std::string& e : SinkEvents()) EXPECT_NE(e, "GOAL_GAME_STARTED");
+    for (const SinkLine& l : ReadAnalyticsSink(dir)) EXPECT_NE(l.event, "GOAL_GAME_STARTED");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "Command.h"
 #include "LevelPlay.h"
+#include "ScratchDataFolder.h"
 #include "TopView.h"
 #include "engine/Application.h"
 #include "game/goal/GoalLevelCatalog.h"
@@ -92,24 +93,6 @@ bool WritePicture(const std::string& dir, const GoalLevel& level, int table, con
     }
     return true;
 }
-
-// What the game writes (analytics lines, the progress) goes to a folder that is removed at the end.
-class ScratchDataFolder {
-public:
-    ScratchDataFolder() {
-        std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "korvu-sim-XXXXXX").string();
-        if (mkdtemp(pattern.data())) _path = pattern;
-    }
-    ~ScratchDataFolder() {
-        std::error_code ec;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-    }
-    const std::string& path() const { return _path; }
-
-private:
-    std::string _path;
-};
 
 int Run(const LevelOptions& o) {
     if (o.all == (o.level > 0)) {

@@ -2,6 +2,8 @@
 // game's handler of the stop of the balls is wrapped, so each shot is seen just before the judge.
 #include "LevelPlay.h"
 
+#include "HeadlessGame.h"
+
 #include <chrono>
 #include <memory>
 #include <unordered_map>
@@ -14,14 +16,7 @@
 #include "core/BallBase.h"
 #include "core/BallsBase.h"
 #include "core/Core.h"
-#include "core/CorePrefabs.h"
 #include "cue/CueBase.h"
-#include "cue/CuePrefabs.h"
-#include "cue/HintPrefabs.h"
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/EventSystem.h"
-#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
@@ -30,8 +25,6 @@
 #include "game/LastGameInfo.h"
 #include "game/goal/GoalGameBase.h"
 #include "game/goal/GoalGameScene.h"
-#include "physics/KorvuPhysics.h"
-#include "shell/AnalyticsManager.h"
 #include "shell/Settings.h"
 
 namespace Korvu::Sim {
@@ -43,7 +36,6 @@ using Game::GoalGames::GoalGameBase;
 using GameCore::Balls::BallBase;
 using Place = GameCore::Physics::TableSimulation::BallPlace;
 
-constexpr int START_FRAMES = 600;
 // Simulated time without a strike after which the game is taken to be stuck.
 constexpr int STALL_FRAMES = 60 * 120;
 
@@ -54,10 +46,7 @@ public:
     ~Level() {
         _brain.reset();
         Game::GoalGames::GoalGameScene::SetInterface(nullptr);
-        Engine::SceneManager::Reset();
-        Engine::Engine::ResetForTests();
-        Engine::SceneRegistry::Clear();
-        Engine::Input::Reset();
+        ShutDownHeadlessGame();
         Game::LastGameInfo::InitNewGame(nullptr);
     }
 
@@ -83,22 +72,9 @@ private:
         _predictor = ShotPredictor::Create(tableSize, error);
         if (!_predictor) return false;
 
-        Engine::Engine::ResetForTests(_setup.seed);
-        Engine::Debug::ClearCaptured();
-        Engine::Input::Reset();
-        Engine::Application::SetMobilePlatform(false);
-        Engine::Screen::SetSize(1280, 720);
-        Managers::Settings::ResetToDefaults();
-        Analytics::AnalyticsManager::ResetAdapters();
-        Managers::Settings::setTopViewActive(false);
-        Managers::Settings::setTableSize(tableSize);
+        ResetHeadlessGame(_setup.seed, tableSize);
         // The player has been through the lobby, which takes the tutorial's closing window away.
         Managers::Settings::setTutorialCompleteMsgNeeded(false);
-        GameCore::Balls::CorePrefabs::Register();
-        GameCore::Cue::CuePrefabs::Register();
-        GameCore::Hints::HintPrefabs::Register();
-        Engine::EventSystem::Install();
-        Engine::SceneRegistry::Clear();
         const Game::GoalGames::GoalLevel level = *_setup.level;
         const std::string scene = Managers::Settings::QuestLevelSceneName(level.number);
         Engine::SceneRegistry::Add(scene, [level](Engine::Scene& s) { Game::GoalGames::GoalGameScene::Build(s, level); });
@@ -112,26 +88,14 @@ private:
             error = "the level's scene cannot be loaded";
             return false;
         }
-        if (!_backend.RunUntil([this] { return game() && game()->started(); }, START_FRAMES)) {
-            error = "the level did not start";
-            for (const auto& line : Engine::Debug::CapturedLines())
-                if (line.level == Engine::LogLevel::Error) {
-                    error += ": " + line.text;
-                    break;
-                }
-            return false;
-        }
+        if (!WaitForGameStart(_backend, "the level did not start", error)) return false;
         Wire();
         return true;
     }
 
     void Wire() {
         GameCore::Core& c = core();
-        Game::GameBase* base = game();
-        c.OnPhysicStoppedAction.Remove(base, &Game::GameBase::OnPhysicStopped);
-        c.OnPhysicStoppedAction.Add([this] { BeforeJudge(); });
-        c.OnPhysicStoppedAction.Add(base, &Game::GameBase::OnPhysicStopped);
-        c.OnPhysicStoppedAction.Add([this] { AfterJudge(); });
+        WrapJudge(*game(), [this] { BeforeJudge(); }, [this] { AfterJudge(); });
         for (int i = 0; i < balls().count(); ++i) _indexOf[&balls().ball(i).body()] = i;
         _predictor->SetGameTable(c.table());
         _brain = std::make_unique<AIBrain>(game(), &c);
