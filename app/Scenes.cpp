@@ -7,6 +7,7 @@
 #include "cue/CuePrefabs.h"
 #include "cue/HintPrefabs.h"
 #include "engine/SceneRegistry.h"
+#include "game/goal/GoalGameScene.h"
 #include "game/location/LocationScenes.h"
 #include "game/match/PVEGameScene.h"
 #include "game/training/TrainingGameScene.h"
@@ -28,6 +29,7 @@ void RegisterScenes() {
     Game::TrainingGameScene::Register();
     Game::PVEGameScene::Register();
     GameLobby::LobbyScene::Register();
+    Game::GoalGames::GoalGameScene::Register();
 }
 
 bool StartsThroughLoader(const std::string& scene) {

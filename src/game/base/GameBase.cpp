@@ -109,7 +109,7 @@ void GameBase::InitCore() {
     if (!_core) return;
     PrepareEnvironment();
     std::string error;
-    if (!_core->Init(GameType::PYRAMID, nullptr, nullptr, &error)) {
+    if (!_core->Init(GameType::PYRAMID, ballsLayout(), cueOrientation(), &error)) {
         Engine::Debug::LogError("GameBase: the game cannot start: " + error);
         return;
     }

@@ -17,6 +17,7 @@
 namespace Korvu::Engine {
 class Camera;
 class GameObject;
+class Transform;
 }  // namespace Korvu::Engine
 namespace Korvu::GameCore {
 class Core;
@@ -156,6 +157,10 @@ protected:
 
     // Fills the core's environment before it is built; modes add their flags.
     virtual void PrepareEnvironment();
+    // The ball layout and the cue's start orientation handed to the core (quest levels); none: the
+    // rack of the ball description and the default view.
+    virtual Engine::Transform* ballsLayout() const { return nullptr; }
+    virtual Engine::Transform* cueOrientation() const { return nullptr; }
 
     GameUIView* _gameUIManager = nullptr;
     Audio::GameSoundManager* _gameSoundManager = nullptr;
