@@ -29,8 +29,9 @@ void RegisterScenes() {
     Game::TrainingGameScene::Register();
     Game::PVEGameScene::Register();
     GameLobby::LobbyScene::Register();
-    Game::GoalGames::GoalGameScene::Register();
 }
+
+void RegisterLevelScenes() { Game::GoalGames::GoalGameScene::Register(); }
 
 bool StartsThroughLoader(const std::string& scene) {
     // The check scenes and the room build their own stage and need no windows, ads or music.

@@ -44,7 +44,8 @@ int PrintAndExit(const App::ParseResult& parsed) {
 
 int main(int argc, char** argv) {
     App::RegisterScenes();
-    const App::ParseResult parsed = App::ParseCommandLine(argc, argv, App::SceneNamesInBuild());
+    const App::ParseResult parsed =
+        App::ParseCommandLine(argc, argv, App::SceneNamesInBuild() + ", GoalGameLevel_01 and on (the quest levels)");
     if (parsed.kind == App::ParseResult::Kind::Exit) return PrintAndExit(parsed);
     const App::Options& options = parsed.options;
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     KE::Application::SetAssetsPath(assets.folder);
+    App::RegisterLevelScenes();
 
     App::RegisterTemplates();
     // Without --scene the game starts as on the phone: the lobby, or the tutorial on a first start.

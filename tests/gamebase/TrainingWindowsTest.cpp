@@ -62,6 +62,7 @@ protected:
         SceneLoader::setCurrentScene("");
         Game::TrainingGameScene::SetInterface(nullptr);
         App::RegisterScenes();
+        App::RegisterLevelScenes();
     }
 
     void TearDown() override {

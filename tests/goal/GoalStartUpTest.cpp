@@ -63,6 +63,7 @@ protected:
         Game::LastGameInfo::InitNewGame(nullptr);
         Engine::SceneRegistry::Clear();
         App::RegisterScenes();
+        App::RegisterLevelScenes();
         App::RegisterTemplates();
     }
 
