@@ -97,7 +97,9 @@ void Core::Hit(float power) {
     cueball.SetTrailActive(true, kCueballTrail);
     _physicsClock.Reset();
     _action = true;
-    _balls->Hit(_cue->GenerateHit(power));
+    const Cue::HitDesc hit = _cue->GenerateHit(power);
+    OnStrike.Invoke(hit);
+    _balls->Hit(hit);
     cueball.PlayCueToBallSound(power);
 }
 
@@ -110,7 +112,9 @@ void Core::LateUpdate() {
         // A false step has just reported the stop; OnPhysicsStopped has ended the shot.
         if (!_physics->Step()) break;
     }
-    if (_action) _balls->Update();
+    if (!_action) return;
+    _balls->Update();
+    OnFrameStepped.Invoke(_lastFrameSteps);
 }
 
 int Core::BorderSide(const Body& other) {
@@ -169,6 +173,7 @@ void Core::OnPhysicsCollision(const Physics::Events::CollisionEventData& e) {
 void Core::OnPhysicsStopped() {
     Utils::Log::Push("==============================Core onPhysicsStopped");
     _action = false;
+    OnShotRested.Invoke();
     OnPhysicStoppedAction.Invoke();
     _firstHitInGame = false;
     if (Managers::Settings::trailsAutoClear()) ClearTrails();

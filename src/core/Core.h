@@ -35,6 +35,7 @@ class BallsBase;
 }
 namespace Korvu::GameCore::Cue {
 class CueBase;
+class HitDesc;
 }
 
 namespace Korvu::GameCore::Hints {
@@ -104,6 +105,13 @@ public:
     ~Core() override;
 
     Engine::Event<> OnPhysicStoppedAction;
+    // A shot as it happens, for recorders: the strike record just before the ball set applies it
+    // (the balls still stand as before the strike); the steps of each frame of the shot, after the
+    // ball set's bookkeeping (not raised for the frame in which the shot stops); every ball at
+    // rest, before OnPhysicStoppedAction (so before the rules move any ball).
+    Engine::Event<const Cue::HitDesc&> OnStrike;
+    Engine::Event<int> OnFrameStepped;
+    Engine::Event<> OnShotRested;
 
     CoreEnvironment& environment() { return _environment; }
     const CoreEnvironment& environment() const { return _environment; }

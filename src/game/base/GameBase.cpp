@@ -20,6 +20,7 @@
 #include "game/base/TopViewFrame.h"
 #include "shell/audio/GameSoundManager.h"
 #include "game/location/LocationController.h"
+#include "replay/InstantReplay.h"
 #include "shell/Settings.h"
 #include "shell/loader/SceneLoader.h"
 #include "shell/quality/QualityManager.h"
@@ -114,6 +115,7 @@ void GameBase::InitCore() {
         return;
     }
     _started = true;
+    gameObject()->AddComponent<Replay::InstantReplay>()->Attach(*_core);
     FrameTopView(*this);
     Rules::RulesGame::SetCurrent(this);
     _controllerRef = dynamic_cast<PlayerController*>(_core->playerController());
