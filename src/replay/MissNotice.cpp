@@ -56,6 +56,7 @@ std::optional<MissNotice> AnalyseMiss(const ShotPaths& paths, const std::vector<
 
     // The touch that sent it off, and what ended its direct run.
     const ShotContact* sent = nullptr;
+    const ShotContact* touch = nullptr;  // its first touch of a jaw or a cushion nose
     const ShotContact* jaw = nullptr;
     int runEnd = -1;
     for (const ShotContact& c : paths.contacts()) {
@@ -71,7 +72,8 @@ std::optional<MissNotice> AnalyseMiss(const ShotPaths& paths, const std::vector<
             runEnd = c.step;
             break;
         }
-        if (!jaw) jaw = &c;
+        if (!touch) touch = &c;
+        if (!jaw && c.kind == ContactKind::JAW) jaw = &c;
     }
     if (!sent) return std::nullopt;
     const glm::vec2 cueVelocity = sent->ball == cue ? sent->velocity : sent->otherVelocity;
@@ -100,15 +102,16 @@ std::optional<MissNotice> AnalyseMiss(const ShotPaths& paths, const std::vector<
         }
     if (pocket < 0) return std::nullopt;
     const PocketMouth& mouth = mouths[static_cast<size_t>(pocket)];
+    if (touch && NearestMouth(touch->at, mouths) != pocket) touch = nullptr;
     if (jaw && NearestMouth(jaw->at, mouths) != pocket) jaw = nullptr;
 
-    // The run's line: from where it was sent off to where it met the jaw, else to its point
-    // nearest the mouth.
+    // The run's line: from where it was sent off to where it first touched the pocket, else to
+    // its point nearest the mouth.
     glm::vec2 reach = run.back().xz;
-    if (jaw) {
+    if (touch) {
         for (const PathPoint& p : run)
-            if (p.step < jaw->step) reach = p.xz;
-        if (glm::distance(reach, start) < 1.0f) reach = jaw->at;
+            if (p.step < touch->step) reach = p.xz;
+        if (glm::distance(reach, start) < 1.0f) reach = touch->at;
     } else {
         float best = -1.0f;
         for (const PathPoint& p : run) {
@@ -128,7 +131,7 @@ std::optional<MissNotice> AnalyseMiss(const ShotPaths& paths, const std::vector<
     notice.pocket = pocket;
     notice.middle = mouth.middle;
     notice.millimetres = std::max(1, static_cast<int>(std::lround(std::fabs(Cross(heading, toMouth)))));
-    if (jaw) {
+    if (jaw && notice.millimetres <= MissNotice::JAW_MISS) {
         const int hit = glm::distance(jaw->at, mouth.jaw[0]) <= glm::distance(jaw->at, mouth.jaw[1]) ? 0 : 1;
         const bool near = glm::distance(start, mouth.jaw[hit]) <= glm::distance(start, mouth.jaw[1 - hit]);
         notice.reason = near ? MissReason::NEAR_JAW : MissReason::FAR_JAW;

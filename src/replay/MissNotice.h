@@ -3,11 +3,12 @@
 // pocket it passed without dropping, and why, read from the path the physics actually took.
 //
 // The ball's direct run is looked at: from its first touch by the cue ball until it meets a
-// cushion or another ball. When that run comes within NEAR_POCKET of a pocket's mouth and the ball
-// ends on the table, the miss is the distance by which the run's line passes the mouth's centre;
-// the reason is the jaw it hit (near: the one nearer where the ball started), else the cut:
-// too thick when the ball went off nearer the cue ball's own line than the pocket lay, too thin
-// when further.
+// cushion or another ball (the cushion noses and jaws of a pocket belong to the pocket). When that
+// run comes within NEAR_POCKET of a pocket's mouth and the ball ends on the table, the miss is the
+// distance by which the run's line passes the mouth's centre. A miss of up to JAW_MISS that
+// touched one of the pocket's jaws is put down to that jaw (near: the one nearer where the ball
+// started); any other to the cut: too thick when the ball went off nearer the cue ball's own line
+// than the pocket lay, too thin when further.
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ enum class MissReason { NEAR_JAW, FAR_JAW, TOO_THICK, TOO_THIN };
 
 struct MissNotice {
     static constexpr float NEAR_POCKET = 40.0f;  // mm from the mouth
+    static constexpr int JAW_MISS = 10;          // mm
 
     int pocket = -1;  // pocket number
     bool middle = false;
