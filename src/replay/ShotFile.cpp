@@ -436,7 +436,7 @@ bool ReadShotFile(const std::string& path, ShotRecord& shot, std::string& error)
     std::error_code ec;
     std::ifstream in;
     if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-    if (!in) {
+    if (!in.is_open()) {
         error = path + ": cannot be read";
         return false;
     }

@@ -58,6 +58,7 @@ Camera* ShotReplay::camera() const { return _cameraObject ? _cameraObject->GetCo
 bool ShotReplay::Play(const ShotRecord& shot, const std::vector<BallBase*>& balls, Speed speed, CameraMode mode,
                       std::string* error) {
     End();
+    RemoveOverlay();
     std::string problem;
     std::unique_ptr<ShotTable> table = ShotTable::Create(shot, problem);
     if (!table) {
@@ -82,12 +83,13 @@ bool ShotReplay::Play(const ShotRecord& shot, const std::vector<BallBase*>& ball
         SavedBall& s = _balls[static_cast<size_t>(b.index)];
         s.ball = ball;
         s.active = ball->gameObject()->activeSelf();
-        s.position = ball->transform().position();
-        s.rotation = ball->transform().rotation();
+        // Local poses: put back as they were, bit for bit, whatever the parents do.
+        s.position = ball->transform().localPosition();
+        s.rotation = ball->transform().localRotation();
         if (GameObject* shadow = ball->_shadow) {
             s.shadowActive = shadow->activeSelf();
-            s.shadowPosition = shadow->transform().position();
-            s.shadowRotation = shadow->transform().rotation();
+            s.shadowPosition = shadow->transform().localPosition();
+            s.shadowRotation = shadow->transform().localRotation();
         }
         if (Engine::TrailRenderer* trail = ball->trailRenderer()) {
             s.trailEmitting = trail->emitting();
@@ -138,16 +140,34 @@ void ShotReplay::SetCameraMode(CameraMode mode) {
     if (playing()) AimCamera(0.0f, true);
 }
 
-void ShotReplay::End() {
+void ShotReplay::End() { End(false); }
+
+void ShotReplay::RemoveOverlay() {
+    if (!_overlay) return;
+    _overlay->SetActive(false);
+    GameObject::Destroy(_overlay);
+    _overlay = nullptr;
+}
+
+bool ShotReplay::PointerDown() {
+    using Engine::Input;
+    for (int b = 0; b < 3; ++b)
+        if (Input::IsMouseButtonHeld(b)) return true;
+    return Input::touchCount() > 0;
+}
+
+void ShotReplay::End(bool endedByInput) {
     if (!_table) return;
     for (SavedBall& s : _balls) {
         BallBase* ball = s.ball.get();
         if (!ball) continue;
         ball->gameObject()->SetActive(s.active);
-        ball->transform().SetPositionAndRotation(s.position, s.rotation);
+        ball->transform().setLocalPosition(s.position);
+        ball->transform().setLocalRotation(s.rotation);
         if (GameObject* shadow = ball->_shadow) {
             shadow->SetActive(s.shadowActive);
-            shadow->transform().SetPositionAndRotation(s.shadowPosition, s.shadowRotation);
+            shadow->transform().setLocalPosition(s.shadowPosition);
+            shadow->transform().setLocalRotation(s.shadowRotation);
         }
         if (Engine::TrailRenderer* trail = ball->trailRenderer()) trail->setEmitting(s.trailEmitting);
     }
@@ -161,17 +181,17 @@ void ShotReplay::End() {
         GameObject::Destroy(_cameraObject);
         _cameraObject = nullptr;
     }
-    if (_overlay) {
-        _overlay->SetActive(false);
-        GameObject::Destroy(_overlay);
-        _overlay = nullptr;
-    }
+    // The touch that ended it is the replay's to the end: the panel stays until it is lifted.
+    if (!(endedByInput && PointerDown())) RemoveOverlay();
     _table.reset();
     Utils::Log::Push("ShotReplay: ended");
     OnEnded.Invoke();
 }
 
-void ShotReplay::OnDestroy() { End(); }
+void ShotReplay::OnDestroy() {
+    End();
+    RemoveOverlay();
+}
 
 bool ShotReplay::InputSeen() const {
     using Engine::Input;
@@ -184,10 +204,13 @@ bool ShotReplay::InputSeen() const {
 }
 
 void ShotReplay::Update() {
-    if (!_table) return;
+    if (!_table) {
+        if (_overlay && !PointerDown()) RemoveOverlay();
+        return;
+    }
     // The press that started the replay is not the one that ends it.
     if (endOnInput && Engine::Time::frameCount() > _startFrame && InputSeen()) {
-        End();
+        End(true);
         return;
     }
     const float dt = Engine::Time::deltaTime();

@@ -82,6 +82,9 @@ private:
         bool enabled = false;
     };
 
+    void End(bool endedByInput);
+    void RemoveOverlay();
+    static bool PointerDown();
     void Show();
     void AimCamera(float dt, bool snap);
     bool InputSeen() const;

@@ -59,20 +59,6 @@ protected:
         }
         return std::atan2(-aim.y, -aim.x);
     }
-
-    // The cue posed as a player leaves it at the strike, then the game's own strike.
-    void Strike(float pan, float power, glm::vec2 offset, float tilt) {
-        GameCore::Cue::CueBase& cue = *core().cue();
-        cue.PlacePivotInKorvuUnits(balls().cueballPositionInKorvuUnits());
-        cue.setPan(pan);
-        cue.setTilt(tilt);
-        cue.Offset(offset);
-        cue.setDistance(cue.instance().shootDistance());
-        const int before = stops;
-        game()->Hit(power);
-        ASSERT_TRUE(backend.RunUntil([&] { return stops > before && game()->stateLabel() == "Aiming"; }, 60 * 120))
-            << game()->stateLabel();
-    }
 };
 
 // The break and then strokes with side spin, draw, follow and a raised cue, on both tables: every

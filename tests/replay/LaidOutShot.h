@@ -1,6 +1,7 @@
 #pragma once
 // Shots laid out by hand for the replay table: balls resting where they are put, and a level
 // stroke of the cue ball at a point, as a player's cue makes it.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "physics/StrikeMath.h"
+#include "replay/PocketMouths.h"
 #include "replay/ShotRecord.h"
 #include "replay/ShotTable.h"
 
@@ -69,6 +71,23 @@ struct LaidOutShot {
 // Where the cue ball must be sent for the object ball at `object` to leave towards `target`.
 inline glm::vec2 GhostBall(glm::vec2 object, glm::vec2 target) {
     return object - glm::normalize(target - object) * (2.0f * Korvu::Replay::ShotTable::BALL_RADIUS);
+}
+
+// Ball 1 sent `wide` mm to the side of pocket `pocket`'s mouth centre, by the cue ball coming in
+// `cut` degrees off the ball's line (0: straight behind it).
+inline LaidOutShot Towards(const Korvu::Replay::PocketMouths& mouths, int pocket, glm::vec2 object, float wide, float cut) {
+    const Korvu::Replay::PocketMouth& m = mouths[static_cast<size_t>(pocket)];
+    const glm::vec2 w = glm::normalize(m.centre - object);
+    const glm::vec2 target = m.centre + glm::vec2(-w.y, w.x) * wide;
+    const glm::vec2 dir = glm::normalize(target - object);
+    const float a = glm::radians(cut);
+    const glm::vec2 back(dir.x * std::cos(a) - dir.y * std::sin(a), dir.x * std::sin(a) + dir.y * std::cos(a));
+    const glm::vec2 ghost = GhostBall(object, target);
+    LaidOutShot shot;
+    shot.balls = {ghost - back * 350.0f, object};
+    shot.aimAt = ghost;
+    shot.power = 0.35f;
+    return shot;
 }
 
 }  // namespace KorvuTest

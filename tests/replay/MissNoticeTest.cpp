@@ -18,23 +18,6 @@ PocketMouths Mouths12() {
     return table ? FindPocketMouths(*table) : PocketMouths{};
 }
 
-// Ball 1 sent `wide` mm to the side of pocket `pocket`'s mouth centre, by the cue ball coming in
-// `cut` degrees off the ball's line (0: straight behind it).
-LaidOutShot Towards(const PocketMouths& mouths, int pocket, glm::vec2 object, float wide, float cut) {
-    const PocketMouth& m = mouths[static_cast<size_t>(pocket)];
-    const glm::vec2 w = glm::normalize(m.centre - object);
-    const glm::vec2 target = m.centre + glm::vec2(-w.y, w.x) * wide;
-    const glm::vec2 dir = glm::normalize(target - object);
-    const float a = glm::radians(cut);
-    const glm::vec2 back(dir.x * std::cos(a) - dir.y * std::sin(a), dir.x * std::sin(a) + dir.y * std::cos(a));
-    const glm::vec2 ghost = GhostBall(object, target);
-    LaidOutShot shot;
-    shot.balls = {ghost - back * 350.0f, object};
-    shot.aimAt = ghost;
-    shot.power = 0.35f;
-    return shot;
-}
-
 TEST(MissNoticeTest, PocketMouthsAreTheJawsOfEachPocket) {
     const PocketMouths mouths = Mouths12();
     for (int p = 0; p < 6; ++p) {

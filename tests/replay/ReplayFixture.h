@@ -1,6 +1,7 @@
 #pragma once
 // Training played headless as in the game (its scene, cameras and interface stand-in) with a data
 // folder of the test's own, and the shot files the game writes there.
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +51,35 @@ protected:
                                         b.body().position().z});
             }
         });
+    }
+
+    // The cue posed as a player leaves it at the strike, then the game's own strike.
+    void Strike(float pan, float power, glm::vec2 offset, float tilt) {
+        GameCore::Cue::CueBase& cue = *core().cue();
+        cue.PlacePivotInKorvuUnits(balls().cueballPositionInKorvuUnits());
+        cue.setPan(pan);
+        cue.setTilt(tilt);
+        cue.Offset(offset);
+        cue.setDistance(cue.instance().shootDistance());
+        const int before = stops;
+        game()->Hit(power);
+        ASSERT_TRUE(backend.RunUntil([&] { return stops > before && game()->stateLabel() == "Aiming"; }, 60 * 120))
+            << game()->stateLabel();
+    }
+
+    // Only balls 0.. at these places on the table, ball 0 to strike.
+    void LayOut(const std::vector<glm::vec2>& places) {
+        for (int i = 0; i < balls().count(); ++i) balls().ClearBall(balls().ball(i));
+        for (size_t i = 0; i < places.size(); ++i)
+            balls().PutonBall(static_cast<int>(i), glm::vec3(places[i].x, balls().radius(), places[i].y));
+        balls().ChangeCueball(0);
+    }
+
+    // The pan that sends the cue ball's centre towards `point`.
+    float PanTowards(glm::vec2 point) const {
+        const glm::vec3 c = balls().cueballPositionInKorvuUnits();
+        const glm::vec2 aim = glm::normalize(point - glm::vec2(c.x, c.z));
+        return std::atan2(-aim.y, -aim.x);
     }
 
     // The shot the game wrote last.
