@@ -119,5 +119,34 @@ TEST_F(GameShotReplayTest, KorvuSimEndsEveryShotOfTheGameExactlyAsTheGameDid) {
     }
 }
 
+// A broken shot file is one line naming the file and the field (exit 2); a file whose end was
+// tampered with is played and reported as not matching (exit 1); the picture is written.
+TEST_F(GameShotReplayTest, KorvuSimSaysWhatIsWrongWithAShotFile) {
+    StartAt(0);
+    Strike(-1.5707964f, 0.8f, {0.0f, 0.0f}, 0.0f);
+    const std::string last = Replay::ShotArchive().lastPath();
+    const std::filesystem::path png = dataDir / "paths.png";
+    const auto ok = RunSim("replay '" + last + "' --png '" + png.string() + "'", dataDir);
+    EXPECT_EQ(ok.code, 0) << ok.out;
+    EXPECT_NE(ok.out.find("matches the recorded end bit for bit"), std::string::npos) << ok.out;
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+
+    Replay::ShotRecord shot = LastShotFile();
+    (*shot.end)[3].x = std::nextafter((*shot.end)[3].x, 1e6f);
+    const std::filesystem::path moved = dataDir / "moved.json";
+    ASSERT_TRUE(Replay::WriteShotFile(moved.string(), shot));
+    const auto differs = RunSim("replay --json '" + moved.string() + "'", dataDir);
+    EXPECT_EQ(differs.code, 1) << differs.out;
+    const auto j = nlohmann::json::parse(differs.out);
+    EXPECT_EQ(j["matches"], false);
+    EXPECT_EQ(j["differences"], nlohmann::json::array({3}));
+
+    const std::filesystem::path broken = dataDir / "broken.json";
+    std::ofstream(broken) << R"({"version": 1, "table": 12, "balls": [{"index": 0, "x": "far", "z": 0}]})";
+    const auto bad = RunSim("replay '" + broken.string() + "'", dataDir);
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.out, "korvu-sim: replay: " + broken.string() + ": balls[0].x must be a number\n");
+}
+
 }  // namespace
 }  // namespace KorvuTest
