@@ -28,7 +28,9 @@ using Replay::InstantReplay;
 
 class ShotModesTest : public ::testing::Test {
 protected:
+    // Also run again for each case, with a fresh folder.
     void SetUp() override {
+        RemoveDir();
         ResetForHeadlessGame(3);
         Managers::Settings::setTableSize(1);
         char tmpl[] = "/tmp/korvu-shotmodes-test-XXXXXX";
@@ -39,8 +41,12 @@ protected:
     void TearDown() override {
         Engine::Engine::ResetForTests();
         Game::LastGameInfo::InitNewGame(nullptr);
+        RemoveDir();
+    }
+    void RemoveDir() {
         std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        dir.clear();
     }
 
     // A core built as `env` says, its replay attached, the near miss into the far right corner
