@@ -11,6 +11,7 @@
 #include "game/location/LocationScenes.h"
 #include "game/match/PVEGameScene.h"
 #include "game/training/TrainingGameScene.h"
+#include "replay/scene/ReplayScene.h"
 #include "shell/lobby/LobbyScene.h"
 
 namespace Korvu::App {
@@ -29,6 +30,7 @@ void RegisterScenes() {
     Game::TrainingGameScene::Register();
     Game::PVEGameScene::Register();
     GameLobby::LobbyScene::Register();
+    Replay::ReplayScene::Register();
 }
 
 void RegisterLevelScenes() { Game::GoalGames::GoalGameScene::Register(); }

@@ -24,6 +24,8 @@
 #include "engine/SceneRegistry.h"
 #include "engine/Time.h"
 #include "engine/sdl/SdlBackend.h"
+#include "replay/ShotFile.h"
+#include "replay/scene/ReplayScene.h"
 #include "shell/Settings.h"
 #include "shell/ads/LocalAdProvider.h"
 #include "shell/loader/SceneLoader.h"
@@ -58,8 +60,18 @@ int main(int argc, char** argv) {
     App::RegisterLevelScenes();
 
     App::RegisterTemplates();
+    // A shot file is read whole before anything starts, so a bad one is one line and exit 2.
+    if (!options.replay.empty()) {
+        Korvu::Replay::ShotRecord shot;
+        std::string problem;
+        if (!Korvu::Replay::ReadShotFile(options.replay, shot, problem)) {
+            std::fprintf(stderr, "korvu-pyramid: %s\n", problem.c_str());
+            return 2;
+        }
+        Korvu::Replay::ReplayScene::SetShot(shot, options.replay);
+    }
     // Without --scene the game starts as on the phone: the lobby, or the tutorial on a first start.
-    const std::string& startScene = options.scene;
+    const std::string startScene = options.replay.empty() ? options.scene : Korvu::Replay::ReplayScene::kName;
     if (!startScene.empty() && !KE::SceneRegistry::Contains(startScene)) {
         std::fprintf(stderr, "korvu-pyramid: unknown scene '%s' (known scenes: %s)\n", startScene.c_str(),
                      App::SceneNamesInBuild().c_str());

@@ -13,7 +13,7 @@ namespace Korvu::Replay {
 namespace {
 
 constexpr float kScale = 0.001f;  // mm to scene units
-constexpr float kWidth = 0.004f;
+constexpr float kWidth = 0.008f;  // 8 mm: seen from the top view too
 // The cue, the cue ball's path (its trail colour), the object ball's path.
 const glm::vec3 kColours[3] = {{1.0f, 1.0f, 1.0f}, {0x41 / 255.0f, 0xF1 / 255.0f, 0xE1 / 255.0f}, {1.0f, 0.93f, 0.55f}};
 

@@ -34,7 +34,7 @@ LastAttemptGhost GhostOf(const ShotRecord& attempt, const ShotPaths& paths);
 class GhostLines : public Engine::Behaviour {
 public:
     static constexpr float CLOTH_LIFT = 0.001f;  // scene units above the cloth
-    static constexpr float ALPHA = 0.3f;
+    static constexpr float ALPHA = 0.35f;
 
     void Show(const LastAttemptGhost& ghost);
     void Hide();

@@ -27,12 +27,13 @@ namespace {
 
 constexpr float kScale = 0.001f;        // mm to scene units
 constexpr float kShadowLift = 0.0014f;  // where the ball set puts the shadows
-// The follow camera: behind the cue ball along the stroke, above it, easing after it.
-constexpr float kFollowBack = 0.85f;
-constexpr float kFollowUp = 0.55f;
+// The follow camera: behind the cue ball along the stroke and above it, looking a little ahead of
+// it (where it goes), easing after it.
+constexpr float kFollowBack = 0.8f;
+constexpr float kFollowUp = 0.75f;
+constexpr float kFollowAhead = 0.45f;
 constexpr float kFollowEase = 3.0f;  // per second
 constexpr float kTopHeight = 0.9f;
-constexpr float kTopMargin = 1.06f;
 constexpr int kOverlaySortOrder = 1000;
 constexpr const char* kBlockMouseUI = "BlockMouseUI";
 
@@ -74,6 +75,7 @@ bool ShotReplay::Play(const ShotRecord& shot, const std::vector<BallBase*>& ball
     _cameraMode = mode;
     _startFrame = Engine::Time::frameCount();
     _restedFor = 0.0f;
+    _waited = 0.0f;
 
     _balls.clear();
     for (const ShotBall& b : shot.balls) {
@@ -214,7 +216,9 @@ void ShotReplay::Update() {
         return;
     }
     const float dt = Engine::Time::deltaTime();
-    if (!_table->rested()) {
+    if (_waited < leadIn) {
+        _waited += dt;
+    } else if (!_table->rested()) {
         const int steps = _clock.Advance(dt * Factor(_speed));
         for (int i = 0; i < steps && _table->Step(); ++i) {
         }
@@ -257,8 +261,8 @@ void ShotReplay::AimCamera(float dt, bool snap) {
         const auto& table = _table->table();
         cam->setOrthographic(true);
         // The table's length across the screen, its near end on the left.
-        const float halfAcross = table.boardHalfWidth() * kScale * kTopMargin;
-        const float halfAlong = table.boardHalfLength() * kScale * kTopMargin;
+        const float halfAcross = table.boardHalfWidth() * kScale * topMargin;
+        const float halfAlong = table.boardHalfLength() * kScale * topMargin;
         cam->setOrthographicSize(std::max(halfAcross, halfAlong / std::max(cam->aspect(), 0.1f)));
         t.setPosition({0.0f, kTopHeight, 0.0f});
         t.LookAt(glm::vec3(0.0f), glm::vec3(-1.0f, 0.0f, 0.0f));
@@ -271,7 +275,7 @@ void ShotReplay::AimCamera(float dt, bool snap) {
     const glm::vec3 wanted = _lastCueball - _followFrom * kFollowBack + glm::vec3(0.0f, kFollowUp, 0.0f);
     const float k = snap ? 1.0f : 1.0f - std::exp(-kFollowEase * dt);
     t.setPosition(glm::mix(t.position(), wanted, k));
-    t.LookAt(_lastCueball);
+    t.LookAt(_lastCueball + _followFrom * kFollowAhead);
 }
 
 }  // namespace Korvu::Replay

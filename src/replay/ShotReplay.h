@@ -59,6 +59,10 @@ public:
     // Seconds of game time the rested table stays shown before the replay ends by itself; a
     // negative value keeps it until End().
     float holdAtRest = 1.0f;
+    // How much larger than the table the top view's frame is (room for the widgets over it).
+    float topMargin = 1.06f;
+    // Seconds of game time the start layout stands before the strike.
+    float leadIn = 0.0f;
 
     Engine::Event<> OnEnded;
 
@@ -101,6 +105,7 @@ private:
     glm::vec3 _lastCueball{0.0f};
     int _startFrame = 0;
     float _restedFor = 0.0f;
+    float _waited = 0.0f;
 };
 
 }  // namespace Korvu::Replay

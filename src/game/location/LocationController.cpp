@@ -79,9 +79,13 @@ void LocationController::SetTableLampActive(bool value) {
 }
 
 void LocationController::SetTableSize(TableSize size) {
+    DressTable(size);
+    Settings::setTableSize(size);
+}
+
+void LocationController::DressTable(TableSize size) {
     _size = size;
     UpdateLocation();
-    Settings::setTableSize(size);
 }
 
 void LocationController::SetReflectionsActive(bool value) {

@@ -69,6 +69,8 @@ public:
     void SetTableLampActive(bool value);
     // Stores the size, dresses the table and saves the size in the settings.
     void SetTableSize(TableSize size);
+    // Dresses the table for `size` and leaves the settings alone (a replay on the other table).
+    void DressTable(TableSize size);
     void SetReflectionsActive(bool value);
     void SetTopViewMtl(bool value);
 
