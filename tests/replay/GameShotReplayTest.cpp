@@ -19,9 +19,9 @@ struct ProgramRun {
     std::string out;
 };
 
-ProgramRun RunSim(const std::string& args, const std::filesystem::path& dir) {
-    const std::filesystem::path out = dir / "sim-out.txt";
-    const std::string cmd = "'" + std::string(KORVU_SIM_EXE) + "' " + args + " >'" + out.string() + "' 2>&1";
+ProgramRun RunProgram(const char* program, const std::string& args, const std::filesystem::path& dir) {
+    const std::filesystem::path out = dir / "program-out.txt";
+    const std::string cmd = "'" + std::string(program) + "' " + args + " >'" + out.string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
     ProgramRun r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -31,6 +31,8 @@ ProgramRun RunSim(const std::string& args, const std::filesystem::path& dir) {
     r.out = s.str();
     return r;
 }
+
+ProgramRun RunSim(const std::string& args, const std::filesystem::path& dir) { return RunProgram(KORVU_SIM_EXE, args, dir); }
 
 class GameShotReplayTest : public ReplayFixture {
 protected:
@@ -146,6 +148,11 @@ TEST_F(GameShotReplayTest, KorvuSimSaysWhatIsWrongWithAShotFile) {
     const auto bad = RunSim("replay '" + broken.string() + "'", dataDir);
     EXPECT_EQ(bad.code, 2);
     EXPECT_EQ(bad.out, "korvu-sim: replay: " + broken.string() + ": balls[0].x must be a number\n");
+
+    // The game refuses it the same way, before it opens a window.
+    const auto game = RunProgram(KORVU_PYRAMID_EXE, "--data-dir '" + (dataDir / "game").string() + "' --replay '" + broken.string() + "'", dataDir);
+    EXPECT_EQ(game.code, 2);
+    EXPECT_EQ(game.out, "korvu-pyramid: " + broken.string() + ": balls[0].x must be a number\n");
 }
 
 }  // namespace

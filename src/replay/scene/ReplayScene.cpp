@@ -50,6 +50,11 @@ void ReplayScene::SetShot(const ShotRecord& shot, const std::string& file) {
     FileName() = file;
 }
 
+void ReplayScene::ClearShot() {
+    Shot().reset();
+    FileName().clear();
+}
+
 void ReplayScene::Register() { Engine::SceneRegistry::Add(kName, &Build); }
 
 void ReplayScene::Build(Engine::Scene&) {

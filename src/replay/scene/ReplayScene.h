@@ -19,6 +19,7 @@ public:
 
     // The shot the scene plays and the file it came from; set before the scene loads.
     static void SetShot(const ShotRecord& shot, const std::string& file);
+    static void ClearShot();
     static void Register();
     static void Build(Engine::Scene& scene);
 };
