@@ -31,6 +31,9 @@ void ShotPaths::Sample(int ball, int step, glm::vec2 xz) {
 
 void ShotPaths::OnCollision(const GameCore::Physics::Events::CollisionEventData& e, int step, const BallOf& ballOf) {
     if (!e.ball || !e.other) return;
+    // The cloth and the pockets' floors, walls and nets are touched all the time; they tell nothing.
+    const Body::ClassID kind = e.other->classID;
+    if (kind == Body::PLANE || kind == Body::POCKET_BORDER || kind == Body::POCKET_RIG) return;
     const int ball = ballOf(e.ball);
     if (ball < 0) return;
     ShotContact c;
@@ -53,7 +56,7 @@ void ShotPaths::OnCollision(const GameCore::Physics::Events::CollisionEventData&
             c.kind = ContactKind::BALL;
             c.otherVelocity = Xz(e.other->currentState.linVelocity);
             break;
-        default: return;  // cloth, pocket floors, walls and nets
+        default: return;
     }
     const int otherKey = c.kind == ContactKind::BALL ? c.other : -1 - e.other->id;
     auto [it, fresh] = _lastTouch.try_emplace({ball, otherKey}, step);

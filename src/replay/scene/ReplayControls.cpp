@@ -123,7 +123,8 @@ void ReplayControls::Refresh() {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f s", static_cast<double>(table->steps()) / 300.0);
     if (!table->rested()) {
-        _status->setText(std::string("Playing at ") + SpeedName(_replay->speed()) + " speed, " + seconds);
+        _status->setText(table->steps() == 0 ? std::string("The table before the strike")
+                                             : std::string("Playing at ") + SpeedName(_replay->speed()) + " speed, " + seconds);
         return;
     }
     if (_notice.empty()) {
