@@ -90,6 +90,7 @@ protected:
         _core = gameObject()->GetComponent<Core>();
         _core->environment().topViewActive = [this] { return topView; };
         _core->environment().topCamera = topCamera;
+        _core->environment().tableSize = LocationController::Table12Ft;
         std::string error;
         if (!_core->Init(Game::GameType::PYRAMID, nullptr, nullptr, &error)) {
             Debug::LogError("AimCheckScene: " + error);

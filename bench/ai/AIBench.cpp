@@ -69,6 +69,7 @@ public:
         cameraObject->AddComponent<Engine::Camera>();
         Engine::GameObject* game = Engine::GameObject::Create("Game");
         core = game->AddComponent<GameCore::Core>();
+        core->environment().tableSize = Managers::Settings::TableSize();
         std::string error;
         if (!core->Init(Game::GameType::PYRAMID, nullptr, nullptr, &error)) {
             state.SkipWithError(error.c_str());

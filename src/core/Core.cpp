@@ -9,7 +9,6 @@
 #include "engine/Time.h"
 #include "physics/KorvuPhysics.h"
 #include "physics/TableBase.h"
-#include "shell/Settings.h"
 #include "utils/Log.h"
 #include "utils/Util.h"
 
@@ -59,7 +58,7 @@ bool Core::Init(Game::GameType gameType, Engine::Transform* ballsPositionsTempla
     } else {
         Table::TableOptions options;
         options.goalGame = _environment.goalGame;
-        _table = Physics::PyramidTable::Load(this, Managers::Settings::TableSize(), options, err);
+        _table = Physics::PyramidTable::Load(this, _environment.tableSize, options, err);
         if (_table) _balls = Balls::PyramidBalls::Create(this, _table.get(), ballsPositionsTemplate, gameObject(), err);
         if (_balls) _cue = std::make_unique<Cue::CueBase>(this);
     }
@@ -171,7 +170,7 @@ void Core::OnPhysicsStopped() {
     _action = false;
     OnPhysicStoppedAction.Invoke();
     _firstHitInGame = false;
-    if (Managers::Settings::trailsAutoClear()) ClearTrails();
+    if (_environment.trailsAutoClear && _environment.trailsAutoClear()) ClearTrails();
 }
 
 void Core::Stop() {

@@ -9,10 +9,10 @@
 
 #include <glm/glm.hpp>
 
+#include "core/GameType.h"
 #include "core/PhysicsClock.h"
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
-#include "game/GameType.h"
 #include "physics/Collisions.h"
 
 namespace Korvu::Engine {
@@ -78,6 +78,8 @@ struct CoreEnvironment {
     Engine::GameObject* cueContainer = nullptr;  // parent of the cue and the hints; default: the core
     bool goalGame = false;
     bool trainingGame = false;
+    int tableSize = 0;                      // 0: the 10-foot table, 1: the 12-foot one
+    std::function<bool()> trailsAutoClear;  // clear the trails when the balls stop; default: keep them
     std::function<void()> updateRackUI;         // the training game's rack display
     std::function<bool()> topViewActive;
     Engine::Camera* topCamera = nullptr;

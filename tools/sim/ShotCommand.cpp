@@ -160,6 +160,7 @@ int Run(const ShotOptions& o) {
 
     Engine::GameObject* game = Engine::GameObject::Create("Game");
     GameCore::Core* core = game->AddComponent<GameCore::Core>();
+    core->environment().tableSize = Managers::Settings::TableSize();
     std::string error;
     if (!core->Init(Game::GameType::PYRAMID, nullptr, nullptr, &error)) {
         PrintError("shot: " + error);

@@ -97,6 +97,8 @@ void GameBase::InitGameBase() {
 void GameBase::PrepareEnvironment() {
     GameCore::CoreEnvironment& env = _core->environment();
     env.cueContainer = _cueContainer;
+    env.tableSize = Settings::TableSize();
+    env.trailsAutoClear = [] { return Settings::trailsAutoClear(); };
     env.topViewActive = [this] { return topViewIsActive(); };
     env.topCamera = cameraTop();
     env.setOffsetPosition = [this](glm::vec2 offset) { _gameUIManager->SetOffsetPosition(offset); };

@@ -1,4 +1,5 @@
 #pragma once
+// Lives with the core, which is built for one kind; the enum keeps its given namespace.
 
 namespace Korvu::Game {
 
