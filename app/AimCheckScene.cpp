@@ -9,6 +9,7 @@
 #include "core/BallsBase.h"
 #include "core/Core.h"
 #include "cue/CueBase.h"
+#include "cue/CueFactory.h"
 #include "engine/Application.h"
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
@@ -91,6 +92,7 @@ protected:
         _core->environment().topViewActive = [this] { return topView; };
         _core->environment().topCamera = topCamera;
         _core->environment().tableSize = LocationController::Table12Ft;
+        GameCore::Cue::InstallCue(_core->environment());
         std::string error;
         if (!_core->Init(Game::GameType::PYRAMID, nullptr, nullptr, &error)) {
             Debug::LogError("AimCheckScene: " + error);

@@ -1,8 +1,7 @@
 #include "core/Core.h"
 
 #include "core/BallsBase.h"
-#include "cue/CueBase.h"
-#include "cue/HitDesc.h"
+#include "core/HitDesc.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
@@ -60,7 +59,8 @@ bool Core::Init(Game::GameType gameType, Engine::Transform* ballsPositionsTempla
         options.goalGame = _environment.goalGame;
         _table = Physics::PyramidTable::Load(this, _environment.tableSize, options, err);
         if (_table) _balls = Balls::PyramidBalls::Create(this, _table.get(), ballsPositionsTemplate, gameObject(), err);
-        if (_balls) _cue = std::make_unique<Cue::CueBase>(this);
+        if (_balls && _environment.createCue) _cue = _environment.createCue(*this);
+        if (_balls && !_cue) err = "Core: no cue for the table (the environment makes none)";
     }
     if (!_cue) {
         Utils::Log::Push("Core: Init failed", err);

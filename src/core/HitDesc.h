@@ -1,6 +1,6 @@
 #pragma once
 // One cue strike, built by the cue and applied to the cue ball by the ball set.
-#include "cue/CueSavedData.h"
+#include "core/CueSavedData.h"
 
 namespace Korvu::GameCore::Cue {
 
