@@ -76,6 +76,9 @@ protected:
     void Awake() override;
 
 private:
+    // The low quality draws no reflections.
+    void OnQualityChanged(int quality);
+
     static inline LocationController* s_instance = nullptr;
 
     Setup _setup;
