@@ -10,7 +10,6 @@
 
 #include "CommandLine.h"
 #include "DisplayNotice.h"
-#include "LoaderScene.h"
 #include "Scenes.h"
 #include "engine/Application.h"
 #include "engine/AssetsFolder.h"
@@ -24,6 +23,7 @@
 #include "engine/SceneRegistry.h"
 #include "engine/Time.h"
 #include "engine/sdl/SdlBackend.h"
+#include "scenes/LoaderScene.h"
 #include "shell/Settings.h"
 #include "shell/ads/LocalAdProvider.h"
 #include "shell/loader/SceneLoader.h"

@@ -1,4 +1,4 @@
-#include "LoaderScene.h"
+#include "scenes/LoaderScene.h"
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"

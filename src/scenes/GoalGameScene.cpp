@@ -1,4 +1,4 @@
-#include "game/goal/GoalGameScene.h"
+#include "scenes/GoalGameScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +16,8 @@
 #include "game/goal/CommonGoalGame.h"
 #include "game/goal/GoalLevelCatalog.h"
 #include "game/location/LocationController.h"
+#include "gameui/GameUIManagers.h"
 #include "shell/Settings.h"
-#include "ui/game/GameUIManagers.h"
 
 namespace Korvu::Game::GoalGames {
 

@@ -1,4 +1,4 @@
-#include "ui/game/GameUIManagers.h"
+#include "gameui/GameUIManagers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/base/GameSceneStage.h"
+#include "scenes/GameSceneStage.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/match/PVEGameScene.h"
+#include "scenes/PVEGameScene.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,9 +14,9 @@
 #include "engine/SceneRegistry.h"
 #include "engine/render/Renderers.h"
 #include "game/LastGameInfo.h"
-#include "game/base/GameSceneStage.h"
 #include "game/match/PVEGame.h"
-#include "ui/game/PVEGameUIManager.h"
+#include "gameui/PVEGameUIManager.h"
+#include "scenes/GameSceneStage.h"
 
 namespace Korvu::Game {
 namespace {

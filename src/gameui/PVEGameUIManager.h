@@ -10,7 +10,7 @@
 
 #include "engine/Object.h"
 #include "game/match/MatchUIView.h"
-#include "ui/game/GameUIManagers.h"
+#include "gameui/GameUIManagers.h"
 
 namespace Korvu::Game::UI {
 

@@ -1,4 +1,4 @@
-#include "game/training/TrainingGameScene.h"
+#include "scenes/TrainingGameScene.h"
 
 #include <memory>
 #include <string>
@@ -7,9 +7,9 @@
 #include "engine/GameObject.h"
 #include "engine/SceneRegistry.h"
 #include "game/LastGameInfo.h"
-#include "game/base/GameSceneStage.h"
 #include "game/training/TrainingGame.h"
-#include "ui/game/GameUIManagers.h"
+#include "gameui/GameUIManagers.h"
+#include "scenes/GameSceneStage.h"
 
 namespace Korvu::Game {
 

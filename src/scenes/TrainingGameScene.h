@@ -2,7 +2,7 @@
 // The training scene: the room (the persistent one when loaded, else built here), the
 // perspective camera the player controller drives, the top camera, and the training game object
 // with its sounds.
-#include "game/base/GameSceneStage.h"
+#include "scenes/GameSceneStage.h"
 
 namespace Korvu::Engine {
 class Scene;

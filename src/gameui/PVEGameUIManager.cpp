@@ -1,4 +1,4 @@
-#include "ui/game/PVEGameUIManager.h"
+#include "gameui/PVEGameUIManager.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"

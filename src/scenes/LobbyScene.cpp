@@ -1,4 +1,4 @@
-#include "shell/lobby/LobbyScene.h"
+#include "scenes/LobbyScene.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "EngineCheckScene.h"
+#include "scenes/EngineCheckScene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,8 @@
 // The match scene: the room (the persistent one when loaded, else built here), the perspective
 // camera the player controller drives, the top camera, the two decision arrows and the match game
 // object with its sounds.
-#include "game/base/GameSceneStage.h"
+#include "game/match/DecisionArrow.h"
+#include "scenes/GameSceneStage.h"
 
 namespace Korvu::Engine {
 class Scene;
@@ -20,14 +21,10 @@ public:
     static constexpr const char* kTopCamera = kGameTopCamera;
     static constexpr const char* kArrow1 = "Arrow1";
     static constexpr const char* kArrow2 = "Arrow2";
-    // Children of each arrow: the graphic above the target (hidden in the top view) and the
-    // ring on the cloth round it.
-    static constexpr const char* kArrowGraphic = "Graphic";
-    static constexpr const char* kArrowMark = "Mark";
-    // The arrow's tip lies this far under the arrow's origin (scene units).
-    static constexpr float kArrowTipBelow = 0.13f;
-    // The ring's height over the cloth (scene units).
-    static constexpr float kArrowMarkHeight = 0.002f;
+    static constexpr const char* kArrowGraphic = DecisionArrow::kGraphic;
+    static constexpr const char* kArrowMark = DecisionArrow::kMark;
+    static constexpr float kArrowTipBelow = DecisionArrow::kTipBelow;
+    static constexpr float kArrowMarkHeight = DecisionArrow::kMarkHeight;
 
     static void Build(Engine::Scene& scene);
     static void Register();

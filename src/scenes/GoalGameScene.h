@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "game/base/GameSceneStage.h"
 #include "game/goal/GoalLevel.h"
+#include "scenes/GameSceneStage.h"
 
 namespace Korvu::Engine {
 class GameObject;

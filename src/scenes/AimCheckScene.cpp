@@ -1,4 +1,4 @@
-#include "AimCheckScene.h"
+#include "scenes/AimCheckScene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/location/LocationScenes.h"
+#include "scenes/LocationScenes.h"
 
 #include <string>
 
