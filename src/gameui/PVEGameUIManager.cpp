@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Widgets.h"
+#include "gameui/GameUIParts.h"
 #include "ui/controls/UILook.h"
 #include "ui/windows/WindowManager.h"
 
@@ -15,10 +16,6 @@ namespace Look = UIControllers::Look;
 namespace {
 
 const std::string kNoText;
-
-void SetActive(const Engine::ObjectRef<GameObject>& obj, bool active) {
-    if (GameObject* o = obj.get()) o->SetActive(active);
-}
 
 // A banner low in the middle, over the near end of the table, so the play at the far end stays in
 // view; it never takes a touch, so the balls under it stay tappable.

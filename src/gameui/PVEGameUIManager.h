@@ -10,7 +10,7 @@
 
 #include "engine/Object.h"
 #include "game/match/MatchUIView.h"
-#include "gameui/GameUIManagers.h"
+#include "gameui/GameBaseUIManager.h"
 
 namespace Korvu::Game::UI {
 

@@ -16,7 +16,7 @@
 #include "game/goal/CommonGoalGame.h"
 #include "game/goal/GoalLevelCatalog.h"
 #include "game/location/LocationController.h"
-#include "gameui/GameUIManagers.h"
+#include "gameui/GameBaseUIManager.h"
 #include "shell/Settings.h"
 
 namespace Korvu::Game::GoalGames {

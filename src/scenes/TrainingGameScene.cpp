@@ -8,7 +8,7 @@
 #include "engine/SceneRegistry.h"
 #include "game/LastGameInfo.h"
 #include "game/training/TrainingGame.h"
-#include "gameui/GameUIManagers.h"
+#include "gameui/TrainingGameUIManager.h"
 #include "scenes/GameSceneStage.h"
 
 namespace Korvu::Game {

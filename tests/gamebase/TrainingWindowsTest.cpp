@@ -22,7 +22,7 @@
 #include "shell/ads/LocalAdProvider.h"
 #include "shell/loader/SceneLoader.h"
 #include "shell/lobby/Lobby.h"
-#include "gameui/GameUIManagers.h"
+#include "gameui/TrainingGameUIManager.h"
 #include "ui/windows/WindowManager.h"
 #include "ui/windows/WindowsHost.h"
 

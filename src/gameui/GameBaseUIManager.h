@@ -1,98 +1,26 @@
 #pragma once
-// The in-game interface: a canvas on the UI layer with the panels of the shot cycle (aiming with
-// the power bar and the tilt and offset buttons, cue-ball placement, cue-ball choice, the tilt and
-// offset modes), a notice that tells the player what to do now, and the menu, view and hints
-// buttons. The training manager adds the rack panel: time-back with its counter, rerack and
-// ball editing.
-#include <memory>
+// The in-game interface of the shot cycle: a canvas on the UI layer with the panels of aiming
+// (the power bar and the tilt and offset buttons), cue-ball placement, cue-ball choice and the
+// tilt and offset modes, a notice that tells the player what to do now, and the menu, view and
+// hints buttons. The training and match interfaces build on it.
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "core/Core.h"
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
-#include "engine/PointerEvents.h"
 #include "engine/Routine.h"
-#include "core/Core.h"
 #include "engine/ui/Widgets.h"
 #include "game/base/GameUIView.h"
+#include "gameui/GameUIControllers.h"
 
 namespace Korvu::Game {
 class GameBase;
-class TrainingGame;
-}  // namespace Korvu::Game
+}
 
 namespace Korvu::Game::UI {
-
-class GameBaseUIManager;
-
-// Vertical bar filled by the cue's pull-back; a press starts the power drag while aiming.
-class PowerBarController : public Engine::Behaviour, public Engine::IPointerDownHandler {
-public:
-    void Setup(GameBaseUIManager* manager, Engine::Image* fill, Engine::Text* powerValue);
-    // 0..1; the text shows the whole percent, empty for 0 and below.
-    void SetValue(float value);
-    float value() const { return _value; }
-    void OnPointerDown(Engine::PointerEventData& data) override;
-
-protected:
-    void OnEnable() override { SetValue(0.0f); }
-
-private:
-    GameBaseUIManager* _manager = nullptr;
-    Engine::ObjectRef<Engine::Image> _fill;
-    Engine::ObjectRef<Engine::Text> _powerValue;
-    float _value = 0.0f;
-};
-
-// Fine-aim wheel: a press switches fine aim on while aiming; the stripes scroll with the aim.
-class PrecieseWheelController : public Engine::Behaviour, public Engine::IPointerDownHandler {
-public:
-    void Setup(GameBaseUIManager* manager, Engine::RawImage* stripes);
-    void MoveStripes(float dy);
-    void OnPointerDown(Engine::PointerEventData& data) override;
-
-private:
-    GameBaseUIManager* _manager = nullptr;
-    Engine::ObjectRef<Engine::RawImage> _stripes;
-};
-
-// Cue elevation in degrees: the icon turns, the number shows the whole degrees.
-class TiltBallController : public Engine::Behaviour {
-public:
-    void Setup(Engine::GameObject* cueIcon, Engine::Text* angleText);
-    void SetTiltAngle(float angle);
-
-private:
-    Engine::ObjectRef<Engine::GameObject> _cueIcon;
-    Engine::ObjectRef<Engine::Text> _angleText;
-};
-
-// The tip's point on the ball, in ball radii; drawn at most pi/4 from the centre.
-class OffsetBallController : public Engine::Behaviour {
-public:
-    void Setup(Engine::GameObject* dot, float radius);
-    void SetOffsetPosition(glm::vec2 position);
-    glm::vec2 dotPosition() const;
-
-private:
-    Engine::ObjectRef<Engine::GameObject> _dot;
-    float _radius = 1.0f;
-};
-
-// The training rack: one button per ball, pressable while that ball lies in the rack.
-class RackController : public Engine::Behaviour {
-public:
-    void Setup(std::vector<Engine::Button*> ballButtons);
-    void UpdateRack();
-    // Puts ball `index` back on the table at a free place.
-    void OnBallButtonPressed(int index);
-    Engine::Button* button(int index) const;
-
-private:
-    std::vector<Engine::ObjectRef<Engine::Button>> _ballButtons;
-};
 
 class GameBaseUIManager : public Engine::Behaviour, public GameUIView {
 public:
@@ -185,41 +113,6 @@ protected:
     float _wheelOffset = 0.0f;  // wheel movement since the last tick sound
     State _state = State::None;
     bool _built = false;
-};
-
-class TrainingGameUIManager : public GameBaseUIManager {
-public:
-    // Makes the interface on a new object under `parent` (null: the scene root).
-    static TrainingGameUIManager* Create(Engine::GameObject* parent = nullptr);
-
-    void Init() override;
-    void EditBalls() override { ChangeState(State::EditBalls); }
-    void SetTimeBackEnabled(bool enabled) override;
-    void SetTimeBacksCount(int count) override;
-    void UpdateRack() override;
-
-    void OnRerack();
-    void OnEditBalls();
-    void OnEditBallsDone();
-    void OnEditBallsCancel();
-    void OnTimeBack();
-
-    Engine::Button* timeBackButton() const { return _timeBackButton.get(); }
-    RackController* rack() const { return _rackController.get(); }
-    const std::string& timeBacksText() const;
-
-protected:
-    void Build() override;
-    void EnterState(State state) override;
-    void ExitState(State state) override;
-
-private:
-    void SetEditBallsButtonEnabled(bool enabled);
-    TrainingGame* _trainingGame = nullptr;
-    Engine::ObjectRef<Engine::GameObject> _trainingPanel, _editBallsStatePanel, _rack;
-    Engine::ObjectRef<RackController> _rackController;
-    Engine::ObjectRef<Engine::Button> _timeBackButton, _editBallsButton, _rerackButton;
-    Engine::ObjectRef<Engine::Text> _timeBacksText;
 };
 
 }  // namespace Korvu::Game::UI

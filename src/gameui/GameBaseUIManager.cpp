@@ -1,12 +1,9 @@
-#include "gameui/GameUIManagers.h"
+#include "gameui/GameBaseUIManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include <glm/gtc/quaternion.hpp>
-
-#include "core/BallsBase.h"
 #include "controller/PlayerController.h"
 #include "core/Core.h"
 #include "cue/CueBase.h"
@@ -18,8 +15,7 @@
 #include "game/LastGameInfo.h"
 #include "game/base/GameBase.h"
 #include "game/location/LocationController.h"
-#include "game/training/TrainingGame.h"
-#include "physics/StrikeMath.h"
+#include "gameui/GameUIParts.h"
 #include "shell/Settings.h"
 #include "shell/audio/SoundManager.h"
 #include "ui/controls/UILook.h"
@@ -35,7 +31,6 @@ namespace Look = UIControllers::Look;
 
 namespace {
 
-constexpr float kButton = 150.0f;  // the large round buttons of a phone screen
 // Brief notices of the top row sit left of the hints button.
 constexpr glm::vec2 kTopRowNotice{-530.0f, -110.0f};
 constexpr glm::vec2 kTopRowNoticeSize{300.0f, 70.0f};
@@ -49,129 +44,6 @@ void PutOnUILayer(GameObject* obj) {
     obj->setLayer(Engine::kUILayer);
     for (int i = 0; i < obj->childCount(); ++i) PutOnUILayer(obj->GetChild(i));
 }
-
-void SetActive(const Engine::ObjectRef<GameObject>& obj, bool active) {
-    if (GameObject* o = obj.get()) o->SetActive(active);
-}
-
-Button* Round(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position,
-              const std::string& label, glm::vec4 colour = Look::kWalnutDeep) {
-    Button* button = Look::RoundButton(name, parent, anchor, position, kButton, label, colour);
-    // Words longer than a symbol get a smaller font, so they stay on one line.
-    if (label.size() > 3)
-        if (Text* text = button->gameObject()->GetComponentInChildren<Text>())
-            text->setFontSize(std::min(text->fontSize(), kButton * 1.5f / static_cast<float>(label.size())));
-    return button;
-}
-
-GameCore::Balls::BallsBase* BallSet() {
-    GameBase* game = GameBase::instance();
-    return game && game->core() ? game->core()->balls() : nullptr;
-}
-
-}  // namespace
-
-// ---- Widgets ----
-
-void PowerBarController::Setup(GameBaseUIManager* manager, Image* fill, Text* powerValue) {
-    _manager = manager;
-    _fill = fill;
-    _powerValue = powerValue;
-    SetValue(0.0f);
-}
-
-void PowerBarController::SetValue(float value) {
-    _value = value;
-    if (Text* text = _powerValue.get())
-        text->setText(value > 0.0f ? std::to_string(static_cast<int>(value * 100.0f)) + "%" : std::string());
-    if (Image* fill = _fill.get()) fill->setFillAmount(value);
-}
-
-void PowerBarController::OnPointerDown(Engine::PointerEventData&) {
-    if (_manager) _manager->OnCuePowerPressed();
-}
-
-void PrecieseWheelController::Setup(GameBaseUIManager* manager, Engine::RawImage* stripes) {
-    _manager = manager;
-    _stripes = stripes;
-}
-
-void PrecieseWheelController::MoveStripes(float dy) {
-    if (Engine::RawImage* stripes = _stripes.get()) {
-        glm::vec4 uv = stripes->uvRect();
-        uv.y += dy;
-        stripes->setUvRect(uv);
-    }
-}
-
-void PrecieseWheelController::OnPointerDown(Engine::PointerEventData&) {
-    if (_manager) _manager->OnPrecieseAimingPressed();
-}
-
-void TiltBallController::Setup(GameObject* cueIcon, Text* angleText) {
-    _cueIcon = cueIcon;
-    _angleText = angleText;
-    SetTiltAngle(0.0f);
-}
-
-void TiltBallController::SetTiltAngle(float angle) {
-    if (GameObject* icon = _cueIcon.get())
-        icon->transform().setLocalRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 0.0f, 1.0f)));
-    if (Text* text = _angleText.get()) text->setText(std::to_string(static_cast<int>(angle)) + "°");
-}
-
-void OffsetBallController::Setup(GameObject* dot, float radius) {
-    _dot = dot;
-    _radius = radius;
-}
-
-void OffsetBallController::SetOffsetPosition(glm::vec2 p) {
-    p = GameCore::Physics::ClampTipOffset(p);
-    if (GameObject* dot = _dot.get()) dot->transform().setLocalPosition({p.x * _radius, p.y * _radius, 0.0f});
-}
-
-glm::vec2 OffsetBallController::dotPosition() const {
-    GameObject* dot = _dot.get();
-    return dot ? glm::vec2(dot->transform().localPosition()) / _radius : glm::vec2(0.0f);
-}
-
-void RackController::Setup(std::vector<Button*> ballButtons) {
-    _ballButtons.clear();
-    for (size_t i = 0; i < ballButtons.size(); ++i) {
-        _ballButtons.emplace_back(ballButtons[i]);
-        const int index = static_cast<int>(i);
-        ballButtons[i]->onClick.Add([this, index] { OnBallButtonPressed(index); });
-    }
-    UpdateRack();
-}
-
-Button* RackController::button(int index) const {
-    return index >= 0 && index < static_cast<int>(_ballButtons.size()) ? _ballButtons[index].get() : nullptr;
-}
-
-void RackController::UpdateRack() {
-    GameCore::Balls::BallsBase* balls = BallSet();
-    for (size_t i = 0; i < _ballButtons.size(); ++i) {
-        Button* b = _ballButtons[i].get();
-        if (!b) continue;
-        bool racked = false;
-        if (balls)
-            for (int r : balls->ballsRack()) racked = racked || r == static_cast<int>(i);
-        b->setInteractable(racked);
-    }
-}
-
-void RackController::OnBallButtonPressed(int index) {
-    GameCore::Balls::BallsBase* balls = BallSet();
-    if (!balls || index < 0 || index >= static_cast<int>(balls->list().size())) return;
-    Managers::SoundManager::BallsPlaced();
-    balls->PutonBall(index);
-    if (Button* b = button(index)) b->setInteractable(false);
-}
-
-// ---- Base manager ----
-
-namespace {
 
 template <class C>
 C* MakeBall(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, float size) {
@@ -564,136 +436,6 @@ void GameBaseUIManager::OnResetTilt() {
 }
 void GameBaseUIManager::OnChalkUsed() {
     if (_game) _game->OnChalkUsed();
-}
-
-// ---- Training ----
-
-TrainingGameUIManager* TrainingGameUIManager::Create(GameObject* parent) {
-    GameObject* obj = GameObject::Create("TrainingGameUI", parent);
-    auto* manager = obj->AddComponent<TrainingGameUIManager>();
-    manager->Build();
-    return manager;
-}
-
-void TrainingGameUIManager::Build() {
-    if (_built) return;
-    GameBaseUIManager::Build();
-    GameObject* root = _root.get();
-    // A row beside the menu button: time-back with its counter, rerack, edit.
-    GameObject* panel = Look::Widget("TrainingPanel", root, {0.0f, 1.0f}, {470.0f, -110.0f}, {540.0f, 170.0f});
-    _trainingPanel = panel;
-    Button* timeBack = Round("TimeBackButton", panel, {0.0f, 0.5f}, {80.0f, 0.0f}, "Back", Look::kAmber);
-    timeBack->onClick.Add([this] { OnTimeBack(); });
-    _timeBackButton = timeBack;
-    GameObject* badge = Look::Widget("Counter", timeBack->gameObject(), {1.0f, 1.0f}, {-10.0f, -10.0f}, {56.0f, 56.0f});
-    Look::Fill(badge, Look::kFelt, Look::kCircle);
-    _timeBacksText = Look::Label(Look::Stretched("Text", badge), "3", 34.0f, true);
-    _rerackButton = Round("RerackButton", panel, {0.5f, 0.5f}, {0.0f, 0.0f}, "Rerack");
-    _rerackButton->onClick.Add([this] { OnRerack(); });
-    _editBallsButton = Round("EditBallsButton", panel, {1.0f, 0.5f}, {-80.0f, 0.0f}, "Edit");
-    _editBallsButton->onClick.Add([this] { OnEditBalls(); });
-
-    GameObject* edit = Look::Stretched("EditBallsStatePanel", root);
-    _editBallsStatePanel = edit;
-    // Beside the table's far end, where no pocket is; the rack takes the bottom edge.
-    Look::LabelButton("EditBallDoneButton", edit, {1.0f, 0.5f}, {-170.0f, 80.0f}, {280.0f, 130.0f}, "Done")
-        ->onClick.Add([this] { OnEditBallsDone(); });
-    Look::LabelButton("EditBallCancelButton", edit, {1.0f, 0.5f}, {-170.0f, -80.0f}, {280.0f, 130.0f}, "Cancel",
-                      Look::kWalnutDeep)
-        ->onClick.Add([this] { OnEditBallsCancel(); });
-    edit->SetActive(false);
-
-    // The rack along the bottom edge, shown while editing: 16 ball buttons.
-    constexpr int kRackBalls = 16;
-    constexpr float kBall = 96.0f;
-    GameObject* rack = Look::Widget("Rack", root, {0.5f, 0.0f}, {0.0f, 108.0f}, {kRackBalls * kBall + 40.0f, kBall + 30.0f});
-    Look::Fill(rack, Look::kWalnut, Look::kPill, true);
-    std::vector<Button*> ballButtons;
-    for (int i = 0; i < kRackBalls; ++i) {
-        const float x = (static_cast<float>(i) - (kRackBalls - 1) * 0.5f) * kBall;
-        ballButtons.push_back(Look::RoundButton("Ball" + std::to_string(i), rack, {0.5f, 0.5f}, {x, 0.0f}, kBall - 8.0f,
-                                                i == 0 ? "" : std::to_string(i), i == 0 ? Look::kCream : Look::kAmber));
-    }
-    _rack = rack;
-    _rackController = rack->AddComponent<RackController>();
-    _rackController->Setup(ballButtons);
-    rack->SetActive(false);
-    SetTimeBacksCount(TrainingGame::TIME_BACKS_LIMIT);
-    SetTimeBackEnabled(false);
-    SetEditBallsButtonEnabled(false);
-}
-
-void TrainingGameUIManager::Init() {
-    GameBaseUIManager::Init();
-    _trainingGame = dynamic_cast<TrainingGame*>(_game);
-}
-
-void TrainingGameUIManager::EnterState(State state) {
-    GameBaseUIManager::EnterState(state);
-    if (state == State::Idle) {
-        SetActive(_editBallsStatePanel, false);
-        SetActive(_rack, false);
-        SetEditBallsButtonEnabled(false);
-    } else if (state == State::Aiming) {
-        SetEditBallsButtonEnabled(true);
-    } else if (state == State::EditBalls) {
-        SetActive(_editBallsStatePanel, true);
-        SetActive(_rack, true);
-        UpdateRack();
-        SetEditBallsButtonEnabled(false);
-    }
-}
-
-void TrainingGameUIManager::ExitState(State state) {
-    GameBaseUIManager::ExitState(state);
-    if (state == State::Aiming) {
-        SetEditBallsButtonEnabled(false);
-    } else if (state == State::EditBalls) {
-        SetActive(_editBallsStatePanel, false);
-        SetActive(_rack, false);
-        SetEditBallsButtonEnabled(true);
-    }
-}
-
-void TrainingGameUIManager::SetEditBallsButtonEnabled(bool enabled) {
-    if (Button* b = _editBallsButton.get()) b->setInteractable(enabled);
-}
-
-void TrainingGameUIManager::SetTimeBackEnabled(bool enabled) {
-    if (Button* b = _timeBackButton.get()) b->setInteractable(enabled);
-}
-
-void TrainingGameUIManager::SetTimeBacksCount(int count) {
-    if (Text* t = _timeBacksText.get()) t->setText(std::to_string(count));
-}
-
-const std::string& TrainingGameUIManager::timeBacksText() const {
-    Text* t = _timeBacksText.get();
-    return t ? t->text() : kEmpty;
-}
-
-void TrainingGameUIManager::UpdateRack() {
-    if (_rackController) _rackController->UpdateRack();
-}
-
-void TrainingGameUIManager::OnRerack() {
-    if (_trainingGame) _trainingGame->Rerack();
-}
-void TrainingGameUIManager::OnEditBalls() {
-    Managers::SoundManager::Click();
-    if (_trainingGame) _trainingGame->EditBalls();
-}
-void TrainingGameUIManager::OnEditBallsDone() {
-    Managers::SoundManager::Click();
-    if (_trainingGame) _trainingGame->EditBallsDone();
-}
-void TrainingGameUIManager::OnEditBallsCancel() {
-    Managers::SoundManager::Click();
-    if (_trainingGame) _trainingGame->EditBallsCancel();
-}
-
-void TrainingGameUIManager::OnTimeBack() {
-    if (_trainingGame) _trainingGame->RequestTimeBack();
 }
 
 }  // namespace Korvu::Game::UI
