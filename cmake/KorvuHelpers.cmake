@@ -19,11 +19,34 @@ function(korvu_add_subdirectories dir)
   endforeach()
 endfunction()
 
-# korvu_library(NAME korvu_physics SOURCES ... DEPS ...): a subsystem library rooted at src/.
+# Where each library's headers are published, one include root per library.
+set(KORVU_PUBLISHED_HEADERS ${CMAKE_BINARY_DIR}/published-headers)
+
+# korvu_publish_headers(TARGET [HEADER ...]): publishes the current folder's headers (or the ones
+# named) under their paths below src/, in an include root of TARGET's own. A dependent thus finds
+# the headers of the libraries it links, and no other folder of src/.
+function(korvu_publish_headers target)
+  set(headers ${ARGN})
+  if(NOT headers)
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${KORVU_PUBLISHED_HEADERS}/${target})
+  file(MAKE_DIRECTORY ${root}/${folder})
+  foreach(header ${headers})
+    get_filename_component(header ${header} ABSOLUTE)
+    get_filename_component(name ${header} NAME)
+    file(CREATE_LINK ${header} ${root}/${folder}/${name} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# korvu_library(NAME korvu_physics SOURCES ... [HEADERS ...] DEPS ...): a subsystem library of a
+# folder of src/, publishing that folder's headers (or HEADERS, when two libraries share a folder).
 function(korvu_library)
-  cmake_parse_arguments(K "" "NAME" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(K "" "NAME" "SOURCES;HEADERS;DEPS" ${ARGN})
   add_library(${K_NAME} STATIC ${K_SOURCES})
-  target_include_directories(${K_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  korvu_publish_headers(${K_NAME} ${K_HEADERS})
   target_link_libraries(${K_NAME} PUBLIC ${K_DEPS})
   korvu_warnings(${K_NAME})
 endfunction()
