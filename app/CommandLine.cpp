@@ -67,6 +67,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     auto* fpsOption = app.add_option("--fps", fps, "Frame rate cap, 0 for none; holds over the rate a game sets (default: the game's, 60)")
                           ->type_name("N")
                           ->check(CLI::Range(0, 1000));
+    app.add_option("--frame-report", o.frameReport, "Log the CPU and real time per frame every N frames")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1000000));
     app.set_version_flag("--version", VersionString());
 
     try {

@@ -129,6 +129,7 @@ GameObject* Look(GameObject& root, const char* name, const std::shared_ptr<Pixel
     renderer->setMesh(sphere);
     auto material = std::make_shared<Engine::Material>(name);
     material->setSmoothness(0.9f);
+    material->setClearCoat(1.0f);  // polished: the lamps and the room mirrored in the varnish
     if (texture) material->SetTexture(Engine::Material::kMainTexture, texture);
     renderer->setMaterial(material);
     return obj;
@@ -150,6 +151,7 @@ void BuildBall(GameObject& root) {
     ball->_shadow = GameObject::Create("Shadow", &root);
     auto* shadow = ball->_shadow->AddComponent<Engine::ShadowQuad>();
     shadow->setSize(0.08f);
+    shadow->setContact(true);
 
     ball->_trailContainer = GameObject::Create("Trail", &root);
     auto* trail = ball->_trailContainer->AddComponent<Engine::TrailRenderer>();

@@ -4,7 +4,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "game/location/LocationController.h"
-#include "shell/quality/QualityLevels.h"
+#include "engine/render/QualityLevels.h"
 #include "shell/quality/QualityManager.h"
 
 namespace KorvuTest {

@@ -52,6 +52,8 @@ bool SdlBackend::Init(const SdlBackendConfig& config, std::string& error) {
         config.window.multisampleInSoftware || (softwareMsaa && std::string(softwareMsaa) == "1");
     m_renderer.SetSampleLimit(m_window.isSoftware() && !msaaInSoftware ? 0 : 16);
     if (m_window.isSoftware() && !msaaInSoftware) Debug::Log("Software renderer: the quality levels draw without multisampling");
+    m_renderer.SetSoftwareRasteriser(m_window.isSoftware());
+    m_renderer.SetGles(m_window.isGles());
     if (config.audio) m_audio.Open();
     m_mixer = std::make_unique<SdlMixerAudio>(m_audio);
     ApplyWindowSize();

@@ -35,11 +35,22 @@ std::shared_ptr<Material> MakeMaterial(const char* name, const glm::vec4& colour
     return m;
 }
 
+// Matte surfaces that never move take their lamp light per vertex: split finely enough to carry
+// the pools of light under the lamps.
+constexpr float kBakedEdge = 0.12f;
+
+std::shared_ptr<Mesh> ForMaterial(std::shared_ptr<Mesh> mesh, const Material& mat) {
+    if (!mesh || !mat.bakedLighting()) return mesh;
+    return mesh->Refined(kBakedEdge);
+}
+
+// The room and the table cast no shadow maps: only what moves over the cloth does.
 GameObject* Part(const char* name, GameObject* parent, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat) {
     GameObject* obj = GameObject::Create(name, parent);
     auto* r = obj->AddComponent<MeshRenderer>();
-    r->setMesh(std::move(mesh));
+    r->setMesh(ForMaterial(std::move(mesh), *mat));
     r->setMaterial(std::move(mat));
+    r->setCastShadows(false);
     return obj;
 }
 
@@ -51,6 +62,8 @@ struct Materials {
 Materials MakeMaterials() {
     Materials m;
     m.cloth = MakeMaterial("Cloth", {0.03f, 0.21f, 0.075f, 1.0f}, 0.12f, Textures::Cloth(), 2.0f);
+    m.cloth->setSheen(0.8f);
+    m.cloth->setBakedLighting(true);
     auto wood = Textures::Wood();
     m.wood = MakeMaterial("Rail", {1.0f, 1.0f, 1.0f, 1.0f}, 0.66f, wood, 1.6f);
     m.bodyWood = MakeMaterial("TableBody", {0.8f, 0.8f, 0.8f, 1.0f}, 0.55f, wood, 1.6f);
@@ -63,8 +76,11 @@ Materials MakeMaterials() {
     m.wall = MakeMaterial("Wall", {0.50f, 0.36f, 0.22f, 1.0f}, 0.05f, Textures::Plaster(), 0.5f);
     m.panel = MakeMaterial("Wainscot", {0.55f, 0.55f, 0.55f, 1.0f}, 0.5f, wood, 1.0f);
     m.ceiling = MakeMaterial("Ceiling", {0.25f, 0.22f, 0.19f, 1.0f}, 0.0f);
+    for (const auto& baked : {m.floor, m.wall, m.panel, m.ceiling}) baked->setBakedLighting(true);
     m.ivory = MakeMaterial("Ivory", {0.86f, 0.78f, 0.60f, 1.0f}, 0.92f);
+    m.ivory->setClearCoat(1.0f);
     m.cueBall = MakeMaterial("CueBall", {0.92f, 0.87f, 0.74f, 1.0f}, 0.92f, Textures::CueBall(), 1.0f);
+    m.cueBall->setClearCoat(1.0f);
     m.shade = MakeMaterial("LampShade", {0.02f, 0.10f, 0.045f, 1.0f}, 0.75f);
     m.shade->setMetallic(0.3f);
     m.brass = MakeMaterial("Brass", {0.55f, 0.38f, 0.14f, 1.0f}, 0.7f);
@@ -100,7 +116,7 @@ void AddShade(GameObject* parent, const Materials& m, const glm::vec3& at) {
     Part("Cap", shade, cap, m.brass)->transform().setLocalPosition({0.0f, 0.09f, 0.0f});
 }
 
-void AddSpot(GameObject* parent, const char* name, const glm::vec3& at, float intensity, float angle) {
+Light* AddSpot(GameObject* parent, const char* name, const glm::vec3& at, float intensity, float angle) {
     GameObject* obj = GameObject::Create(name, parent);
     obj->transform().setLocalPosition(at);
     obj->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});  // forward points down
@@ -110,6 +126,7 @@ void AddSpot(GameObject* parent, const char* name, const glm::vec3& at, float in
     light->setIntensity(intensity);
     light->setRange(7.0f);
     light->setSpotAngle(angle);
+    return light;
 }
 
 // The long lamp: a bar with shades in a row, hung on two rods, and the key lights under it.
@@ -175,6 +192,7 @@ void BuildRack(GameObject* parent, const Materials& m, float halfLength) {
     const float r = kBallRadius, gap = 0.0002f;
     auto place = [&](const char* name, const glm::vec3& at, const std::shared_ptr<Material>& mat) {
         GameObject* b = Part(name, parent, ball, mat);
+        b->GetComponent<MeshRenderer>()->setCastShadows(true);
         b->transform().setLocalPosition(at);
         b->transform().setLocalEulerAngles({15.0f, 35.0f, 0.0f});
         GameObject* shadow = GameObject::Create("Shadow", parent);
@@ -182,6 +200,7 @@ void BuildRack(GameObject* parent, const Materials& m, float halfLength) {
         auto* quad = shadow->AddComponent<ShadowQuad>();
         quad->setSize(r * 3.4f);
         quad->setOpacity(0.75f);
+        quad->setContact(true);
     };
     const float apexZ = halfLength * 0.5f;
     int index = 1;
@@ -222,9 +241,12 @@ GameObject* BuildLocation(std::string& error) {
     GameObject* tableObj = GameObject::Create(kTable, root);
     auto holder = [&](const char* name, GameObject* parent, std::shared_ptr<Mesh> TableMeshes::*part,
                       const std::shared_ptr<Material>& mat) {
-        GameObject* obj = Part(name, parent, meshes[0].*part, mat);
-        return Game::LocationController::MeshHolder{obj->GetComponent<MeshRenderer>(),
-                                                    {meshes[0].*part, meshes[1].*part}};
+        const std::array<std::shared_ptr<Mesh>, 2> sized{ForMaterial(meshes[0].*part, *mat),
+                                                          ForMaterial(meshes[1].*part, *mat)};
+        GameObject* obj = Part(name, parent, sized[0], mat);
+        auto* renderer = obj->GetComponent<MeshRenderer>();
+        renderer->setMesh(sized[0]);
+        return Game::LocationController::MeshHolder{renderer, sized};
     };
     setup.cloth = holder("Cloth", tableObj, &TableMeshes::cloth, m.cloth);
     setup.tableBody.push_back(holder("Cushions", tableObj, &TableMeshes::cushions, m.cloth));
@@ -250,8 +272,9 @@ GameObject* BuildLocation(std::string& error) {
         const float step = size ? 0.78f : 0.68f;
         GameObject* h = BuildLamp(size ? kLampHolder12ft : kLampHolder10ft, root, m,
                                   {-1.5f * step, -0.5f * step, 0.5f * step, 1.5f * step}, ceiling);
-        AddSpot(h, "KeyLightNear", {0.0f, kLampHeight, -step}, size ? 2.3f : 2.6f, 130.0f);
-        AddSpot(h, "KeyLightFar", {0.0f, kLampHeight, step}, size ? 2.3f : 2.6f, 130.0f);
+        // The two key lights draw the balls' and the cue's shadows.
+        AddSpot(h, "KeyLightNear", {0.0f, kLampHeight, -step}, size ? 2.3f : 2.6f, 130.0f)->setCastsShadows(true);
+        AddSpot(h, "KeyLightFar", {0.0f, kLampHeight, step}, size ? 2.3f : 2.6f, 130.0f)->setCastsShadows(true);
         (size ? setup.lampHolder12ft : setup.lampHolder10ft) = h;
     }
     GameObject* sides = GameObject::Create(kTableLampsSide, root);
@@ -292,6 +315,12 @@ GameObject* BuildLocation(std::string& error) {
     fillLight->setColor({1.0f, 0.85f, 0.65f});
     fillLight->setIntensity(1.2f);
     fillLight->setRange(12.0f);
+
+    // What the polished balls mirror: the room and the table seen from the middle of the cloth.
+    GameObject* probe = GameObject::Create("ReflectionProbe", root);
+    probe->transform().setLocalPosition({0.0f, kBallRadius, 0.0f});
+    probe->AddComponent<ReflectionProbe>();
+    setup.reflectionProbes.push_back(probe);
 
     root->AddComponent<Game::LocationController>(std::move(setup));
     return root;

@@ -52,6 +52,14 @@ void LocationController::UpdateLocation() {
     }
     const bool playing = gameRunning && gameRunning();
     SetLobbyBalls(playing ? -1 : size);
+    RefreshReflections();
+}
+
+void LocationController::RefreshReflections() {
+    // The room's look changed: the probes take their cube maps again.
+    for (Engine::GameObject* probe : _setup.reflectionProbes)
+        if (probe)
+            if (auto* p = probe->GetComponent<Engine::ReflectionProbe>()) p->Refresh();
 }
 
 void LocationController::SetLobbyBalls(int mode) {
@@ -85,6 +93,7 @@ void LocationController::SetTableSize(TableSize size) {
 
 void LocationController::SetReflectionsActive(bool value) {
     for (Engine::GameObject* probe : _setup.reflectionProbes) Show(probe, value);
+    if (value) RefreshReflections();
 }
 
 void LocationController::SetTopViewMtl(bool value) {

@@ -72,6 +72,8 @@ public:
     void SetTableLampActive(bool value);
     // Stores the size, dresses the table and saves the size in the settings.
     void SetTableSize(TableSize size);
+    // Shows or hides the room probes that polished surfaces mirror; shown again, they take the
+    // room anew.
     void SetReflectionsActive(bool value);
     void SetTopViewMtl(bool value);
 
@@ -79,6 +81,8 @@ protected:
     void Awake() override;
 
 private:
+    void RefreshReflections();
+
     static inline LocationController* s_instance = nullptr;
 
     Setup _setup;

@@ -4,29 +4,35 @@
 
 namespace Korvu::Engine::Sdl::Gl3dShaders {
 
-// Linear colour in, display colour out: a filmic shoulder keeps the lamp's highlights soft.
+// Linear colour in, display colour out: a filmic curve with the display's gamma built in, so the
+// lamps' highlights roll off softly and no power function runs per pixel.
 #define KORVU_DISPLAY_COLOUR                                                       \
     "vec3 displayColour(vec3 c) {\n"                                               \
-    "    c = max(c, vec3(0.0));\n"                                                 \
-    "    c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);\n"          \
-    "    return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));\n"                       \
+    "    vec3 x = max(vec3(0.0), c * 1.15 - 0.004);\n"                             \
+    "    return (x * (6.2 * x + 0.5)) / (x * (6.2 * x + 1.7) + 0.06);\n"           \
     "}\n"
 
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec3 aBaked;        // lamp light worked out per vertex (baked surfaces)
+layout(location = 4) in vec2 aBakedShadow;  // of it, the light of the two shadow-casting lamps
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vBaked;
+out vec2 vBakedShadow;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
+    vBaked = aBaked;
+    vBakedShadow = aBakedShadow;
     gl_Position = uViewProj * world;
 }
 )";
@@ -35,6 +41,8 @@ const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vBaked;
+in vec2 vBakedShadow;
 layout(location = 0) out vec4 fragColour;
 uniform vec4 uColour;
 uniform sampler2D uTexture;
@@ -42,53 +50,120 @@ uniform int uHasTexture;
 uniform vec4 uTextureST;
 uniform float uSmoothness;
 uniform float uMetallic;
+uniform float uClearCoat;
+uniform float uSheen;
 uniform vec3 uEmission;
 uniform int uUnlit;
+uniform int uBaked;            // 1: the lamps' light comes from vBaked
+uniform int uOutput;           // 0 the display, 1 a room probe (linear, square root encoded)
 uniform vec3 uCameraPos;
 uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
+uniform vec3 uAmbientGround;   // the floor's and the lit cloth's bounce from below
 uniform int uLightCount;
 uniform vec4 uLightPos[6];     // xyz position, w: 0 directional, 1 point, 2 spot
 uniform vec4 uLightDir[6];     // xyz direction the light shines, w: range
 uniform vec4 uLightColour[6];  // rgb colour times intensity
-uniform vec4 uLightCone[6];    // x: cos of the outer half angle, y: cos of the inner one
+uniform vec4 uLightCone[6];    // x: cos of the outer half angle, y: cos of the inner one, z: shadow map + 1
 uniform int uReflection;       // 0 none, 1 ambient along the normal, 2 the room along the reflection
+uniform samplerCube uEnvironment;
+uniform int uHasEnvironment;   // the room probe's cube map is bound
+uniform float uEnvironmentLod; // its last mip level
+uniform int uShadowCount;      // shadow maps bound (0..2)
+uniform int uShadowTaps;       // 4 or 9 filter taps
+uniform int uReceiveShadows;
+uniform mat4 uShadowMatrix[2];
+uniform vec3 uShadowColour[2]; // the shadow-casting lamps' colour times intensity (baked surfaces)
+uniform highp sampler2DShadow uShadowMap0;
+uniform highp sampler2DShadow uShadowMap1;
+uniform vec2 uShadowTexel;     // one texel of each map
 )" KORVU_DISPLAY_COLOUR R"(
+vec3 toLinear(vec3 c) { return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878); }
+float shadowTap(int k, vec3 q) { return k == 0 ? texture(uShadowMap0, q) : texture(uShadowMap1, q); }
+// How much of shadow-casting lamp k reaches the point: 1 lit, 0 in the shadow of a ball or the cue.
+float visibility(int k, vec3 n) {
+    if (k >= uShadowCount || uReceiveShadows == 0) return 1.0;
+    vec4 p = uShadowMatrix[k] * vec4(vWorld + n * 0.0025, 1.0);
+    if (p.w <= 0.0) return 1.0;
+    vec3 q = p.xyz / p.w * 0.5 + 0.5;
+    if (q.x <= 0.0 || q.y <= 0.0 || q.x >= 1.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
+    q.z -= 0.0004;
+    float r = k == 0 ? uShadowTexel.x : uShadowTexel.y;
+    float s;
+    if (uShadowTaps >= 9) {
+        s = 0.0;
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x) s += shadowTap(k, q + vec3(float(x), float(y), 0.0) * r * 1.6);
+        s *= 1.0 / 9.0;
+    } else {
+        s = 0.25 * (shadowTap(k, q + vec3(-r, -r, 0.0)) + shadowTap(k, q + vec3(r, -r, 0.0)) +
+                    shadowTap(k, q + vec3(-r, r, 0.0)) + shadowTap(k, q + vec3(r, r, 0.0)));
+    }
+    return s;
+}
+vec3 finish(vec3 colour, float alpha) {
+    if (uOutput == 1) return sqrt(clamp(colour, 0.0, 1.0));
+    return displayColour(colour);
+}
 void main() {
     vec4 base = uColour;
     if (uHasTexture != 0) {
         // Images keep their rows from the top; a mesh's v runs up from the image's bottom row.
         vec2 st = vUv * uTextureST.xy + uTextureST.zw;
         vec4 t = texture(uTexture, vec2(st.x, 1.0 - st.y));
-        base *= vec4(pow(t.rgb, vec3(2.2)), t.a);
+        base *= vec4(toLinear(t.rgb), t.a);
     }
     if (uUnlit != 0) {
-        fragColour = vec4(displayColour(base.rgb + uEmission), base.a);
+        fragColour = vec4(finish(base.rgb + uEmission, base.a), base.a);
         return;
     }
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorld);
     if (dot(n, v) < 0.0 && !gl_FrontFacing) n = -n;
     float nv = max(dot(n, v), 0.0);
+    vec3 diffuse = base.rgb * (1.0 - uMetallic);
+    vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 colour;
+    if (uBaked != 0) {
+        vec3 light = hemi + vBaked + uShadowColour[0] * vBakedShadow.x * visibility(0, n) +
+                     uShadowColour[1] * vBakedShadow.y * visibility(1, n);
+        colour = diffuse * light;
+        if (uSheen > 0.0) {
+            // Fibres standing up from the weave catch the light at grazing angles.
+            float grazing = 1.0 - nv;
+            colour += (diffuse * 0.6 + 0.02) * light * uSheen * grazing * grazing * grazing;
+        }
+        fragColour = vec4(finish(colour + uEmission, base.a), base.a);
+        return;
+    }
     float gloss = exp2(1.0 + 11.0 * uSmoothness);
     float norm = (gloss + 8.0) / 25.1327;
     vec3 f0 = mix(vec3(0.04), base.rgb, uMetallic);
     float rim = 1.0 - nv;
     float rim2 = rim * rim;
-    vec3 fresnel = f0 + (vec3(1.0) - f0) * (rim2 * rim2 * rim) * uSmoothness * uSmoothness;
-    vec3 diffuse = base.rgb * (1.0 - uMetallic);
-
-    vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 colour = diffuse * hemi;
-    if (uReflection == 1) {
-        colour += fresnel * hemi * (0.25 + 0.75 * uSmoothness);
+    float rim5 = rim2 * rim2 * rim;
+    vec3 fresnel = f0 + (vec3(1.0) - f0) * rim5 * uSmoothness * uSmoothness;
+    // The varnish: a mirror over the colour whose share grows toward the rim.
+    float coatF = uClearCoat * (0.04 + 0.96 * rim5);
+    float coatGloss = 900.0;
+    float coatNorm = (coatGloss + 8.0) / 25.1327;
+    float wrap = 0.35 * uClearCoat;
+    colour = diffuse * hemi;
+    vec3 r = reflect(-v, n);
+    vec3 room = mix(uAmbientGround, uAmbientSky, smoothstep(-0.35, 0.35, r.y));
+    if (uHasEnvironment != 0 && uReflection >= 1) {
+        float lod = uEnvironmentLod * (1.0 - max(uSmoothness, uClearCoat));
+        vec3 e = textureLod(uEnvironment, r, lod).rgb;
+        room = e * e;
     } else if (uReflection >= 2) {
         // The room along the mirrored view ray: the cloth below, dim walls, the lamp's glow above,
         // the sharper the glossier the surface.
-        vec3 r = reflect(-v, n);
-        vec3 room = mix(uAmbientGround, uAmbientSky, smoothstep(-0.35, 0.35, r.y));
         room += uAmbientSky * 24.0 * pow(max(r.y, 0.0), exp2(2.0 + 5.0 * uSmoothness)) * uSmoothness;
-        colour += fresnel * room * (0.25 + 0.75 * uSmoothness);
+    } else if (uReflection == 1) {
+        room = hemi;
+    }
+    if (uReflection >= 1) {
+        colour += fresnel * room * (0.25 + 0.75 * uSmoothness) * (1.0 - uClearCoat);
+        colour = colour * (1.0 - coatF) + room * coatF * 1.4;
     }
     for (int i = 0; i < 6; ++i) {
         if (i >= uLightCount) break;
@@ -107,15 +182,32 @@ void main() {
             if (uLightPos[i].w > 1.5)
                 att *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-l, uLightDir[i].xyz));
         }
-        float nl = max(dot(n, l), 0.0);
-        if (nl <= 0.0 || att <= 0.0) continue;
+        float nl = dot(n, l);
+        float lit = max((nl + wrap) / (1.0 + wrap), 0.0);
+        if (lit <= 0.0 || att <= 0.0) continue;
+        if (uLightCone[i].z > 0.5) att *= visibility(int(uLightCone[i].z) - 1, n);
         vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), gloss) * norm;
-        colour += uLightColour[i].rgb * att * nl * (diffuse + fresnel * spec);
+        float nh = max(dot(n, h), 0.0);
+        float spec = pow(nh, gloss) * norm * max(nl, 0.0);
+        vec3 c = uLightColour[i].rgb * att;
+        colour += c * (diffuse * lit * (1.0 - coatF) + fresnel * spec);
+        if (uClearCoat > 0.0) colour += c * uClearCoat * pow(nh, coatGloss) * coatNorm * 0.05 * max(nl, 0.0);
     }
     colour += uEmission;
-    fragColour = vec4(displayColour(colour), base.a);
+    fragColour = vec4(finish(colour, base.a), base.a);
 }
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kDepthFragment = R"(
+layout(location = 0) out vec4 fragColour;
+void main() { fragColour = vec4(1.0); }
 )";
 
 const char* const kShadowVertex = R"(
@@ -135,10 +227,12 @@ const char* const kShadowFragment = R"(
 in vec2 vLocal;
 layout(location = 0) out vec4 fragColour;
 uniform vec4 uColour;  // rgb colour, a opacity
+uniform float uCore;   // 0: a soft blob; toward 1 a tight dark core (a contact shadow)
 void main() {
     float r = length(vLocal);
     float a = 1.0 - smoothstep(0.0, 1.0, r);
     a *= a;
+    a = mix(a, a * a * a, uCore);
     fragColour = vec4(uColour.rgb, uColour.a * a);
 }
 )";
@@ -158,7 +252,7 @@ const char* const kRibbonFragment = R"(
 in vec4 vColour;
 layout(location = 0) out vec4 fragColour;
 void main() {
-    fragColour = vec4(pow(clamp(vColour.rgb, 0.0, 1.0), vec3(1.0 / 2.2)), vColour.a);
+    fragColour = vec4(sqrt(clamp(vColour.rgb, 0.0, 1.0)), vColour.a);
 }
 )";
 
