@@ -382,7 +382,7 @@ TEST_F(GlQualityTest, InterfaceStaysSharpOverAReducedImage) {
 // A lamp over a ball on a grey floor, seen from above: what the costly features add to it.
 class GlLookTest : public GlQualityTest {
 protected:
-    // The lamp stands 1 m up, 0.6 m toward +x; the ball sits on the floor at the centre under a
+    // The lamp stands 0.5 m up, 0.6 m toward +x; the ball sits on the floor at the centre under a
     // probe whose room is a red wall on the -x side and the floor.
     void LoadBallUnderLamp(float clearCoat) {
         Load([&] {
@@ -408,11 +408,11 @@ protected:
             probe->transform().setLocalPosition({0.0f, 0.034f, 0.0f});
             probe->AddComponent<ReflectionProbe>();
             GameObject* lampObj = GameObject::Create("Lamp");
-            lampObj->transform().setPosition({0.6f, 1.0f, 0.0f});
+            lampObj->transform().setPosition({0.6f, 0.5f, 0.0f});
             lampObj->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
             auto* lamp = lampObj->AddComponent<Light>();
             lamp->setType(LightType::Spot);
-            lamp->setSpotAngle(120.0f);
+            lamp->setSpotAngle(160.0f);
             lamp->setIntensity(3.0f);
             lamp->setCastsShadows(true);
             GameObject* ballObj = GameObject::Create("Ball");
@@ -482,8 +482,8 @@ TEST_F(GlLookTest, LowQualityRunsNoCostlyPassAndHighRunsThemAll) {
 
 TEST_F(GlLookTest, BallCastsItsShadowOnTheSideAwayFromTheLamp) {
     LoadBallUnderLamp(1.0f);
-    // 3 cm beside the ball's rim on either side.
-    const glm::vec3 awayPoint{-0.064f, 0.0f, 0.0f}, lampPoint{0.064f, 0.0f, 0.0f};
+    // 1.6 cm beside the ball's rim on either side: the lamp's low light throws the shadow there.
+    const glm::vec3 awayPoint{-0.05f, 0.0f, 0.0f}, lampPoint{0.05f, 0.0f, 0.0f};
     struct Case {
         int level;
         int leastDifference;  // away side darker than the lamp side by at least this much
@@ -501,18 +501,28 @@ TEST_F(GlLookTest, BallCastsItsShadowOnTheSideAwayFromTheLamp) {
 }
 
 TEST_F(GlLookTest, PolishedBallMirrorsTheRoomBeyondAMatteBallsShading) {
+    // Where the ball's surface turns 45 degrees toward -x, the view from above is mirrored
+    // sideways, straight at the red wall.
+    const glm::vec3 wallSide{-0.024f, 0.058f, 0.0f};
     LoadBallUnderLamp(0.0f);
-    const double matte = BallSpread(DrawAt(5));
+    const Image matteImage = DrawAt(5);
+    const glm::ivec3 matte = AtWorld(matteImage, wallSide);
+    const double matteSpread = BallSpread(matteImage);
     Engine::Shutdown();
     Engine::ResetForTests();
     Open(false);
     LoadBallUnderLamp(1.0f);
-    const Image polished = DrawAt(5);
-    const double mirrored = BallSpread(polished);
-    EXPECT_GT(mirrored, matte * 1.3 + 4.0) << mirrored << " " << matte;
-    // The red wall shows on the ball's -x side, under its rim.
-    const glm::ivec3 wallSide = AtWorld(polished, {-0.028f, 0.04f, 0.0f});
-    EXPECT_GT(wallSide.r, wallSide.g + 10) << wallSide.r << " " << wallSide.g;
+    const Image polishedImage = DrawAt(5);
+    const glm::ivec3 polished = AtWorld(polishedImage, wallSide);
+    EXPECT_GT(polished.r - polished.g, matte.r - matte.g + 6) << polished.r << "," << polished.g << " matte "
+                                                              << matte.r << "," << matte.g;
+    // And the ball is not a flat disc either way: its shading spreads over the disc.
+    EXPECT_GT(BallSpread(polishedImage), 10.0);
+    EXPECT_GT(matteSpread, 10.0);
+    // Without the probe (reflections off) that red is gone.
+    ReflectionProbe::Visible().front()->gameObject()->SetActive(false);
+    const glm::ivec3 plain = AtWorld(DrawAt(5), wallSide);
+    EXPECT_LT(plain.r - plain.g, polished.r - polished.g - 4) << plain.r << "," << plain.g;
 }
 
 TEST_F(GlLookTest, AnUnchangedViewReusesTheLastPictureAndAChangeDrawsAnew) {

@@ -44,7 +44,8 @@ void main() {
     vec3 a = 0.5 * (texture(uPicture, vUv - dir * (1.0 / 6.0)).rgb + texture(uPicture, vUv + dir * (1.0 / 6.0)).rgb);
     vec3 b = a * 0.5 + 0.25 * (texture(uPicture, vUv - dir * 0.5).rgb + texture(uPicture, vUv + dir * 0.5).rgb);
     float lb = luma(b);
-    fragColour = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+    // Part of the pixel's own colour stays: thin lines (the aim line) keep their core.
+    fragColour = vec4(mix(m, (lb < lo || lb > hi) ? a : b, 0.6), 1.0);
 }
 )";
 

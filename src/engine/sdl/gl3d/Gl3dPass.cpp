@@ -346,6 +346,11 @@ uint64_t Gl3dPass::ContentKey(const FrameTarget&) {
         d.Add(trail->gameObject()->layer());
         AddMaterial(d, trail->material().get());
     }
+    for (ReflectionProbe* probe : ReflectionProbe::Visible()) {
+        d.Add(probe);
+        d.Add(probe->revision());
+        d.Add(probe->transform().position());
+    }
     return d.value() > 1 ? d.value() : 2;
 }
 

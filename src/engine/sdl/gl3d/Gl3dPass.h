@@ -51,7 +51,7 @@ public:
     Gl3dPass& operator=(const Gl3dPass&) = delete;
 
     void Draw(const FrameTarget& target) override;
-    // Cameras, meshes with their materials and poses, lights, shadows, lines and trails.
+    // Cameras, meshes with their materials and poses, lights, shadows, lines, trails and probes.
     uint64_t ContentKey(const FrameTarget& target) override;
 
     // Shader compile or link failures, for the log and tests; empty when the pass is usable.

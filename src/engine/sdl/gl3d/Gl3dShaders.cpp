@@ -252,7 +252,7 @@ const char* const kRibbonFragment = R"(
 in vec4 vColour;
 layout(location = 0) out vec4 fragColour;
 void main() {
-    fragColour = vec4(sqrt(clamp(vColour.rgb, 0.0, 1.0)), vColour.a);
+    fragColour = vec4(pow(clamp(vColour.rgb, 0.0, 1.0), vec3(1.0 / 2.2)), vColour.a);
 }
 )";
 
