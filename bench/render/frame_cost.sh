@@ -34,7 +34,7 @@ window() {
 
 printf '%-8s %-7s %-6s %7s %7s\n' mode quality moment cpu_ms real_ms
 for q in $qualities; do
-    for mode in training match; do
+    for mode in ${MODES:-training match}; do
         data="$work/$mode-q$q"
         rm -rf "$data"
         mkdir -p "$data"

@@ -11,7 +11,7 @@ struct QualitySettings {
     int reflectionDetail = 0;     // 0: no reflections, 1: low-resolution room probes, 2: full resolution
     float resolutionScale = 1.0f; // 3D pass resolution as a fraction of the window's
     int shadowMapSize = 0;        // texels a side of each lamp's shadow map
-    int shadowTaps = 0;           // filter taps per shadow lookup: 4 or 9 (softer)
+    int shadowTaps = 0;           // filtered taps per shadow lookup: 1, or 4 (softer)
     int environmentSize = 0;      // pixels a side of each face of a room probe's cube map
     bool edgeSmoothing = false;   // a cheap filter over edges where the 3D image is not multisampled
     float softwarePixels = 0.0f;  // most 3D pixels (millions) on a CPU rasteriser; 0: no limit

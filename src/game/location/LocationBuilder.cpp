@@ -37,7 +37,7 @@ std::shared_ptr<Material> MakeMaterial(const char* name, const glm::vec4& colour
 
 // Matte surfaces that never move take their lamp light per vertex: split finely enough to carry
 // the pools of light under the lamps.
-constexpr float kBakedEdge = 0.12f;
+constexpr float kBakedEdge = 0.5f;
 
 std::shared_ptr<Mesh> ForMaterial(std::shared_ptr<Mesh> mesh, const Material& mat) {
     if (!mesh || !mat.bakedLighting()) return mesh;

@@ -745,7 +745,7 @@ void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
     m_shadowCount = 0;
     for (ShadowMap& map : m_shadowMaps) map.light = -1;
     const int size = target.quality.shadows ? target.quality.shadowMapSize : 0;
-    m_shadowTaps = target.quality.shadowTaps >= 9 ? 9 : 4;
+    m_shadowTaps = target.quality.shadowTaps >= 4 ? 4 : 1;
     if (size <= 0) return;
     // The casters: what casts shadows and is drawn lit, but not the baked room and table.
     struct Caster {

@@ -69,7 +69,7 @@ uniform samplerCube uEnvironment;
 uniform int uHasEnvironment;   // the room probe's cube map is bound
 uniform float uEnvironmentLod; // its last mip level
 uniform int uShadowCount;      // shadow maps bound (0..2)
-uniform int uShadowTaps;       // 4 or 9 filter taps
+uniform int uShadowTaps;       // 1 or 4 filtered taps
 uniform int uReceiveShadows;
 uniform mat4 uShadowMatrix[2];
 uniform vec3 uShadowColour[2]; // the shadow-casting lamps' colour times intensity (baked surfaces)
@@ -78,27 +78,34 @@ uniform highp sampler2DShadow uShadowMap1;
 uniform vec2 uShadowTexel;     // one texel of each map
 )" KORVU_DISPLAY_COLOUR R"(
 vec3 toLinear(vec3 c) { return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878); }
-float shadowTap(int k, vec3 q) { return k == 0 ? texture(uShadowMap0, q) : texture(uShadowMap1, q); }
+// Where point q of shadow map k's clip space lies, or false outside the map.
+bool shadowCoord(int k, vec3 n, out vec3 q) {
+    vec4 p = uShadowMatrix[k] * vec4(vWorld + n * 0.0025, 1.0);
+    if (p.w <= 0.0) return false;
+    q = p.xyz / p.w * 0.5 + 0.5;
+    q.z -= 0.0004;
+    return q.x > 0.0 && q.y > 0.0 && q.x < 1.0 && q.y < 1.0 && q.z < 1.0;
+}
+// One filtered tap (the sampler's own 2x2 comparison), or four round it for softer edges. Each map
+// has its own function: a sampler picked at run time would read both maps on some drivers.
+float filtered0(vec3 q) {
+    if (uShadowTaps < 4) return texture(uShadowMap0, q);
+    float r = uShadowTexel.x;
+    return 0.25 * (texture(uShadowMap0, q + vec3(-r, -r, 0.0)) + texture(uShadowMap0, q + vec3(r, -r, 0.0)) +
+                   texture(uShadowMap0, q + vec3(-r, r, 0.0)) + texture(uShadowMap0, q + vec3(r, r, 0.0)));
+}
+float filtered1(vec3 q) {
+    if (uShadowTaps < 4) return texture(uShadowMap1, q);
+    float r = uShadowTexel.y;
+    return 0.25 * (texture(uShadowMap1, q + vec3(-r, -r, 0.0)) + texture(uShadowMap1, q + vec3(r, -r, 0.0)) +
+                   texture(uShadowMap1, q + vec3(-r, r, 0.0)) + texture(uShadowMap1, q + vec3(r, r, 0.0)));
+}
 // How much of shadow-casting lamp k reaches the point: 1 lit, 0 in the shadow of a ball or the cue.
 float visibility(int k, vec3 n) {
     if (k >= uShadowCount || uReceiveShadows == 0) return 1.0;
-    vec4 p = uShadowMatrix[k] * vec4(vWorld + n * 0.0025, 1.0);
-    if (p.w <= 0.0) return 1.0;
-    vec3 q = p.xyz / p.w * 0.5 + 0.5;
-    if (q.x <= 0.0 || q.y <= 0.0 || q.x >= 1.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
-    q.z -= 0.0004;
-    float r = k == 0 ? uShadowTexel.x : uShadowTexel.y;
-    float s;
-    if (uShadowTaps >= 9) {
-        s = 0.0;
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x) s += shadowTap(k, q + vec3(float(x), float(y), 0.0) * r * 1.6);
-        s *= 1.0 / 9.0;
-    } else {
-        s = 0.25 * (shadowTap(k, q + vec3(-r, -r, 0.0)) + shadowTap(k, q + vec3(r, -r, 0.0)) +
-                    shadowTap(k, q + vec3(-r, r, 0.0)) + shadowTap(k, q + vec3(r, r, 0.0)));
-    }
-    return s;
+    vec3 q;
+    if (!shadowCoord(k, n, q)) return 1.0;
+    return k == 0 ? filtered0(q) : filtered1(q);
 }
 vec3 finish(vec3 colour, float alpha) {
     if (uOutput == 1) return sqrt(clamp(colour, 0.0, 1.0));
@@ -132,66 +139,65 @@ void main() {
             float grazing = 1.0 - nv;
             colour += (diffuse * 0.6 + 0.02) * light * uSheen * grazing * grazing * grazing;
         }
-        fragColour = vec4(finish(colour + uEmission, base.a), base.a);
-        return;
-    }
-    float gloss = exp2(1.0 + 11.0 * uSmoothness);
-    float norm = (gloss + 8.0) / 25.1327;
-    vec3 f0 = mix(vec3(0.04), base.rgb, uMetallic);
-    float rim = 1.0 - nv;
-    float rim2 = rim * rim;
-    float rim5 = rim2 * rim2 * rim;
-    vec3 fresnel = f0 + (vec3(1.0) - f0) * rim5 * uSmoothness * uSmoothness;
-    // The varnish: a mirror over the colour whose share grows toward the rim.
-    float coatF = uClearCoat * (0.04 + 0.96 * rim5);
-    float coatGloss = 900.0;
-    float coatNorm = (coatGloss + 8.0) / 25.1327;
-    float wrap = 0.35 * uClearCoat;
-    colour = diffuse * hemi;
-    vec3 r = reflect(-v, n);
-    vec3 room = mix(uAmbientGround, uAmbientSky, smoothstep(-0.35, 0.35, r.y));
-    if (uHasEnvironment != 0 && uReflection >= 1) {
-        float lod = uEnvironmentLod * (1.0 - max(uSmoothness, uClearCoat));
-        vec3 e = textureLod(uEnvironment, r, lod).rgb;
-        room = e * e;
-    } else if (uReflection >= 2) {
-        // The room along the mirrored view ray: the cloth below, dim walls, the lamp's glow above,
-        // the sharper the glossier the surface.
-        room += uAmbientSky * 24.0 * pow(max(r.y, 0.0), exp2(2.0 + 5.0 * uSmoothness)) * uSmoothness;
-    } else if (uReflection == 1) {
-        room = hemi;
-    }
-    if (uReflection >= 1) {
-        colour += fresnel * room * (0.25 + 0.75 * uSmoothness) * (1.0 - uClearCoat);
-        colour = colour * (1.0 - coatF) + room * coatF * 1.4;
-    }
-    for (int i = 0; i < 6; ++i) {
-        if (i >= uLightCount) break;
-        vec3 l;
-        float att = 1.0;
-        if (uLightPos[i].w < 0.5) {
-            l = -uLightDir[i].xyz;
-        } else {
-            vec3 d = uLightPos[i].xyz - vWorld;
-            float dist2 = dot(d, d);
-            l = d * inversesqrt(max(dist2, 1e-8));
-            float range = max(uLightDir[i].w, 1e-3);
-            float q = dist2 / (range * range);
-            float fade = clamp(1.0 - q * q, 0.0, 1.0);
-            att = fade * fade / (1.0 + dist2);
-            if (uLightPos[i].w > 1.5)
-                att *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-l, uLightDir[i].xyz));
+    } else {
+        float gloss = exp2(1.0 + 11.0 * uSmoothness);
+        float norm = (gloss + 8.0) / 25.1327;
+        vec3 f0 = mix(vec3(0.04), base.rgb, uMetallic);
+        float rim = 1.0 - nv;
+        float rim2 = rim * rim;
+        float rim5 = rim2 * rim2 * rim;
+        vec3 fresnel = f0 + (vec3(1.0) - f0) * rim5 * uSmoothness * uSmoothness;
+        // The varnish: a mirror over the colour whose share grows toward the rim.
+        float coatF = uClearCoat * (0.04 + 0.96 * rim5);
+        float coatGloss = 900.0;
+        float coatNorm = (coatGloss + 8.0) / 25.1327;
+        float wrap = 0.35 * uClearCoat;
+        colour = diffuse * hemi;
+        vec3 r = reflect(-v, n);
+        vec3 room = mix(uAmbientGround, uAmbientSky, smoothstep(-0.35, 0.35, r.y));
+        if (uHasEnvironment != 0 && uReflection >= 1) {
+            float lod = uEnvironmentLod * (1.0 - max(uSmoothness, uClearCoat));
+            vec3 e = textureLod(uEnvironment, r, lod).rgb;
+            room = e * e;
+        } else if (uReflection >= 2) {
+            // The room along the mirrored view ray: the cloth below, dim walls, the lamp's glow above,
+            // the sharper the glossier the surface.
+            room += uAmbientSky * 24.0 * pow(max(r.y, 0.0), exp2(2.0 + 5.0 * uSmoothness)) * uSmoothness;
+        } else if (uReflection == 1) {
+            room = hemi;
         }
-        float nl = dot(n, l);
-        float lit = max((nl + wrap) / (1.0 + wrap), 0.0);
-        if (lit <= 0.0 || att <= 0.0) continue;
-        if (uLightCone[i].z > 0.5) att *= visibility(int(uLightCone[i].z) - 1, n);
-        vec3 h = normalize(l + v);
-        float nh = max(dot(n, h), 0.0);
-        float spec = pow(nh, gloss) * norm * max(nl, 0.0);
-        vec3 c = uLightColour[i].rgb * att;
-        colour += c * (diffuse * lit * (1.0 - coatF) + fresnel * spec);
-        if (uClearCoat > 0.0) colour += c * uClearCoat * pow(nh, coatGloss) * coatNorm * 0.05 * max(nl, 0.0);
+        if (uReflection >= 1) {
+            colour += fresnel * room * (0.25 + 0.75 * uSmoothness) * (1.0 - uClearCoat);
+            colour = colour * (1.0 - coatF) + room * coatF * 1.4;
+        }
+        for (int i = 0; i < 6; ++i) {
+            if (i >= uLightCount) break;
+            vec3 l;
+            float att = 1.0;
+            if (uLightPos[i].w < 0.5) {
+                l = -uLightDir[i].xyz;
+            } else {
+                vec3 d = uLightPos[i].xyz - vWorld;
+                float dist2 = dot(d, d);
+                l = d * inversesqrt(max(dist2, 1e-8));
+                float range = max(uLightDir[i].w, 1e-3);
+                float q = dist2 / (range * range);
+                float fade = clamp(1.0 - q * q, 0.0, 1.0);
+                att = fade * fade / (1.0 + dist2);
+                if (uLightPos[i].w > 1.5)
+                    att *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-l, uLightDir[i].xyz));
+            }
+            float nl = dot(n, l);
+            float lit = max((nl + wrap) / (1.0 + wrap), 0.0);
+            if (lit <= 0.0 || att <= 0.0) continue;
+            if (uLightCone[i].z > 0.5) att *= visibility(int(uLightCone[i].z) - 1, n);
+            vec3 h = normalize(l + v);
+            float nh = max(dot(n, h), 0.0);
+            float spec = pow(nh, gloss) * norm * max(nl, 0.0);
+            vec3 c = uLightColour[i].rgb * att;
+            colour += c * (diffuse * lit * (1.0 - coatF) + fresnel * spec);
+            if (uClearCoat > 0.0) colour += c * uClearCoat * pow(nh, coatGloss) * coatNorm * 0.05 * max(nl, 0.0);
+        }
     }
     colour += uEmission;
     fragColour = vec4(finish(colour, base.a), base.a);
