@@ -109,7 +109,9 @@ protected:
 };
 
 TEST_F(Gl3dPassTest, ShadersBuildAsDesktopAndEsGlsl) {
+    const std::string baked = std::string("#define KORVU_BAKED 1\n") + Gl3dShaders::kLitFragment;
     const char* programs[][2] = {{Gl3dShaders::kLitVertex, Gl3dShaders::kLitFragment},
+                                 {Gl3dShaders::kLitVertex, baked.c_str()},
                                  {Gl3dShaders::kShadowVertex, Gl3dShaders::kShadowFragment},
                                  {Gl3dShaders::kRibbonVertex, Gl3dShaders::kRibbonFragment},
                                  {Gl3dShaders::kDepthVertex, Gl3dShaders::kDepthFragment},
@@ -535,11 +537,16 @@ TEST_F(GlLookTest, AnUnchangedViewReusesTheLastPictureAndAChangeDrawsAnew) {
     EXPECT_EQ(backend.renderer().counters().shadowMapPasses, first.shadowMapPasses);
     // The reused picture is the whole picture, not a blank.
     EXPECT_GT(At(same, 0.5f, 0.5f).r, 60);
-    // A ball, a light, the camera or the level moving: drawn again.
+    // A ball, a light, the camera or a colour changing: drawn again.
+    const glm::vec3 ballSide{0.185f, 0.06f, 0.0f};
+    glm::ivec3 ballBefore;
     const std::function<void()> changes[] = {
         [&] { ball->transform().setPosition({0.2f, 0.034f, 0.0f}); },
         [&] { Light::Visible().front()->setIntensity(2.0f); },
-        [&] { camera->transform().setPosition({0.0f, 1.3f, 0.0f}); },
+        [&] {
+            camera->transform().setPosition({0.0f, 1.3f, 0.0f});
+            ballBefore = AtWorld(DrawAt(4), ballSide);
+        },
         [&] { ball->material()->setColor({0.2f, 0.2f, 0.9f, 1.0f}); },
     };
     for (const auto& change : changes) {
@@ -548,9 +555,8 @@ TEST_F(GlLookTest, AnUnchangedViewReusesTheLastPictureAndAChangeDrawsAnew) {
         DrawAt(4);
         EXPECT_EQ(backend.renderer().counters().scenesDrawn, drawn + 1);
     }
-    const Image blue = DrawAt(4);
-    const glm::ivec3 ballNow = AtWorld(blue, {0.2f, 0.068f, 0.0f});
-    EXPECT_GT(ballNow.b, ballNow.r) << ballNow.r << " " << ballNow.b;
+    const glm::ivec3 ballNow = AtWorld(DrawAt(4), ballSide);
+    EXPECT_GT(ballNow.b - ballNow.r, ballBefore.b - ballBefore.r + 20) << ballNow.r << " " << ballNow.b;
 }
 
 }  // namespace

@@ -77,7 +77,10 @@ void Gl3dPass::FreeResources() {
     m_environment = {};
     if (m_depth.id) glDeleteProgram(m_depth.id);
     m_depth = {};
-    if (m_lit.id) glDeleteProgram(m_lit.id);
+    for (LitProgram& v : m_variants) {
+        if (v.id) glDeleteProgram(v.id);
+        v = {};
+    }
     if (m_shadow.id) glDeleteProgram(m_shadow.id);
     if (m_ribbon.id) glDeleteProgram(m_ribbon.id);
     if (m_sampler) glDeleteSamplers(1, &m_sampler);
@@ -86,6 +89,7 @@ void Gl3dPass::FreeResources() {
     if (m_ribbonVao) glDeleteVertexArrays(1, &m_ribbonVao);
     if (m_ribbonVbo) glDeleteBuffers(1, &m_ribbonVbo);
     m_lit = {};
+    m_variant = -1;
     m_shadow = {};
     m_ribbon = {};
     m_sampler = m_quadVao = m_quadVbo = m_ribbonVao = m_ribbonVbo = 0;
@@ -97,8 +101,11 @@ bool Gl3dPass::EnsureResources() {
     if (m_ready) return true;
     if (m_failed) return false;
     std::string error;
-    m_lit.id = Gl3dShaders::BuildProgram(Gl3dShaders::kLitVertex, Gl3dShaders::kLitFragment, m_gles, error);
-    if (m_lit.id)
+    m_variants[0].id = Gl3dShaders::BuildProgram(Gl3dShaders::kLitVertex, Gl3dShaders::kLitFragment, m_gles, error);
+    const std::string bakedFragment = std::string("#define KORVU_BAKED 1\n") + Gl3dShaders::kLitFragment;
+    if (m_variants[0].id)
+        m_variants[1].id = Gl3dShaders::BuildProgram(Gl3dShaders::kLitVertex, bakedFragment.c_str(), m_gles, error);
+    if (m_variants[1].id)
         m_shadow.id =
             Gl3dShaders::BuildProgram(Gl3dShaders::kShadowVertex, Gl3dShaders::kShadowFragment, m_gles, error);
     if (m_shadow.id)
@@ -114,49 +121,49 @@ bool Gl3dPass::EnsureResources() {
         return false;
     }
     auto loc = [](uint32_t p, const char* name) { return glGetUniformLocation(p, name); };
-    LitProgram& l = m_lit;
-    l.model = loc(l.id, "uModel");
-    l.normalMatrix = loc(l.id, "uNormalMatrix");
-    l.viewProj = loc(l.id, "uViewProj");
-    l.cameraPos = loc(l.id, "uCameraPos");
-    l.colour = loc(l.id, "uColour");
-    l.texture = loc(l.id, "uTexture");
-    l.hasTexture = loc(l.id, "uHasTexture");
-    l.textureST = loc(l.id, "uTextureST");
-    l.smoothness = loc(l.id, "uSmoothness");
-    l.metallic = loc(l.id, "uMetallic");
-    l.emission = loc(l.id, "uEmission");
-    l.unlit = loc(l.id, "uUnlit");
-    l.ambientSky = loc(l.id, "uAmbientSky");
-    l.ambientGround = loc(l.id, "uAmbientGround");
-    l.lightCount = loc(l.id, "uLightCount");
-    l.lightPos = loc(l.id, "uLightPos");
-    l.lightDir = loc(l.id, "uLightDir");
-    l.lightColour = loc(l.id, "uLightColour");
-    l.lightCone = loc(l.id, "uLightCone");
-    l.reflection = loc(l.id, "uReflection");
-    l.clearCoat = loc(l.id, "uClearCoat");
-    l.sheen = loc(l.id, "uSheen");
-    l.baked = loc(l.id, "uBaked");
-    l.output = loc(l.id, "uOutput");
-    l.environment = loc(l.id, "uEnvironment");
-    l.hasEnvironment = loc(l.id, "uHasEnvironment");
-    l.environmentLod = loc(l.id, "uEnvironmentLod");
-    l.shadowCount = loc(l.id, "uShadowCount");
-    l.shadowTaps = loc(l.id, "uShadowTaps");
-    l.receiveShadows = loc(l.id, "uReceiveShadows");
-    l.shadowMatrix = loc(l.id, "uShadowMatrix");
-    l.shadowColour = loc(l.id, "uShadowColour");
-    l.shadowMap0 = loc(l.id, "uShadowMap0");
-    l.shadowMap1 = loc(l.id, "uShadowMap1");
-    l.shadowTexel = loc(l.id, "uShadowTexel");
-    // Texture units: 0 the surface, 1 the room probe, 2 and 3 the shadow maps.
-    glUseProgram(l.id);
-    glUniform1i(l.texture, 0);
-    glUniform1i(l.environment, 1);
-    glUniform1i(l.shadowMap0, 2);
-    glUniform1i(l.shadowMap1, 3);
-    glUseProgram(0);
+    for (LitProgram& l : m_variants) {
+        l.model = loc(l.id, "uModel");
+        l.normalMatrix = loc(l.id, "uNormalMatrix");
+        l.viewProj = loc(l.id, "uViewProj");
+        l.cameraPos = loc(l.id, "uCameraPos");
+        l.colour = loc(l.id, "uColour");
+        l.texture = loc(l.id, "uTexture");
+        l.hasTexture = loc(l.id, "uHasTexture");
+        l.textureST = loc(l.id, "uTextureST");
+        l.smoothness = loc(l.id, "uSmoothness");
+        l.metallic = loc(l.id, "uMetallic");
+        l.emission = loc(l.id, "uEmission");
+        l.unlit = loc(l.id, "uUnlit");
+        l.ambientSky = loc(l.id, "uAmbientSky");
+        l.ambientGround = loc(l.id, "uAmbientGround");
+        l.lightCount = loc(l.id, "uLightCount");
+        l.lightPos = loc(l.id, "uLightPos");
+        l.lightDir = loc(l.id, "uLightDir");
+        l.lightColour = loc(l.id, "uLightColour");
+        l.lightCone = loc(l.id, "uLightCone");
+        l.reflection = loc(l.id, "uReflection");
+        l.clearCoat = loc(l.id, "uClearCoat");
+        l.sheen = loc(l.id, "uSheen");
+        l.output = loc(l.id, "uOutput");
+        l.environment = loc(l.id, "uEnvironment");
+        l.hasEnvironment = loc(l.id, "uHasEnvironment");
+        l.environmentLod = loc(l.id, "uEnvironmentLod");
+        l.shadowCount = loc(l.id, "uShadowCount");
+        l.shadowTaps = loc(l.id, "uShadowTaps");
+        l.receiveShadows = loc(l.id, "uReceiveShadows");
+        l.shadowMatrix = loc(l.id, "uShadowMatrix");
+        l.shadowColour = loc(l.id, "uShadowColour");
+        l.shadowMap0 = loc(l.id, "uShadowMap0");
+        l.shadowMap1 = loc(l.id, "uShadowMap1");
+        l.shadowTexel = loc(l.id, "uShadowTexel");
+        // Texture units: 0 the surface, 1 the room probe, 2 and 3 the shadow maps.
+        glUseProgram(l.id);
+        glUniform1i(l.texture, 0);
+        glUniform1i(l.environment, 1);
+        glUniform1i(l.shadowMap0, 2);
+        glUniform1i(l.shadowMap1, 3);
+        glUseProgram(0);
+    }
     m_depth.model = loc(m_depth.id, "uModel");
     m_depth.viewProj = loc(m_depth.id, "uViewProj");
     m_shadow.viewProj = loc(m_shadow.id, "uViewProj");
@@ -371,8 +378,8 @@ void Gl3dPass::Draw(const FrameTarget& target) {
     }
     ++m_frame;
     GatherLights();
-    m_lightsDigest = LightsDigest();
     RenderShadowMaps(target);
+    m_lightsDigest = LightsDigest();  // with the lamps' shadow maps: baked light keeps them apart
     UpdateEnvironment(target);
     for (size_t i = start; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0, target);
     // Baked light of renderers no longer drawn.
@@ -457,10 +464,11 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target)
     for (const DrawItem& item : m_opaque) DrawMesh(item);
 
     DrawShadows(viewProj, mask, target);
+    m_variant = -1;
 
     if (!m_transparent.empty()) {
-        glUseProgram(m_lit.id);
-        m_boundLights = ~0u;
+        m_variant = -1;
+        UseVariant(0);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -470,23 +478,20 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target)
     DrawRibbons(camera, viewProj, mask);
 }
 
-void Gl3dPass::BeginLit(const glm::mat4& viewProj, const glm::vec3& eye, int reflection, int output) {
+void Gl3dPass::UseVariant(int variant) {
+    if (variant == m_variant) return;
+    m_variant = variant;
+    m_lit = m_variants[variant];
     glUseProgram(m_lit.id);
-    glUniformMatrix4fv(m_lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(m_lit.cameraPos, 1, glm::value_ptr(eye));
-    glUniform3fv(m_lit.ambientSky, 1, glm::value_ptr(kAmbientSky));
-    const glm::vec3 ground = kAmbientGround + m_bounce;
-    glUniform3fv(m_lit.ambientGround, 1, glm::value_ptr(ground));
-    glUniform1i(m_lit.reflection, reflection);
-    glUniform1i(m_lit.output, output);
+    m_boundLights = ~0u;
+}
+
+void Gl3dPass::BeginLit(const glm::mat4& viewProj, const glm::vec3& eye, int reflection, int output) {
     // A probe's own picture mirrors nothing and has no shadows.
     const bool env = output == 0 && m_environmentBound;
-    glUniform1i(m_lit.hasEnvironment, env ? 1 : 0);
-    glUniform1f(m_lit.environmentLod,
-                env ? std::floor(std::log2(static_cast<float>(std::max(1, m_environment.size)))) : 0.0f);
+    const float lod = env ? std::floor(std::log2(static_cast<float>(std::max(1, m_environment.size)))) : 0.0f;
     const int shadows = output == 0 ? m_shadowCount : 0;
-    glUniform1i(m_lit.shadowCount, shadows);
-    glUniform1i(m_lit.shadowTaps, m_shadowTaps);
+    const glm::vec3 ground = kAmbientGround + m_bounce;
     glm::mat4 matrices[kMaxShadowMaps];
     glm::vec3 colours[kMaxShadowMaps];
     glm::vec2 texel(0.0f);
@@ -496,9 +501,23 @@ void Gl3dPass::BeginLit(const glm::mat4& viewProj, const glm::vec3& eye, int ref
         colours[k] = li >= 0 && li < static_cast<int>(m_lights.size()) ? glm::vec3(m_lights[li].colour) : glm::vec3(0.0f);
         texel[k] = m_shadowMaps[k].size > 0 ? 1.0f / static_cast<float>(m_shadowMaps[k].size) : 0.0f;
     }
-    glUniformMatrix4fv(m_lit.shadowMatrix, kMaxShadowMaps, GL_FALSE, glm::value_ptr(matrices[0]));
-    glUniform3fv(m_lit.shadowColour, kMaxShadowMaps, glm::value_ptr(colours[0]));
-    glUniform2fv(m_lit.shadowTexel, 1, glm::value_ptr(texel));
+    for (int variant : {1, 0}) {
+        m_variant = -1;  // another program may be bound since
+        UseVariant(variant);
+        glUniformMatrix4fv(m_lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(m_lit.cameraPos, 1, glm::value_ptr(eye));
+        glUniform3fv(m_lit.ambientSky, 1, glm::value_ptr(kAmbientSky));
+        glUniform3fv(m_lit.ambientGround, 1, glm::value_ptr(ground));
+        glUniform1i(m_lit.reflection, reflection);
+        glUniform1i(m_lit.output, output);
+        glUniform1i(m_lit.hasEnvironment, env ? 1 : 0);
+        glUniform1f(m_lit.environmentLod, lod);
+        glUniform1i(m_lit.shadowCount, shadows);
+        glUniform1i(m_lit.shadowTaps, m_shadowTaps);
+        glUniformMatrix4fv(m_lit.shadowMatrix, kMaxShadowMaps, GL_FALSE, glm::value_ptr(matrices[0]));
+        glUniform3fv(m_lit.shadowColour, kMaxShadowMaps, glm::value_ptr(colours[0]));
+        glUniform2fv(m_lit.shadowTexel, 1, glm::value_ptr(texel));
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_CUBE_MAP, env ? m_environment.cube : 0);
     for (int k = 0; k < kMaxShadowMaps; ++k) {
@@ -625,6 +644,7 @@ void Gl3dPass::DrawMesh(const DrawItem& item) {
     const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
     if (mirrored) glFrontFace(GL_CCW);
     const bool baked = m.bakedLighting() && !m.unlit();
+    UseVariant(baked ? 1 : 0);
     if (!m.unlit() && !baked) SetLights(item);
     glUniformMatrix4fv(m_lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(m_lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -635,7 +655,6 @@ void Gl3dPass::DrawMesh(const DrawItem& item) {
     glUniform1f(m_lit.sheen, std::clamp(m.sheen(), 0.0f, 1.0f));
     glUniform3fv(m_lit.emission, 1, glm::value_ptr(m.emission()));
     glUniform1i(m_lit.unlit, m.unlit() ? 1 : 0);
-    glUniform1i(m_lit.baked, baked ? 1 : 0);
     glUniform1i(m_lit.receiveShadows, item.renderer->receiveShadows() ? 1 : 0);
     GlTexture texture;
     if (const TextureRef* ref = m.mainTexture()) texture = m_textures.Get(*ref);
@@ -685,7 +704,7 @@ uint64_t Gl3dPass::LightsDigest() const {
         d.Add(l.pos);
         d.Add(l.dir);
         d.Add(l.colour);
-        d.Add(glm::vec2(l.cone));
+        d.Add(glm::vec3(l.cone));
         d.Add(l.castsShadows);
     }
     return d.value();

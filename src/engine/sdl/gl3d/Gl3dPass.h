@@ -82,7 +82,7 @@ private:
         int ambientSky = -1, ambientGround = -1, lightCount = -1;
         int lightPos = -1, lightDir = -1, lightColour = -1, lightCone = -1;
         int reflection = -1;
-        int clearCoat = -1, sheen = -1, baked = -1, output = -1;
+        int clearCoat = -1, sheen = -1, output = -1;
         int environment = -1, hasEnvironment = -1, environmentLod = -1;
         int shadowCount = -1, shadowTaps = -1, receiveShadows = -1, shadowMatrix = -1, shadowColour = -1;
         int shadowMap0 = -1, shadowMap1 = -1, shadowTexel = -1;
@@ -138,6 +138,7 @@ private:
     void RenderShadowMaps(const FrameTarget& target);
     void UpdateEnvironment(const FrameTarget& target);
     void BindBaked(const DrawItem& item);
+    void UseVariant(int variant);
     uint64_t LightsDigest() const;
     void DrawRibbons(Camera& camera, const glm::mat4& viewProj, uint32_t mask);
 
@@ -146,7 +147,9 @@ private:
     bool m_ready = false;
     bool m_failed = false;
     std::string m_error;
-    LitProgram m_lit;
+    LitProgram m_variants[2];  // lit per pixel, baked per vertex
+    LitProgram m_lit;          // the one in use
+    int m_variant = -1;
     DepthProgram m_depth;
     ShadowMap m_shadowMaps[kMaxShadowMaps];
     int m_shadowCount = 0;

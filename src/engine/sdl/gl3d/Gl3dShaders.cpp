@@ -37,6 +37,8 @@ void main() {
 }
 )";
 
+// Built twice: as it stands for surfaces lit per pixel, and with KORVU_BAKED defined for those
+// whose lamp light comes per vertex (vBaked), which then skip the per-pixel lamp loop.
 const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -54,7 +56,6 @@ uniform float uClearCoat;
 uniform float uSheen;
 uniform vec3 uEmission;
 uniform int uUnlit;
-uniform int uBaked;            // 1: the lamps' light comes from vBaked
 uniform int uOutput;           // 0 the display, 1 a room probe (linear, square root encoded)
 uniform vec3 uCameraPos;
 uniform vec3 uAmbientSky;
@@ -130,7 +131,8 @@ void main() {
     vec3 diffuse = base.rgb * (1.0 - uMetallic);
     vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 colour;
-    if (uBaked != 0) {
+#ifdef KORVU_BAKED
+    {
         vec3 light = hemi + vBaked + uShadowColour[0] * vBakedShadow.x * visibility(0, n) +
                      uShadowColour[1] * vBakedShadow.y * visibility(1, n);
         colour = diffuse * light;
@@ -139,7 +141,9 @@ void main() {
             float grazing = 1.0 - nv;
             colour += (diffuse * 0.6 + 0.02) * light * uSheen * grazing * grazing * grazing;
         }
-    } else {
+    }
+#else
+    {
         float gloss = exp2(1.0 + 11.0 * uSmoothness);
         float norm = (gloss + 8.0) / 25.1327;
         vec3 f0 = mix(vec3(0.04), base.rgb, uMetallic);
@@ -199,6 +203,7 @@ void main() {
             if (uClearCoat > 0.0) colour += c * uClearCoat * pow(nh, coatGloss) * coatNorm * 0.05 * max(nl, 0.0);
         }
     }
+#endif
     colour += uEmission;
     fragColour = vec4(finish(colour, base.a), base.a);
 }
