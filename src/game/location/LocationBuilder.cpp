@@ -56,6 +56,7 @@ GameObject* Part(const char* name, GameObject* parent, std::shared_ptr<Mesh> mes
 
 struct Materials {
     std::shared_ptr<Material> cloth, wood, bodyWood, sights, hole, leather, net, floor, wall, panel, ceiling;
+    std::shared_ptr<Material> furniture, upholstery;
     std::shared_ptr<Material> ivory, cueBall, shade, brass, glow, inside;
 };
 
@@ -73,10 +74,13 @@ Materials MakeMaterials() {
     m.net = MakeMaterial("Net", {1.0f, 1.0f, 1.0f, 1.0f}, 0.1f, Textures::Net(), 1.0f);
     m.net->setTransparent(true);
     m.floor = MakeMaterial("Floor", {1.0f, 1.0f, 1.0f, 1.0f}, 0.45f, Textures::FloorBoards(), 0.4f);
-    m.wall = MakeMaterial("Wall", {0.50f, 0.36f, 0.22f, 1.0f}, 0.05f, Textures::Plaster(), 0.5f);
-    m.panel = MakeMaterial("Wainscot", {0.55f, 0.55f, 0.55f, 1.0f}, 0.5f, wood, 1.0f);
+    m.wall = MakeMaterial("Wall", {0.20f, 0.26f, 0.18f, 1.0f}, 0.05f, Textures::Plaster(), 0.5f);
+    m.panel = MakeMaterial("Wainscot", {1.6f, 1.4f, 1.2f, 1.0f}, 0.5f, wood, 1.0f);
+    m.furniture = MakeMaterial("Furniture", {1.3f, 1.15f, 1.0f, 1.0f}, 0.4f, wood, 1.0f);
+    m.upholstery = MakeMaterial("Upholstery", {0.22f, 0.05f, 0.04f, 1.0f}, 0.1f, Textures::Cloth(), 3.0f);
     m.ceiling = MakeMaterial("Ceiling", {0.25f, 0.22f, 0.19f, 1.0f}, 0.0f);
-    for (const auto& baked : {m.floor, m.wall, m.panel, m.ceiling}) baked->setBakedLighting(true);
+    for (const auto& baked : {m.floor, m.wall, m.panel, m.ceiling, m.furniture, m.upholstery})
+        baked->setBakedLighting(true);
     m.ivory = MakeMaterial("Ivory", {0.86f, 0.78f, 0.60f, 1.0f}, 0.92f);
     m.ivory->setClearCoat(1.0f);
     m.cueBall = MakeMaterial("CueBall", {0.92f, 0.87f, 0.74f, 1.0f}, 0.92f, Textures::CueBall(), 1.0f);
@@ -150,6 +154,52 @@ GameObject* BuildLamp(const char* name, GameObject* parent, const Materials& m, 
     return lamp;
 }
 
+// A little furniture along the walls, lit only by the room's dim light: a sideboard, a cue rack
+// with its cues, a pair of chairs, and glowing wall lamps.
+void BuildFurniture(GameObject* room, const Materials& m, float floorY, float halfX, float halfZ) {
+    auto box = [&](const char* name, const glm::vec3& size, const glm::vec3& at, const std::shared_ptr<Material>& mat) {
+        Part(name, room, Mesh::Box(size), mat)->transform().setLocalPosition(at);
+    };
+    // The sideboard on the left long wall.
+    const float sx = -halfX + 0.28f;
+    box("Sideboard", {0.5f, 0.85f, 1.8f}, {sx, floorY + 0.425f, 0.6f}, m.furniture);
+    box("SideboardTop", {0.56f, 0.04f, 1.86f}, {sx, floorY + 0.87f, 0.6f}, m.bodyWood);
+    for (float z : {0.15f, 1.05f}) box("SideboardDoor", {0.02f, 0.6f, 0.8f}, {sx + 0.26f, floorY + 0.45f, z}, m.bodyWood);
+    // The cue rack on the far wall, cues standing in it.
+    const float rz = halfZ - 0.06f;
+    box("CueRack", {1.1f, 0.08f, 0.08f}, {0.0f, floorY + 1.35f, rz}, m.bodyWood);
+    box("CueRackFoot", {1.1f, 0.06f, 0.14f}, {0.0f, floorY + 0.08f, rz - 0.03f}, m.bodyWood);
+    static const std::shared_ptr<Mesh> cue = Mesh::Cylinder(0.011f, 0.006f, 1.45f, 8, false);
+    for (int i = 0; i < 6; ++i)
+        Part("RackCue", room, cue, m.furniture)
+            ->transform()
+            .setLocalPosition({-0.45f + 0.18f * static_cast<float>(i), floorY + 0.8f, rz - 0.05f});
+    // Two chairs on the right long wall.
+    for (float z : {-0.8f, 0.2f}) {
+        const float cx = halfX - 0.4f;
+        box("ChairSeat", {0.48f, 0.08f, 0.48f}, {cx, floorY + 0.46f, z}, m.upholstery);
+        box("ChairBack", {0.06f, 0.55f, 0.48f}, {cx + 0.22f, floorY + 0.78f, z}, m.upholstery);
+        for (float lx : {-0.2f, 0.2f})
+            for (float lz : {-0.2f, 0.2f}) box("ChairLeg", {0.04f, 0.42f, 0.04f}, {cx + lx, floorY + 0.21f, z + lz}, m.furniture);
+    }
+    // Wall lamps: warm glowing shades, bright enough to be seen, too dim to light the table.
+    static const std::shared_ptr<Mesh> sconce = Mesh::Cylinder(0.07f, 0.05f, 0.12f, 16, true);
+    auto warm = std::make_shared<Material>("WallLampGlow");
+    warm->setUnlit(true);
+    warm->setColor({0.0f, 0.0f, 0.0f, 1.0f});
+    warm->setEmission({0.85f, 0.52f, 0.22f});
+    for (float x : {-1.6f, 1.6f}) {
+        GameObject* s = Part("WallLamp", room, sconce, warm);
+        s->transform().setLocalPosition({x, floorY + 1.9f, halfZ - 0.08f});
+    }
+    for (float z : {-2.0f, 2.0f}) {
+        GameObject* s = Part("WallLamp", room, sconce, warm);
+        s->transform().setLocalPosition({-halfX + 0.08f, floorY + 1.9f, z});
+        GameObject* t = Part("WallLamp", room, sconce, warm);
+        t->transform().setLocalPosition({halfX - 0.08f, floorY + 1.9f, z});
+    }
+}
+
 void BuildRoom(GameObject* room, const Materials& m, float floorY, float tableLength) {
     const float halfX = 3.6f, halfZ = std::max(4.6f, tableLength * 0.5f + 3.0f);
     const float height = 3.1f, top = floorY + height;
@@ -183,7 +233,22 @@ void BuildRoom(GameObject* room, const Materials& m, float floorY, float tableLe
         Part("PanelRail", room, Mesh::Box(p.size + glm::vec3(0.02f, -panelH + 0.05f, 0.02f)), m.bodyWood)
             ->transform()
             .setLocalPosition(p.centre + glm::vec3(0.0f, panelH * 0.5f, 0.0f));
+        // Raised frames on the panelling every 0.9 m, and a skirting board.
+        const bool alongX = p.size.x > p.size.z;
+        const float length = alongX ? p.size.x : p.size.z;
+        const glm::vec3 out = alongX ? glm::vec3(0.0f, 0.0f, p.centre.z > 0.0f ? -1.0f : 1.0f)
+                                     : glm::vec3(p.centre.x > 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f);
+        const glm::vec3 along = alongX ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(0.0f, 0.0f, 1.0f);
+        const glm::vec3 face = p.centre + out * 0.025f;
+        const glm::vec3 stile = alongX ? glm::vec3(0.06f, panelH - 0.1f, 0.02f) : glm::vec3(0.02f, panelH - 0.1f, 0.06f);
+        for (float t = -length * 0.5f + 0.45f; t < length * 0.5f; t += 0.9f)
+            Part("Stile", room, Mesh::Box(stile), m.bodyWood)->transform().setLocalPosition(face + along * t);
+        const glm::vec3 skirting = alongX ? glm::vec3(length, 0.12f, 0.03f) : glm::vec3(0.03f, 0.12f, length);
+        Part("Skirting", room, Mesh::Box(skirting), m.bodyWood)
+            ->transform()
+            .setLocalPosition(glm::vec3(face.x, floorY + 0.06f, face.z));
     }
+    BuildFurniture(room, m, floorY, halfX, halfZ);
 }
 
 // Fifteen balls in the pyramid with its apex on the far spot, the cue ball on the near spot.
@@ -273,8 +338,8 @@ GameObject* BuildLocation(std::string& error) {
         GameObject* h = BuildLamp(size ? kLampHolder12ft : kLampHolder10ft, root, m,
                                   {-1.5f * step, -0.5f * step, 0.5f * step, 1.5f * step}, ceiling);
         // The two key lights draw the balls' and the cue's shadows.
-        AddSpot(h, "KeyLightNear", {0.0f, kLampHeight, -step}, size ? 2.3f : 2.6f, 130.0f)->setCastsShadows(true);
-        AddSpot(h, "KeyLightFar", {0.0f, kLampHeight, step}, size ? 2.3f : 2.6f, 130.0f)->setCastsShadows(true);
+        AddSpot(h, "KeyLightNear", {0.0f, kLampHeight, -step}, size ? 2.6f : 2.9f, 120.0f)->setCastsShadows(true);
+        AddSpot(h, "KeyLightFar", {0.0f, kLampHeight, step}, size ? 2.6f : 2.9f, 120.0f)->setCastsShadows(true);
         (size ? setup.lampHolder12ft : setup.lampHolder10ft) = h;
     }
     GameObject* sides = GameObject::Create(kTableLampsSide, root);
@@ -313,7 +378,7 @@ GameObject* BuildLocation(std::string& error) {
     auto* fillLight = fill->AddComponent<Light>();
     fillLight->setType(LightType::Point);
     fillLight->setColor({1.0f, 0.85f, 0.65f});
-    fillLight->setIntensity(1.2f);
+    fillLight->setIntensity(2.4f);
     fillLight->setRange(12.0f);
 
     // What the polished balls mirror: the room and the table seen from the middle of the cloth.

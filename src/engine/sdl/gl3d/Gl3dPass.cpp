@@ -561,9 +561,9 @@ void Gl3dPass::GatherLights() {
     for (const SceneLight& l : m_lights) {
         if (l.pos.w < 1.5f || l.dir.y > -0.7f) continue;
         const float h = std::max(0.3f, l.pos.y);
-        m_bounce += glm::vec3(l.colour) * (0.025f / (1.0f + h * h));
+        m_bounce += glm::vec3(l.colour) * (0.018f / (1.0f + h * h));
     }
-    m_bounce *= glm::vec3(0.45f, 0.85f, 0.55f);
+    m_bounce *= glm::vec3(0.75f, 0.85f, 0.75f);
 }
 
 namespace {
