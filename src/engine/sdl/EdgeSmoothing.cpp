@@ -32,7 +32,8 @@ void main() {
     float lm = luma(m), lnw = luma(nw), lne = luma(ne), lsw = luma(sw), lse = luma(se);
     float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
     float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
-    if (hi - lo < max(0.04, hi * 0.125)) {
+    // Flat areas, and the cores of bright thin lines and highlights (the aim line), stay as they are.
+    if (hi - lo < max(0.04, hi * 0.125) || lm > 0.85) {
         fragColour = vec4(m, 1.0);
         return;
     }
@@ -44,7 +45,7 @@ void main() {
     vec3 a = 0.5 * (texture(uPicture, vUv - dir * (1.0 / 6.0)).rgb + texture(uPicture, vUv + dir * (1.0 / 6.0)).rgb);
     vec3 b = a * 0.5 + 0.25 * (texture(uPicture, vUv - dir * 0.5).rgb + texture(uPicture, vUv + dir * 0.5).rgb);
     float lb = luma(b);
-    // Part of the pixel's own colour stays: thin lines (the aim line) keep their core.
+    // Part of the pixel's own colour stays.
     fragColour = vec4(mix(m, (lb < lo || lb > hi) ? a : b, 0.6), 1.0);
 }
 )";
