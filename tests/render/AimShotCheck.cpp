@@ -33,8 +33,11 @@ bool IsWhite(const unsigned char* p) {
     return r >= 215 && g >= 215 && b >= 205;
 }
 
-// Near black: the drop of a pocket seen from above.
-bool IsHole(const unsigned char* p) { return p[0] + p[1] + p[2] <= 75; }
+// Near black and without the wood's red: the drop of a pocket seen from above.
+bool IsHole(const unsigned char* p) {
+    const int r = p[0], g = p[1], b = p[2];
+    return r + g + b <= 45 && r - b <= 14;
+}
 
 enum class Kind { Cloth, Ivory, White, Hole };
 

@@ -326,6 +326,8 @@ GameObject* BuildLocation(std::string& error) {
     setup.tableTopViewMtl = m.wood->Clone();
     setup.tableTopViewMtl->setName("RailTopView");
     setup.tableTopViewMtl->setSmoothness(0.0f);
+    // From straight above the rails catch less of the lamps: lighter, so the pockets read as holes.
+    setup.tableTopViewMtl->setColor({2.4f, 2.2f, 2.0f, 1.0f});
 
     // Four shades over either table, spread wider over the 12-foot one, which also has a lamp at
     // each end. They stay lit in every mode; the table lamp is the lobby's extra glow over the
