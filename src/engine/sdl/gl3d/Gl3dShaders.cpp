@@ -21,15 +21,21 @@ layout(location = 4) in vec2 aBakedShadow;  // of it, the light of the two shado
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix[2];  // world to each lamp shadow map's clip space
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vBaked;
 out vec2 vBakedShadow;
+out vec4 vShadow0;  // the point in the shadow maps, nudged off the surface along its normal
+out vec4 vShadow1;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+    vec4 lifted = vec4(world.xyz + normalize(vNormal) * 0.0025, 1.0);
+    vShadow0 = uShadowMatrix[0] * lifted;
+    vShadow1 = uShadowMatrix[1] * lifted;
     vUv = aUv;
     vBaked = aBaked;
     vBakedShadow = aBakedShadow;
@@ -45,6 +51,8 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec3 vBaked;
 in vec2 vBakedShadow;
+in vec4 vShadow0;
+in vec4 vShadow1;
 layout(location = 0) out vec4 fragColour;
 uniform vec4 uColour;
 uniform sampler2D uTexture;
@@ -72,16 +80,15 @@ uniform float uEnvironmentLod; // its last mip level
 uniform int uShadowCount;      // shadow maps bound (0..2)
 uniform int uShadowTaps;       // 1 or 4 filtered taps
 uniform int uReceiveShadows;
-uniform mat4 uShadowMatrix[2];
 uniform vec3 uShadowColour[2]; // the shadow-casting lamps' colour times intensity (baked surfaces)
 uniform highp sampler2DShadow uShadowMap0;
 uniform highp sampler2DShadow uShadowMap1;
 uniform vec2 uShadowTexel;     // one texel of each map
 )" KORVU_DISPLAY_COLOUR R"(
 vec3 toLinear(vec3 c) { return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878); }
-// Where point q of shadow map k's clip space lies, or false outside the map.
-bool shadowCoord(int k, vec3 n, out vec3 q) {
-    vec4 p = uShadowMatrix[k] * vec4(vWorld + n * 0.0025, 1.0);
+// Where the point lies in shadow map k, or false outside the map.
+bool shadowCoord(int k, out vec3 q) {
+    vec4 p = k == 0 ? vShadow0 : vShadow1;
     if (p.w <= 0.0) return false;
     q = p.xyz / p.w * 0.5 + 0.5;
     q.z -= 0.0004;
@@ -102,10 +109,10 @@ float filtered1(vec3 q) {
                    texture(uShadowMap1, q + vec3(-r, r, 0.0)) + texture(uShadowMap1, q + vec3(r, r, 0.0)));
 }
 // How much of shadow-casting lamp k reaches the point: 1 lit, 0 in the shadow of a ball or the cue.
-float visibility(int k, vec3 n) {
+float visibility(int k) {
     if (k >= uShadowCount || uReceiveShadows == 0) return 1.0;
     vec3 q;
-    if (!shadowCoord(k, n, q)) return 1.0;
+    if (!shadowCoord(k, q)) return 1.0;
     return k == 0 ? filtered0(q) : filtered1(q);
 }
 vec3 finish(vec3 colour, float alpha) {
@@ -133,8 +140,8 @@ void main() {
     vec3 colour;
 #ifdef KORVU_BAKED
     {
-        vec3 light = hemi + vBaked + uShadowColour[0] * vBakedShadow.x * visibility(0, n) +
-                     uShadowColour[1] * vBakedShadow.y * visibility(1, n);
+        vec3 light = hemi + vBaked + uShadowColour[0] * vBakedShadow.x * visibility(0) +
+                     uShadowColour[1] * vBakedShadow.y * visibility(1);
         colour = diffuse * light;
         if (uSheen > 0.0) {
             // Fibres standing up from the weave catch the light at grazing angles.
@@ -194,7 +201,7 @@ void main() {
             float nl = dot(n, l);
             float lit = max((nl + wrap) / (1.0 + wrap), 0.0);
             if (lit <= 0.0 || att <= 0.0) continue;
-            if (uLightCone[i].z > 0.5) att *= visibility(int(uLightCone[i].z) - 1, n);
+            if (uLightCone[i].z > 0.5) att *= visibility(int(uLightCone[i].z) - 1);
             vec3 h = normalize(l + v);
             float nh = max(dot(n, h), 0.0);
             float spec = pow(nh, gloss) * norm * max(nl, 0.0);
