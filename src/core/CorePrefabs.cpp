@@ -103,8 +103,9 @@ void DrawNumber(PixelImage& img, int number, float cx, float cy, float cell, glm
 std::shared_ptr<PixelImage> NumberTexture(int number) {
     const std::string name = "Balls/Ball_" + std::to_string(number);
     if (auto found = Engine::Textures::Find(name)) return found;
-    auto img = PixelImage::Create(256, 128, {240, 232, 208, 255});
-    for (int side = 0; side < 2; ++side) DrawNumber(*img, number, 64.0f + side * 128.0f, 64.0f, 4.0f, {30, 24, 20, 255});
+    // Twice the pixels a glyph needs on screen up close, so the numbers stay crisp.
+    auto img = PixelImage::Create(512, 256, {240, 232, 208, 255});
+    for (int side = 0; side < 2; ++side) DrawNumber(*img, number, 128.0f + side * 256.0f, 128.0f, 8.0f, {30, 24, 20, 255});
     Engine::Textures::Register(name, img);
     return img;
 }
