@@ -242,9 +242,9 @@ void BuildRoom(GameObject* room, const Materials& m, float floorY, float tableLe
         const glm::vec3 face = p.centre + out * 0.025f;
         const glm::vec3 stile = alongX ? glm::vec3(0.06f, panelH - 0.1f, 0.02f) : glm::vec3(0.02f, panelH - 0.1f, 0.06f);
         for (float t = -length * 0.5f + 0.45f; t < length * 0.5f; t += 0.9f)
-            Part("Stile", room, Mesh::Box(stile), m.bodyWood)->transform().setLocalPosition(face + along * t);
+            Part("Stile", room, Mesh::Box(stile), m.furniture)->transform().setLocalPosition(face + along * t);
         const glm::vec3 skirting = alongX ? glm::vec3(length, 0.12f, 0.03f) : glm::vec3(0.03f, 0.12f, length);
-        Part("Skirting", room, Mesh::Box(skirting), m.bodyWood)
+        Part("Skirting", room, Mesh::Box(skirting), m.furniture)
             ->transform()
             .setLocalPosition(glm::vec3(face.x, floorY + 0.06f, face.z));
     }
