@@ -16,6 +16,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SceneRegistry.h"
+#include "game/GamePresence.h"
 #include "game/location/LocationBuilder.h"
 #include "game/location/LocationController.h"
 #include "game/location/TableGeometry.h"
@@ -71,13 +72,11 @@ public:
     bool topView = false;
 
     ~AimCheckDriver() override {
-        if (s_running == this) s_running = nullptr;
+        Game::GamePresence::Unmark(this);
     }
 
 protected:
     void Start() override {
-        // While this core runs the room's own lobby balls stay hidden.
-        if (!LocationController::gameRunning) LocationController::gameRunning = [] { return s_running != nullptr; };
         LocationController* location = LocationController::instance();
         if (!location) {
             Debug::LogError("AimCheckScene: the room has no location controller");
@@ -97,7 +96,8 @@ protected:
             _core = nullptr;
             return;
         }
-        s_running = this;
+        // While this core runs the room's own lobby balls stay hidden.
+        Game::GamePresence::Mark(this);
         location->UpdateLocation();
         Game::Location::TableGeometry plan;
         if (Game::Location::TableGeometry::FromTable(*_core->table(), plan, error)) {
@@ -177,7 +177,6 @@ private:
         _core->UpdateHints();
     }
 
-    static inline AimCheckDriver* s_running = nullptr;
     Core* _core = nullptr;
     glm::vec2 _outerHalf{1.0f, 2.0f};
 };

@@ -43,7 +43,7 @@ std::optional<ScreenshotRequest> ParseScreenshot(const std::string& text) {
     return ScreenshotRequest{*frame, std::move(file)};
 }
 
-ParseResult ParseCommandLine(int argc, const char* const* argv) {
+ParseResult ParseCommandLine(int argc, const char* const* argv, const std::string& sceneNames) {
     ParseResult result;
     Options& o = result.options;
     CLI::App app{"Korvu Pyramid: Russian billiards, free pyramid.", "korvu-pyramid"};
@@ -51,26 +51,34 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     std::vector<std::string> shots;
     uint64_t seed = 0;
 
+    // Validators keep quiet in the help: each option names its own value and says its range.
     app.add_option("--data-dir", o.dataDir, "Folder for settings, progress and the log")->type_name("DIR");
-    app.add_option("--scene", o.scene, "Start straight in this scene")->type_name("NAME");
+    app.add_option("--assets", o.assetsDir, "Assets folder (default: the installed one)")
+        ->type_name("DIR")
+        ->check(CLI::ExistingDirectory.description(""));
+    app.add_option("--scene", o.scene, "Start in this scene (default: the lobby, or the tutorial on a first start)")->type_name("NAME");
     app.add_option("--window", window, "Window size, e.g. 1280x720")->type_name("WxH");
     app.add_flag("--fullscreen", o.fullscreen, "Fullscreen on the desktop's resolution");
     app.add_option("--script", o.script, "Play scripted input from a JSON file (each frame is then 1/60 s of game time)")
         ->type_name("FILE")
-        ->check(CLI::ExistingFile);
+        ->check(CLI::ExistingFile.description(""));
     app.add_option("--screenshot", shots, "Save frame FRAME as a PNG (repeatable)")->type_name("FRAME:FILE");
-    app.add_option("--frames", o.frames, "Quit after N frames")->type_name("N")->check(CLI::Range(1, 1000000000));
+    app.add_option("--frames", o.frames, "Quit after N frames (1 to 1000000000)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1000000000).description(""));
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random source")->type_name("N");
     app.add_flag("--touch", o.touch, "Behave as a touch device: the mouse plays as one finger");
     app.add_flag("--no-ads", o.noAds, "Never have a rewarded video ready");
     int fps = 0;
-    auto* fpsOption = app.add_option("--fps", fps, "Frame rate cap, 0 for none; holds over the rate a game sets (default: the game's, 60)")
-                          ->type_name("N")
-                          ->check(CLI::Range(0, 1000));
+    auto* fpsOption =
+        app.add_option("--fps", fps, "Frame rate cap, 0 to 1000 (0: none); holds over the rate a game sets (default: the game's, 60)")
+            ->type_name("N")
+            ->check(CLI::Range(0, 1000).description(""));
     app.add_option("--frame-report", o.frameReport, "Log the CPU and real time per frame every N frames")
         ->type_name("N")
-        ->check(CLI::Range(1, 1000000));
+        ->check(CLI::Range(1, 1000000).description(""));
     app.set_version_flag("--version", VersionString());
+    if (!sceneNames.empty()) app.footer("Scenes for --scene: " + sceneNames);
 
     try {
         app.parse(argc, argv);

@@ -14,6 +14,7 @@ struct ScreenshotRequest {
 
 struct Options {
     std::string dataDir;
+    std::string assetsDir;  // empty: found beside the program or named by KORVU_ASSETS_DIR
     std::string scene;  // empty: the default start scene
     int windowWidth = 1280;
     int windowHeight = 720;
@@ -36,8 +37,9 @@ struct ParseResult {
     Options options;
 };
 
-// Never throws. Bad arguments give Kind::Exit, exit code 2 and one error line.
-ParseResult ParseCommandLine(int argc, const char* const* argv);
+// Never throws. Bad arguments give Kind::Exit, exit code 2 and one error line. The help lists
+// `sceneNames` ("A, B, C") as the choices of --scene.
+ParseResult ParseCommandLine(int argc, const char* const* argv, const std::string& sceneNames = {});
 
 // "1280x720" -> (1280, 720); nullopt for anything else or sizes outside 160..16384.
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text);

@@ -8,6 +8,8 @@
 #include "shell/audio/AudioSetup.h"
 #include "shell/loader/Boot.h"
 #include "shell/loader/SceneLoader.h"
+#include "shell/platform/ReviewController.h"
+#include "shell/platform/UpdateManager.h"
 #include "ui/windows/WindowManager.h"
 
 namespace Korvu::App {
@@ -27,6 +29,8 @@ void LoaderScene::BuildLoader(Engine::Scene&) {
     // "Loader" is never unloaded, so the windows need no persistent scene of their own.
     Managers::WindowManager::Create(false);
     Engine::GameObject::Create("FireBaseController")->AddComponent<FirebaseControllers::FireBaseController>();
+    Engine::GameObject::Create("ReviewController")->AddComponent<Review::ReviewController>();
+    Engine::GameObject::Create("UpdateManager")->AddComponent<Managers::UpdateManager>();
     Loader::SceneLoader::Create();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The start-up scenes: "Boot" (its one object loads "Loader") and "Loader", which holds what
 // lives for the whole run: the sound and music managers, the window manager, the back-end's
-// start and the scene loader, whose start-up sequence brings in the room and the first scene.
+// start, the store page and update check, and the scene loader, whose start-up sequence brings
+// in the room and the first scene.
 #include <string>
 
 namespace Korvu::Engine {

@@ -7,9 +7,11 @@
 #include "cue/CuePrefabs.h"
 #include "cue/HintPrefabs.h"
 #include "engine/SceneRegistry.h"
+#include "game/goal/GoalGameScene.h"
 #include "game/location/LocationScenes.h"
 #include "game/match/PVEGameScene.h"
 #include "game/training/TrainingGameScene.h"
+#include "shell/lobby/LobbyScene.h"
 
 namespace Korvu::App {
 
@@ -26,9 +28,10 @@ void RegisterScenes() {
     AimCheckScene::Register();
     Game::TrainingGameScene::Register();
     Game::PVEGameScene::Register();
+    GameLobby::LobbyScene::Register();
 }
 
-const char* DefaultStartScene() { return Game::PVEGameScene::kName; }
+void RegisterLevelScenes() { Game::GoalGames::GoalGameScene::Register(); }
 
 bool StartsThroughLoader(const std::string& scene) {
     // The check scenes and the room build their own stage and need no windows, ads or music.

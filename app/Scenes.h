@@ -6,10 +6,11 @@ namespace Korvu::App {
 
 // Registers every template ("Prefabs/...") of the game. Safe to call more than once.
 void RegisterTemplates();
-// Adds every scene of the game to the engine's build. Safe to call more than once.
+// Adds the game's fixed scenes to the engine's build. Safe to call more than once.
 void RegisterScenes();
-// The scene started without --scene.
-const char* DefaultStartScene();
+// Adds the quest levels, read from the level files: needs the assets folder. Safe to call more
+// than once.
+void RegisterLevelScenes();
 // Whether `scene` starts behind the start-up sequence ("Boot", then "Loader"), or on its own.
 bool StartsThroughLoader(const std::string& scene);
 // "A, B, C": the build's scene names, for messages.

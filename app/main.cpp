@@ -1,6 +1,7 @@
 // korvu-pyramid: the game on the desktop (SDL2 + OpenGL).
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,10 +9,12 @@
 #include <fmt/format.h>
 
 #include "CommandLine.h"
+#include "DisplayNotice.h"
 #include "FrameReport.h"
 #include "LoaderScene.h"
 #include "Scenes.h"
 #include "engine/Application.h"
+#include "engine/AssetsFolder.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/InputScriptPlayer.h"
@@ -41,14 +44,24 @@ int PrintAndExit(const App::ParseResult& parsed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const App::ParseResult parsed = App::ParseCommandLine(argc, argv);
+    App::RegisterScenes();
+    const App::ParseResult parsed =
+        App::ParseCommandLine(argc, argv, App::SceneNamesInBuild() + ", GoalGameLevel_01 and on (the quest levels)");
     if (parsed.kind == App::ParseResult::Kind::Exit) return PrintAndExit(parsed);
     const App::Options& options = parsed.options;
 
-    App::RegisterScenes();
+    const KE::AssetsSearch assets = KE::FindAssetsFolder(options.assetsDir);
+    if (assets.folder.empty()) {
+        std::fprintf(stderr, "korvu-pyramid: %s\n", assets.Error().c_str());
+        return 1;
+    }
+    KE::Application::SetAssetsPath(assets.folder);
+    App::RegisterLevelScenes();
+
     App::RegisterTemplates();
-    const std::string startScene = options.scene.empty() ? App::DefaultStartScene() : options.scene;
-    if (!KE::SceneRegistry::Contains(startScene)) {
+    // Without --scene the game starts as on the phone: the lobby, or the tutorial on a first start.
+    const std::string& startScene = options.scene;
+    if (!startScene.empty() && !KE::SceneRegistry::Contains(startScene)) {
         std::fprintf(stderr, "korvu-pyramid: unknown scene '%s' (known scenes: %s)\n", startScene.c_str(),
                      App::SceneNamesInBuild().c_str());
         return 2;
@@ -65,10 +78,11 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path dataDir = KE::Application::InitDataPath(options.dataDir);
     KE::Debug::OpenLogFile((dataDir / "korvu.log").string());
-    KE::Debug::Log(fmt::format("{} starting, data folder {}", App::VersionString(), dataDir.string()));
+    KE::Debug::Log(fmt::format("{} starting, data folder {}, assets folder {}", App::VersionString(), dataDir.string(),
+                               assets.folder));
     KE::Preferences::Open((dataDir / "prefs.json").string());
     // Game scenes start behind the start-up sequence, which reads the settings itself.
-    const bool throughLoader = App::StartsThroughLoader(startScene);
+    const bool throughLoader = startScene.empty() || App::StartsThroughLoader(startScene);
     if (!throughLoader) Korvu::Managers::Settings::Init();
 
     const uint64_t seed =
@@ -92,6 +106,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvu-pyramid: %s\n", error.c_str());
         return 1;
     }
+    const auto envSet = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    const std::string driver = backend.window().videoDriver();
+    KE::Debug::Log("Video driver " + driver);
+    const std::string offscreen = App::OffscreenNotice(driver, envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"));
+    if (!offscreen.empty()) std::fprintf(stderr, "%s\n", offscreen.c_str());
     for (const App::ScreenshotRequest& shot : options.screenshots) backend.RequestScreenshot(shot.frame, shot.file);
     if (player) {
         player->onScreenshot = [&backend, &dataDir](const std::string& file, int frame) {
@@ -109,7 +131,10 @@ int main(int argc, char** argv) {
     KE::SceneManager::sceneLoaded.Add([](KE::Scene& scene, KE::LoadSceneMode) {
         KE::Debug::Log("Scene " + scene.name() + " loaded");
     });
-    if (throughLoader) Korvu::Loader::SceneLoader::SetStartUpScene(startScene);
+    if (startScene.empty())
+        Korvu::Loader::SceneLoader::ArmGameStart();
+    else if (throughLoader)
+        Korvu::Loader::SceneLoader::SetStartUpScene(startScene);
     const std::string firstScene = throughLoader ? App::LoaderScene::kBootName : startScene;
     if (!KE::SceneManager::LoadScene(firstScene)) {
         std::fprintf(stderr, "korvu-pyramid: scene '%s' failed to load\n", firstScene.c_str());

@@ -28,6 +28,12 @@ function(korvu_library)
   korvu_warnings(${K_NAME})
 endfunction()
 
+# Programs built in the current folder find the source assets through an "assets" link beside
+# them, as an installed program finds its own; nothing of the source tree is compiled in.
+function(korvu_link_assets)
+  file(CREATE_LINK ${KORVU_ASSETS_DIR} ${CMAKE_CURRENT_BINARY_DIR}/assets SYMBOLIC)
+endfunction()
+
 # korvu_test(NAME physics_tests LABEL unit|physics|e2e SOURCES ... DEPS ...)
 function(korvu_test)
   cmake_parse_arguments(K "" "NAME;LABEL" "SOURCES;DEPS" ${ARGN})
@@ -36,6 +42,7 @@ function(korvu_test)
   target_link_libraries(${K_NAME} PRIVATE ${K_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${K_NAME} PRIVATE KORVU_ASSETS_DIR="${KORVU_ASSETS_DIR}")
   korvu_warnings(${K_NAME})
+  korvu_link_assets()
   # Tests that do not choose a data folder write theirs in the build tree, never in the user's.
   gtest_discover_tests(${K_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${K_LABEL}
                        ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data")

@@ -415,6 +415,8 @@ bool AIBrain::BounceStep(int c, const std::shared_ptr<BounceBallCandidate>& cand
     const float alpha = std::asin(2.0f * r * f / glm::length(d));
     const glm::vec3 u = Normalised(Yaw(d, angleSign * alpha * RAD2DEG));
     const float h = SweepToBall(C, u, T, SWEEP_DISTANCE / SCALE);
+    // No contact (the balls already touch): nothing to glance off at any overlap.
+    if (h <= 0.0f) return false;
     const glm::vec3 H = u * h;
     const glm::vec3 contact = C + H;
     const glm::vec3 hn = Normalised(H);

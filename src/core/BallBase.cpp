@@ -256,8 +256,10 @@ void BallBase::SetTrailActive(bool value, const glm::vec4& color) {
     _trailRenderer->setEmitting(value);
 }
 
+// Called at a contact in the middle of a step: the stored position is where the ball touches (the
+// current one is the trial move, inside what it hit).
 void BallBase::AddTrailPoint() {
-    if (_trailRenderer && _body) _trailRenderer->AddPosition(_body->position() * SCALE);
+    if (_trailRenderer && _body) _trailRenderer->AddPosition(_body->storedPosition() * SCALE);
 }
 
 void BallBase::ClearTrail() {

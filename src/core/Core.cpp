@@ -6,6 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
+#include "engine/Time.h"
 #include "physics/KorvuPhysics.h"
 #include "physics/TableBase.h"
 #include "shell/Settings.h"
@@ -94,6 +95,7 @@ void Core::Hit(float power) {
     ClearTrails();
     Balls::BallBase& cueball = _balls->ball(_balls->cueballIndex());
     cueball.SetTrailActive(true, kCueballTrail);
+    _physicsClock.Reset();
     _action = true;
     _balls->Hit(_cue->GenerateHit(power));
     cueball.PlayCueToBallSound(power);
@@ -101,7 +103,10 @@ void Core::Hit(float power) {
 
 void Core::LateUpdate() {
     if (!_launched || !_action) return;
-    for (int i = 0; i < PHYSICS_SUB_STEPS; ++i) {
+    const int steps = _physicsClock.Advance(Engine::Time::deltaTime());
+    _lastFrameSteps = 0;
+    for (int i = 0; i < steps; ++i) {
+        ++_lastFrameSteps;
         // A false step has just reported the stop; OnPhysicsStopped has ended the shot.
         if (!_physics->Step()) break;
     }

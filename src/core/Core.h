@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/PhysicsClock.h"
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
 #include "game/GameType.h"
@@ -94,7 +95,9 @@ public:
     static constexpr bool DEBUG_MESHES = false;
     static constexpr bool DEBUG_SHOT = false;
     static constexpr int BASE_FRAMERATE = 60;
-    static constexpr int PHYSICS_SUB_STEPS = 5;
+    static constexpr int PHYSICS_SUB_STEPS = 5;  // per frame of 1/60 s
+    // Steps at most per frame: real time down to 30 fps, slow motion only below that.
+    static constexpr int MAX_SUB_STEPS = 2 * PHYSICS_SUB_STEPS;
     static constexpr const char* HINT_PREFAB = "Prefabs/HintPrefab";
 
     Core();
@@ -136,6 +139,8 @@ public:
     bool firstHitInGame() const { return _firstHitInGame; }
     void setFirstHitInGame(bool v) { _firstHitInGame = v; }
     bool action() const { return _action; }
+    // World steps the last frame of a shot ran.
+    int lastFrameSteps() const { return _lastFrameSteps; }
     bool launched() const { return _launched; }
 
     // Camera position in mm: the player controller's, else the main camera's.
@@ -150,7 +155,8 @@ public:
     static int BorderSide(const Physics::Bodies::Body& other);
 
 protected:
-    // Physics runs after every Update of the frame.
+    // Physics runs after every Update of the frame, as many fixed steps as the frame's game time
+    // holds.
     void LateUpdate() override;
 
 private:
@@ -162,6 +168,8 @@ private:
     Engine::GameObject* _hintContainer = nullptr;
     Hints::HintView* _hint = nullptr;
     std::unique_ptr<Physics::KorvuPhysics> _physics;
+    PhysicsClock _physicsClock{BASE_FRAMERATE * PHYSICS_SUB_STEPS, MAX_SUB_STEPS};
+    int _lastFrameSteps = 0;
     Controllers::PlayerControllerView* _playerController = nullptr;
     bool _launched = false;
     bool _firstHitInGame = false;

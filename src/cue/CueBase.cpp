@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
 #include "engine/Transform.h"
+#include "physics/StrikeMath.h"
 #include "physics/TableBase.h"
 #include "utils/Log.h"
 
@@ -164,9 +165,7 @@ void CueInstance::UpdateCue() {
 void CueInstance::Offset(glm::vec2 distance) {
     _offsetDistance = distance;
     if (_core && _core->environment().setOffsetPosition) _core->environment().setOffsetPosition(distance);
-    glm::vec2 d = distance;
-    constexpr float kMax = 0.7853982f;  // pi / 4 ball radii
-    if (glm::dot(d, d) > 0.6168503f) d = glm::normalize(d) * kMax;
+    const glm::vec2 d = Physics::ClampTipOffset(distance);
     _modelPosition.x = d.x * _shootDistance;
     _modelPosition.y = d.y * _shootDistance;
     _modelPosition.z = 0.0f;
@@ -211,9 +210,12 @@ void CueHiddenState::EnterState(bool immidiate, CallBackCueStateEntered callBack
 }
 
 void CueHiddenState::EnterState(bool immidiate) {
-    if (immidiate)
+    if (immidiate) {
+        // A slide still running would later finish the state it belonged to (a slide-in shows
+        // the aim line again).
+        _cue->StopAllTweeners();
         OnCueGone();
-    else
+    } else
         _cue->AnimatedHide([this] { OnCueGone(); });
 }
 
@@ -394,14 +396,14 @@ void CueBase::Cut(bool doCut) { _cueInstance->Cut(doCut); }
 HitDesc CueBase::GenerateHit(float power) {
     SaveLastCueData();
     const float t = _cueInstance->tilt();
-    const float flat = FlattenStrikeTilt(t);
+    const float flat = Physics::FlattenStrikeTilt(t);
     if (flat < t) {
         _cueInstance->UpdateOrientation(flat);
         _cueInstance->UpdateUnits();
     }
     HitDesc hit;
     hit.cueball = _core->balls()->cueballIndex();
-    hit.power = SoftStrokePower(power);
+    hit.power = Physics::SoftStrokePower(power);
     hit.cueState = _lastCueSavedData;
     hit.cueState.tilt = flat;
     const glm::vec3 tip = _cueInstance->cueTipWorldPositionInKorvuUnits();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "physics/StrikeMath.h"
 #include "utils/Util.h"
 
 namespace Korvu::GameCore::Cue {
@@ -20,32 +21,9 @@ glm::vec3 SafeNormalize(const glm::vec3& v) {
 
 }  // namespace
 
-float SoftStrokePower(float power) {
-    if (power < 0.2f) {
-        const float r = power / 0.2f;
-        return r * r * 0.2f;
-    }
-    return power;
-}
-
-float FlattenStrikeTilt(float tilt) {
-    const float k = std::clamp((tilt - 0.052359883f) / 0.296706f, 0.0f, 1.0f);
-    return tilt * k;
-}
-
-glm::vec3 CueForward(float pan, float tilt) {
-    return {-std::cos(pan) * std::cos(tilt), -std::sin(tilt), -std::sin(pan) * std::cos(tilt)};
-}
-
-glm::vec3 CueRight(const glm::vec3& forward) {
-    return SafeNormalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward));
-}
-
-glm::vec3 CueUp(const glm::vec3& forward) { return glm::cross(forward, CueRight(forward)); }
-
 float ClearanceTilt(const ClearanceInput& in) {
-    const glm::vec3 right = CueRight(in.forward);
-    const glm::vec3 up = CueUp(in.forward);
+    const glm::vec3 right = Physics::CueRight(in.forward);
+    const glm::vec3 up = Physics::CueUp(in.forward);
     const glm::vec3 tip = in.pivot + right * in.tipOffset.x + up * in.tipOffset.y;
     const float back = std::atan2(-in.forward.z, -in.forward.x);
     const float c = std::cos(back);

@@ -1,6 +1,6 @@
 #pragma once
-// Pose arithmetic of the cue, free of scene objects: the strike's power curve and tilt
-// flattening, the clearance elevation over balls and the cushion, and the aim-line obstacle.
+// Pose arithmetic of the cue, free of scene objects: the clearance elevation over balls and the
+// cushion, and the aim-line obstacle (the strike's own arithmetic is in physics/StrikeMath).
 // Physics units (mm, radians); the table is the x-z plane, y up.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -9,20 +9,6 @@
 #include "utils/Obstacle.h"
 
 namespace Korvu::GameCore::Cue {
-
-// Quadratic ease for soft strokes below 0.2, continuous at 0.2.
-float SoftStrokePower(float power);
-
-// Elevation actually used for a strike: level below 3 degrees, scaled down between 3 and
-// 20 degrees, unchanged from 20 degrees on.
-float FlattenStrikeTilt(float tilt);
-
-// Unit vector from butt to tip for a cue at azimuth `pan` and elevation `tilt`.
-glm::vec3 CueForward(float pan, float tilt);
-// Right and up of the cue's frame, looking along `forward` with the world up (the engine's
-// frame: x right, y up, z forward).
-glm::vec3 CueRight(const glm::vec3& forward);
-glm::vec3 CueUp(const glm::vec3& forward);
 
 // A ball on the table other than the cue ball.
 struct BallSpot {

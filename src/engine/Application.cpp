@@ -1,5 +1,6 @@
 #include "engine/Application.h"
 
+#include "engine/AssetsFolder.h"
 #include "engine/Log.h"
 
 #include <cstdlib>
@@ -11,16 +12,13 @@
 
 extern char** environ;
 
-#ifndef KORVU_ASSETS_DIR
-#define KORVU_ASSETS_DIR "assets"
-#endif
-
 namespace Korvu::Engine {
 namespace fs = std::filesystem;
 namespace {
 
 std::string s_dataPath;
-std::string s_assetsPath = KORVU_ASSETS_DIR;
+std::string s_assetsPath;
+bool s_assetsChosen = false;
 std::string s_lastURL;
 
 bool UsableFolder(const fs::path& p) {
@@ -69,12 +67,19 @@ const std::string& Application::persistentDataPath() {
     return s_dataPath;
 }
 
-void Application::SetAssetsPath(const std::string& path) { s_assetsPath = path; }
-const std::string& Application::assetsPath() { return s_assetsPath; }
+void Application::SetAssetsPath(const std::string& path) {
+    s_assetsPath = path;
+    s_assetsChosen = true;
+}
+
+const std::string& Application::assetsPath() {
+    if (!s_assetsChosen) SetAssetsPath(FindAssetsFolder().folder);
+    return s_assetsPath;
+}
 
 std::string Application::AssetFile(const std::string& relativePath) {
-    if (relativePath.find("..") != std::string::npos) return {};
-    const fs::path p = fs::path(s_assetsPath) / relativePath;
+    if (relativePath.find("..") != std::string::npos || assetsPath().empty()) return {};
+    const fs::path p = fs::path(assetsPath()) / relativePath;
     std::error_code ec;
     return fs::is_regular_file(p, ec) ? p.string() : std::string();
 }
@@ -89,7 +94,7 @@ std::optional<std::string> Application::LoadTextAsset(const std::string& resourc
         if (in.bad()) break;
         return buf.str();
     }
-    Debug::LogError("Text asset \"" + resourcePath + "\" not found under " + s_assetsPath);
+    Debug::LogError("Text asset \"" + resourcePath + "\" not found under " + assetsPath());
     return std::nullopt;
 }
 

@@ -13,7 +13,8 @@ public:
     static const std::string& InitDataPath(const std::string& overridePath = "");
     static const std::string& persistentDataPath();
 
-    // Assets root (text assets are read from here). Defaults to the compiled-in folder.
+    // Assets root (text assets are read from here). Until set, the folder FindAssetsFolder()
+    // finds without a command line (empty when there is none).
     static void SetAssetsPath(const std::string& path);
     static const std::string& assetsPath();
     // Text asset by resource path without extension ("XML/Desc/Table/Pyramid_12"); tries the

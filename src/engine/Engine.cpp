@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/Application.h"
@@ -99,6 +100,8 @@ Backend* Engine::backend() { return s_backend; }
 int Engine::Run(Backend& backend, int maxFrames) {
     Backend* previous = s_backend;
     s_backend = &backend;
+    // The rate the run starts with; Time logs every change from here.
+    Debug::Log("Target frame rate: " + std::to_string(Time::targetFrameRate()));
     int frames = 0;
     double last = backend.RealTimeSeconds();
     while (maxFrames < 0 || frames < maxFrames) {

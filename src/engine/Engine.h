@@ -31,6 +31,7 @@ public:
 
     // Runs frames with the backend's real clock until it or the application asks to quit, or
     // `maxFrames` frames have run (-1: no limit). dt is capped at 0.1 s. Returns frames run.
+    // Logs the target frame rate it starts with, as Time logs each change of it.
     static int Run(Backend& backend, int maxFrames = -1);
     // Every frame of Run advances game time by exactly `seconds` whatever the real clock says
     // (scripted runs: frame N is the same moment on any machine); 0 goes back to the real clock.

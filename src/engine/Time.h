@@ -15,7 +15,9 @@ public:
     static float timeScale() { return s_timeScale; }
     static void setTimeScale(float s) { s_timeScale = s < 0.0f ? 0.0f : s; }
     static int targetFrameRate() { return s_targetFrameRate; }
-    static void setTargetFrameRate(int fps) { s_targetFrameRate = fps; }
+    // The rate the frame loop is paced to (0: none, and so is any negative value). Every change
+    // is logged as "Target frame rate: N".
+    static void setTargetFrameRate(int fps);
 
     // Frame loop only: starts frame with real elapsed `realDt` seconds.
     static void BeginFrame(float realDt) {

@@ -13,11 +13,11 @@ namespace Korvu::GameCore::Physics {
 using Bodies::BallBody;
 using Bodies::Body;
 using Collisions::KorvuCollision;
-using Table::Zones;
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
+// Overlapping bodies are pushed apart at up to 50 mm/s, so a deep overlap does not fire a ball off.
+constexpr float MAX_SEPARATION_SPEED = 50.0f;
 
 std::string FloatText(float v) {
     char buf[32];
@@ -26,13 +26,6 @@ std::string FloatText(float v) {
 }
 
 bool IsSphere(const Body& b) { return b.type == Body::SPHERE; }
-
-// Angle in radians between two vectors; 0 when either is (nearly) zero.
-float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
-    float den = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
-    if (den < 1e-15f) return 0.0f;
-    return std::acos(std::clamp(glm::dot(a, b) / den, -1.0f, 1.0f));
-}
 
 }  // namespace
 
@@ -182,176 +175,7 @@ void KorvuPhysics::PreprocessCollision(KorvuCollision& collision, float dt) {
     collision.point.denominator = std::max(TINY, den);
     float pen = collision.point.penetration;
     collision.point.separation =
-        pen > ALLOWED_PENETRATION ? std::min(50.0f, (pen - ALLOWED_PENETRATION) / dt) : 0.0f;
-}
-
-void KorvuPhysics::PushOffCushionTop(BallBody& ball, float dt) {
-    glm::vec3 P(0.0f);
-    switch (ball.currentZone) {
-        case Zones::PZB: P = {0.0f, 0.0f, -100.0f}; break;
-        case Zones::PLB:
-        case Zones::NLB: P = {100.0f, 0.0f, 0.0f}; break;
-        case Zones::PRB:
-        case Zones::NRB: P = {-100.0f, 0.0f, 0.0f}; break;
-        case Zones::NZB: P = {0.0f, 0.0f, 100.0f}; break;
-        default: break;
-    }
-    ball.ApplyBodyWorldImpulse(P * (dt / ball.mass), glm::vec3(0.0f), 1.0f);
-}
-
-void KorvuPhysics::ProcessCollisionNormal(KorvuCollision& collision, float dt, bool contactPhase) {
-    BallBody& A = *collision.info.ball;
-    Body& O = *collision.info.other;
-    const Body::ClassID oc = O.classID;
-    glm::vec3 n = collision.r;
-    const glm::vec3& r0 = collision.point.r0;
-    const glm::vec3& r1 = collision.point.r1;
-    const float y = A.currentState.position.y;
-    const float E = A.radius + ABOVE_TABLE;
-    const float sep = collision.point.separation;
-
-    // Pass filter: the contact pass only handles resting contacts.
-    if (contactPhase) {
-        bool handled = oc == Body::PLANE || oc == Body::POCKET_BORDER || oc == Body::POCKET_RIG ||
-                       oc == Body::BALL_IN_POCKET || (oc == Body::BORDER && y > E);
-        if (!handled) return;
-    }
-
-    glm::vec3 rel;
-    if (oc == Body::BALL && A.isCueball && A.impulseDenominatorCounter == 3)
-        rel = A.GetVelocity2(r0) - O.GetVelocity2(r1);
-    else
-        rel = A.GetVelocity(r0) - O.GetVelocity(r1);
-    float vn = glm::dot(n, rel);
-    if (vn > sep) return;
-
-    // Target normal velocity.
-    float a = 0.0f;
-    if (!contactPhase) {
-        float& e = collision.restitution;
-        float& mu = collision.friction;
-        const bool atPocket = A.label == Body::BALL_LABEL_AT_POCKET_ZONE;
-        const float tpbr = _table->totalPocketBordersRestitution();
-        if (oc == Body::POCKET_RIG) {
-            e = 0.0f;
-            a = -e * vn;
-        } else if (atPocket && oc == Body::BORDER_END) {
-            e = tpbr * (y < A.radius - 1.0f ? 0.5f : 0.7f);
-            a = -e * vn;
-        } else {
-            bool decided = false;
-            if (atPocket && oc == Body::POCKET_SPHERE) {
-                e = y < A.radius - 1.0f ? tpbr * 0.5f : tpbr;
-                n.y = std::min(n.y, 0.0f);
-            }
-            if (oc == Body::BORDER && y <= E) {
-                a = -vn;
-                decided = true;
-            } else if (oc == Body::BORDER) {
-                PushOffCushionTop(A, dt);
-                a = -0.6f * vn;
-                decided = true;
-            } else if (oc == Body::POCKET_SPHERE && y <= E) {
-                a = -vn;
-                decided = true;
-            } else if (oc == Body::POCKET_BORDER) {
-                vn = 0.1f * vn;
-                mu = 0.07f;
-                if (std::fabs(n.y) < 0.5f) n.y = -0.1f;
-                a = -vn;
-                decided = true;
-            } else if (oc == Body::PLANE && A.masseMode) {
-                A.masseMode = false;
-                A.justHit = false;
-                mu = 0.0f;
-                a = -A.hitRestitutionCoef * vn;
-                decided = true;
-            } else if (oc == Body::PLANE && A.justHit) {
-                A.justHit = false;
-                mu = 0.0f;
-                a = -BallBody::jumpDumping * vn;
-                decided = true;
-            } else if (oc == Body::PLANE) {
-                a = -0.65f * vn;
-                decided = true;
-            }
-            if (!decided) a = -e * vn;
-        }
-    }
-    const float e = collision.restitution;
-    const float mu = collision.friction;
-
-    // Normal impulse.
-    const bool bounce = !(a < MIN_VELOCITY);
-    const float target = bounce ? a : sep;
-    const float delta = target - vn;
-    if (delta <= MIN_VELOCITY) return;
-    float j;
-    if (oc == Body::BALL) {
-        int k = A.impulseDenominatorCounter;
-        float f = 1.0f;
-        if (k >= 3 && !A.isCueball) {
-            f = 0.15f;
-            k = 2;
-            A.impulseDenominatorCounter = 2;
-        }
-        j = f * delta / (A.invMass * static_cast<float>(k));
-    } else {
-        j = delta / collision.point.denominator;
-    }
-    const glm::vec3 J = n * j;
-    A.ApplyBodyWorldImpulse(J, r0, 1.0f);
-    if (O.movable) O.ApplyBodyWorldImpulse(-J, r1, 1.0f);
-
-    // Sliding at the contact, from the relative velocity before the normal impulse.
-    glm::vec3 vt = rel - n * glm::dot(n, rel);
-    if (oc == Body::BORDER || oc == Body::POCKET_SPHERE) vt.y *= 0.5f;
-    const float s = glm::length(vt);
-    if (s <= MIN_VELOCITY) {
-        A.SubtractVertSpinVel(dt);
-        return;
-    }
-    const glm::vec3 t = -vt / s;
-    float K = 0.0f;
-    if (A.movable) K += A.invMass + glm::dot(t, glm::cross(A.invInertiaCoef * glm::cross(r0, t), r0));
-    if (O.movable) K += O.invMass + glm::dot(t, glm::cross(O.invInertiaCoef * glm::cross(r1, t), r1));
-    if (K <= TINY) return;
-
-    // Friction impulse.
-    const float jStop = s / K;
-    const float jMax = mu * j;
-    float b = 1.0f;
-    if (A.isCueball && oc == Body::PLANE) b = std::clamp(1.0f - (j - 50.0f) / 1150.0f, 0.0f, 1.0f);
-    float magnitude;
-    if (jStop < jMax) {
-        A.SubtractRotVel(dt, A.isCueball);
-        magnitude = jStop * b;
-        if (oc == Body::BORDER) magnitude *= std::clamp(glm::length(J) / 2500.0f, 0.0f, 1.0f) * 1.3f;
-    } else {
-        magnitude = b * jMax;
-    }
-    const glm::vec3 Jt = t * magnitude;
-
-    // Velocity multiplier: cushions and jaws keep the fraction e except near grazing.
-    float c = 1.0f;
-    if (bounce && (oc == Body::BORDER || oc == Body::POCKET_SPHERE)) {
-        float u = AngleBetween(n, A.currentState.linVelocity);  // the angle ignores n's length
-        float R = std::fabs(PI / 2.0f - u) / (PI / 2.0f);
-        c = R < 1.0f / 6.0f ? e + (1.0f - e) * (1.0f - 6.0f * R) : e;
-        if (oc == Body::BORDER && y > E) c = 1.0f;
-    }
-    A.ApplyBodyWorldImpulse(Jt, r0, c);
-
-    if (!O.movable) return;
-    if (oc == Body::BALL && A.impulseDenominatorCounter == 2) {
-        // Throw: the struck ball is dragged along the sliding direction.
-        float m = std::clamp((s - 200.0f) / 2300.0f, 0.0f, 1.0f);
-        float T = -s * (mu + 0.12f - 0.12f * m) / (A.invMass * 2.0f);
-        O.ApplyBodyWorldImpulse(t * T, r1, 1.0f);
-        A.ApplyBodyWorldImpulse(-t * T, r0, 1.0f);
-    } else {
-        O.ApplyBodyWorldImpulse(-Jt, r1, 1.0f);
-    }
+        pen > ALLOWED_PENETRATION ? std::min(MAX_SEPARATION_SPEED, (pen - ALLOWED_PENETRATION) / dt) : 0.0f;
 }
 
 }  // namespace Korvu::GameCore::Physics

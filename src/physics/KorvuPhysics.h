@@ -42,6 +42,7 @@ public:
 
     void DetectCollisions();
     void PreprocessCollision(Collisions::KorvuCollision& collision, float dt);
+    // The contact response, stage by stage (ContactResponse.cpp).
     void ProcessCollisionNormal(Collisions::KorvuCollision& collision, float dt, bool contactPhase);
     void UpdateBallLabels(Bodies::BallBody& ball);
 
@@ -52,8 +53,6 @@ public:
     std::vector<Bodies::BallBody*>& bodies() { return *_balls; }
 
 private:
-    void PushOffCushionTop(Bodies::BallBody& ball, float dt);
-
     Core* _core;
     Table::TableBase* _table;
     std::vector<Bodies::BallBody*>* _balls;

@@ -17,6 +17,12 @@ glm::vec3 SafeNormalize(const glm::vec3& v) {
     return len > 0.0f ? v / len : v;
 }
 
+// Zero for a (nearly) vertical cross product instead of a blow-up.
+glm::vec3 NormalizeOrZero(const glm::vec3& v) {
+    const float len = glm::length(v);
+    return len > 0.00001f ? v / len : glm::vec3(0.0f);
+}
+
 float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
     const float den = glm::length(a) * glm::length(b);
     if (den <= 1e-15f) return 0.0f;
@@ -24,6 +30,34 @@ float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
 }
 
 }  // namespace
+
+float SoftStrokePower(float power) {
+    if (power < 0.2f) {
+        const float r = power / 0.2f;
+        return r * r * 0.2f;
+    }
+    return power;
+}
+
+float FlattenStrikeTilt(float tilt) {
+    const float k = std::clamp((tilt - 0.052359883f) / 0.296706f, 0.0f, 1.0f);
+    return tilt * k;
+}
+
+glm::vec2 ClampTipOffset(glm::vec2 offset) {
+    if (glm::dot(offset, offset) > MAX_TIP_OFFSET * MAX_TIP_OFFSET) return glm::normalize(offset) * MAX_TIP_OFFSET;
+    return offset;
+}
+
+glm::vec3 CueForward(float pan, float tilt) {
+    return {-std::cos(pan) * std::cos(tilt), -std::sin(tilt), -std::sin(pan) * std::cos(tilt)};
+}
+
+glm::vec3 CueRight(const glm::vec3& forward) {
+    return NormalizeOrZero(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward));
+}
+
+glm::vec3 CueUp(const glm::vec3& forward) { return glm::cross(forward, CueRight(forward)); }
 
 Strike ComputeStrike(const StrikeInput& in) {
     Strike out;

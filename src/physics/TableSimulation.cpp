@@ -3,24 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <glm/geometric.hpp>
-
 
 namespace Korvu::GameCore::Physics {
 
 using Bodies::BallBody;
 using Bodies::Body;
-
-namespace {
-
-constexpr float PI = 3.14159265358979f;
-
-glm::vec3 SafeNormalized(const glm::vec3& v) {
-    float len = glm::length(v);
-    return len > 0.00001f ? v / len : glm::vec3(0.0f);
-}
-
-}  // namespace
 
 std::unique_ptr<TableSimulation> TableSimulation::Create(int tableSize, std::string& error,
                                                          const Table::TableOptions& options) {
@@ -83,30 +70,20 @@ void TableSimulation::SetCueball(int index) {
     _cueball = index;
 }
 
-Strike TableSimulation::ComputeStrike(const glm::vec3& p, float radius,
-                                                           const CueStroke& stroke) {
-    // The cue's strike: soft strokes eased, elevations below 20 degrees flattened.
-    const float tEff = stroke.tilt;
-    const float flatten = std::clamp((tEff - 0.052359883f) / 0.296706f, 0.0f, 1.0f);
-    const float t = tEff * flatten;
-    const float w = stroke.power < 0.2f ? (stroke.power / 0.2f) * (stroke.power / 0.2f) * 0.2f : stroke.power;
-
-    // The tip rests one radius from the centre on the offset cue axis.
-    const glm::vec3 u(-std::cos(stroke.pan) * std::cos(t), -std::sin(t), -std::sin(stroke.pan) * std::cos(t));
-    const glm::vec3 right = SafeNormalized(glm::cross(u, glm::vec3(0.0f, 1.0f, 0.0f)));
-    const glm::vec3 up = glm::cross(right, u);
-    glm::vec2 off(stroke.offsetX, stroke.offsetY);
-    if (glm::dot(off, off) > 0.6168503f) off = off / glm::length(off) * 0.7853982f;
-    off *= radius;
-    const glm::vec3 tip = p - u * radius + right * off.x + up * off.y;
+Strike TableSimulation::ComputeStrike(const glm::vec3& p, float radius, const CueStroke& stroke) {
+    // The cue's strike: soft strokes eased, low elevations flattened, and the tip one radius from
+    // the centre on the offset cue axis, as the strike animation leaves it.
+    const float t = FlattenStrikeTilt(stroke.tilt);
+    const glm::vec3 u = CueForward(stroke.pan, t);
+    const glm::vec2 off = ClampTipOffset(glm::vec2(stroke.offsetX, stroke.offsetY)) * radius;
 
     StrikeInput in;
     in.ballPosition = p;
     in.radius = radius;
-    in.tipPosition = tip;
+    in.tipPosition = p - u * radius + CueRight(u) * off.x + CueUp(u) * off.y;
     in.cueDirection = u;
     in.tilt = t;
-    in.power = w;
+    in.power = SoftStrokePower(stroke.power);
     return Physics::ComputeStrike(in);
 }
 

@@ -376,6 +376,30 @@ TEST_F(AIBrainTest, BounceSweepSpendsItsBudgetPerFrame) {
     EXPECT_EQ(decision.pan, unsliced.pan);
 }
 
+// A cue ball touching its target (2r apart, or a hair closer as resting balls settle) meets it at
+// once: there is no run-up to glance off, so the pair gives no bounce.
+TEST_F(AIBrainTest, TouchingBallsGiveNoBounce) {
+    struct Case {
+        const char* what;
+        glm::vec2 cue, target;
+    };
+    const Case cases[] = {
+        {"target up the table", {0, 0}, {0, 2 * R}},
+        {"target across the table", {-200, 600}, {-200 + 2 * R, 600}},
+        {"target down the table, pressed in", {250, -300}, {250, -300 - 2 * R + 0.01f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Debug::ClearCaptured();
+        Layout({{0, c.cue}, {1, c.target}});
+        brain->PrepareDecision({0}, OnTable(), true);
+        RunStep(brain->AnalizeForBounceBall());
+        RunStep(brain->DecideBestBounceBall());
+        EXPECT_EQ(brain->bestBounceBallDecision().weight, 0.0f);
+        EXPECT_TRUE(Engine::Debug::HasLine("NO BOUNCE FOUND"));
+    }
+}
+
 // Straight shots into the far right corner from 400 mm behind the ghost ball, at a cut of this
 // many degrees.
 class AIStrikeTest : public AIBrainTest, public ::testing::WithParamInterface<float> {};

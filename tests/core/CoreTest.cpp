@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/TableFixture.h"
 #include "physics/Zones.h"
@@ -70,6 +72,68 @@ TEST_F(CoreTest, ContactFlagsThroughAStraightShot) {
     EXPECT_GT(audio.PlayCount("Audio/Balls/cue_to_ball_03.wav") + audio.PlayCount("Audio/Balls/cue_to_ball_02.wav") +
                   audio.PlayCount("Audio/Balls/cue_to_ball_04.wav"),
               0);
+}
+
+// Hard strikes: the trail corner the cue ball leaves at a contact lies where the ball touched:
+// never inside a resting ball it struck, and no deeper in a cushion or jaw than the rubber gives
+// under the hardest stroke. Started at several distances, so the contact falls at different
+// points of a step.
+TEST_F(CoreTest, TrailCornersLieWhereTheBallTouches) {
+    using Korvu::GameCore::Physics::Bodies::BoxBody;
+    using Korvu::GameCore::Physics::Bodies::SphereBody;
+    constexpr float kRubberGive = 13.0f;  // mm the cushion gives at full pace
+    const float w = table().halfWidth();
+    const float l = table().halfLength();
+    struct Case {
+        std::string what;
+        std::vector<std::pair<int, glm::vec2>> layout;
+        glm::vec2 aim;
+    };
+    std::vector<Case> cases;
+    for (int i = 0; i < 4; ++i) {
+        const float run = 7.0f * static_cast<float>(i);
+        const std::string n = " " + std::to_string(i);
+        cases.push_back({"square onto the right cushion" + n, {{0, {-200.0f - run, 400.0f}}}, {w, 400.0f}});
+        cases.push_back({"slanting onto the far end" + n, {{0, {-200.0f, 300.0f - run}}}, {100.0f, l}});
+        cases.push_back({"full onto a resting ball" + n, {{0, {0.0f, -700.0f - run}}, {1, {0.0f, 0.0f}}}, {0.0f, 0.0f}});
+        cases.push_back({"cut onto a resting ball" + n, {{0, {0.0f, -700.0f - run}}, {1, {40.0f, 0.0f}}}, {0.0f, 0.0f}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout(c.layout);
+        Aim(c.aim);
+        Engine::TrailRenderer* trail = ball(0).trailRenderer();
+        ASSERT_NE(trail, nullptr);
+        trail->setTime(0.0f);  // keep every point, so a corner's index stays put
+        struct Corner {
+            int index;
+            const Body* other;
+            glm::vec3 otherCentre;
+        };
+        std::vector<Corner> corners;
+        const Engine::EventToken listener = core->physics()->OnCollision.Add([&](const auto& e) {
+            if (e.ball != &ball(0).body() || e.other->isActive) return;  // a moving ball is mid-step
+            const Body::ClassID k = e.other->classID;
+            if (k == Body::BALL || k == Body::BORDER || k == Body::BORDER_END || k == Body::POCKET_SPHERE)
+                corners.push_back({trail->positionCount(), e.other, e.other->position()});
+        });
+        ASSERT_GT(Shoot(1.0f), 0);
+        core->physics()->OnCollision.Remove(listener);
+        ASSERT_FALSE(corners.empty());
+        for (const Corner& k : corners) {
+            ASSERT_LT(k.index, trail->positionCount());
+            const glm::vec3 p = trail->points()[static_cast<size_t>(k.index)].position / Core::KORVU_WORLD_SCALE;
+            float depth;
+            if (const auto* box = dynamic_cast<const BoxBody*>(k.other)) {
+                glm::vec3 closest;
+                depth = R - box->GetDistanceToPoint(k.other->currentState, closest, p);
+            } else {
+                depth = R + static_cast<const SphereBody*>(k.other)->radius - glm::distance(p, k.otherCentre);
+            }
+            EXPECT_LE(depth, (k.other->classID == Body::BALL ? 0.0f : kRubberGive) + 0.1f)
+                << "class " << k.other->classID << ", corner " << k.index;
+        }
+    }
 }
 
 TEST_F(CoreTest, PhysicStoppedActionOncePerShot) {

@@ -7,42 +7,14 @@
 #include <glm/geometric.hpp>
 #include <vector>
 
+#include "physics/StrikeMath.h"
+
 using namespace Korvu::GameCore::Cue;
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kDeg = kPi / 180.0f;
 constexpr float R = 34.0f;
-
-struct PowerCase {
-    float in;
-    float out;
-};
-
-TEST(SoftStrokePower, QuadraticBelowTwoTenthsLinearAbove) {
-    const PowerCase cases[] = {{0.0f, 0.0f}, {0.1f, 0.05f}, {0.19f, 0.1805f}, {0.2f, 0.2f},
-                               {0.7f, 0.7f}, {1.0f, 1.0f}};
-    for (const auto& c : cases) EXPECT_NEAR(SoftStrokePower(c.in), c.out, 1e-6f) << "power " << c.in;
-}
-
-TEST(FlattenStrikeTilt, LevelBelowThreeDegreesScaledUpToTwenty) {
-    const PowerCase cases[] = {{0.0f, 0.0f},  {2.0f, 0.0f},  {3.0f, 0.0f},
-                               {10.0f, 10.0f * 7.0f / 17.0f}, {20.0f, 20.0f}, {25.0f, 25.0f}, {80.0f, 80.0f}};
-    for (const auto& c : cases)
-        EXPECT_NEAR(FlattenStrikeTilt(c.in * kDeg) / kDeg, c.out, 1e-3f) << "tilt " << c.in << " deg";
-}
-
-TEST(CueFrame, ForwardPointsFromButtToBall) {
-    // pan 0 puts the butt on +x, so the cue points along -x; raised butt points the tip down.
-    const glm::vec3 f = CueForward(0.0f, 0.3f);
-    EXPECT_NEAR(f.x, -std::cos(0.3f), 1e-6f);
-    EXPECT_NEAR(f.y, -std::sin(0.3f), 1e-6f);
-    EXPECT_NEAR(f.z, 0.0f, 1e-6f);
-    const glm::vec3 up = CueUp(f);
-    EXPECT_GT(up.y, 0.0f);
-    EXPECT_NEAR(glm::dot(up, f), 0.0f, 1e-6f);
-}
 
 // Field of 2000 x 1000 mm centred on the origin, outline counter-clockwise seen from above.
 const std::vector<glm::vec2> kOutline = {{-500.0f, -1000.0f}, {500.0f, -1000.0f}, {500.0f, 1000.0f}, {-500.0f, 1000.0f}};
@@ -50,7 +22,7 @@ const std::vector<glm::vec2> kOutline = {{-500.0f, -1000.0f}, {500.0f, -1000.0f}
 ClearanceInput LevelCue(std::span<const BallSpot> balls, std::span<const glm::vec2> outline, float borderHeight) {
     ClearanceInput in;
     in.pivot = glm::vec3(0.0f, R, 0.0f);
-    in.forward = CueForward(kPi / 2.0f, 0.0f);  // butt towards +z
+    in.forward = Korvu::GameCore::Physics::CueForward(kPi / 2.0f, 0.0f);  // butt towards +z
     in.radius = R;
     in.borderHeight = borderHeight;
     in.balls = balls;

@@ -65,10 +65,16 @@ TEST(CommandLine, DefaultsWithoutArguments) {
 }
 
 TEST(CommandLine, HelpAndVersionExitCleanly) {
-    ParseResult help = Parse({"--help"});
+    const char* argv[] = {"korvu-pyramid", "--help"};
+    ParseResult help = ParseCommandLine(2, argv, "LobbyScene, PVEGameScene");
     EXPECT_EQ(help.kind, ParseResult::Kind::Exit);
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.output.find("--screenshot"), std::string::npos);
+    // Each option shows its own value name once and its range in plain words; the scenes are listed.
+    for (const char* shown : {"--screenshot FRAME:FILE", "--script FILE ", "--frames N ", "1 to 1000000000", "--fps N ",
+                              "0 to 1000", "--window WxH", "--assets DIR ", "Scenes for --scene: LobbyScene, PVEGameScene"})
+        EXPECT_NE(help.output.find(shown), std::string::npos) << shown;
+    for (const char* leftover : {"FILE:FILE", "DIR:DIR", ":INT", "in ["})
+        EXPECT_EQ(help.output.find(leftover), std::string::npos) << leftover;
     ParseResult version = Parse({"--version"});
     EXPECT_EQ(version.kind, ParseResult::Kind::Exit);
     EXPECT_EQ(version.exitCode, 0);

@@ -56,6 +56,17 @@ arguments)
     grep -q "korvu-pyramid" "$work/stdout.txt" || fail "--version prints no name"
     "$game" --help >"$work/stdout.txt" 2>"$work/stderr.txt" || fail "--help failed"
     grep -q -- "--screenshot" "$work/stdout.txt" || fail "--help lists no --screenshot"
+    grep -q "Scenes for --scene: .*PVEGameScene" "$work/stdout.txt" || fail "--help lists no scenes"
+    ;;
+no-display)
+    # No X server and no Wayland: the game says so in one line and still draws its screenshot.
+    env -u DISPLAY -u WAYLAND_DISPLAY "$game" --scene EngineCheckScene --data-dir "$work/data" --window 640x360 \
+        --screenshot 10:"$work/shot.png" --frames 20 >"$work/stdout.txt" 2>"$work/stderr.txt"
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
+    [ "$(grep -c "^korvu-pyramid: no display found" "$work/stderr.txt")" -eq 1 ] || fail "no one-line notice on stderr"
+    grep -q "^korvu-pyramid: .*invisible window" "$work/stderr.txt" || fail "the notice does not say what happens"
+    "$checker" "$work/shot.png" --size 640x360 || fail "no screenshot without a display"
     ;;
 unknown-scene)
     "$game" --scene NoSuchScene --data-dir "$work/data" >"$work/stdout.txt" 2>"$work/stderr.txt"

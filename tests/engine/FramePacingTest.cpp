@@ -1,5 +1,6 @@
 // Engine::Run's pacing and frame time on a machine that draws slowly: the game's target rate, a
 // rate forced from outside, and fixed frame time for scripted runs.
+#include <string>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -56,6 +57,21 @@ TEST_F(FramePacingTest, OverrideHoldsOverTheGamesRateAndFixedTimeIgnoresTheClock
         EXPECT_EQ(!clock.waits.empty(), c.waits);
         EXPECT_NEAR(Time::deltaTime(), c.dt, 1e-5f);
     }
+}
+
+// The log shows what the loop was paced to: the rate a run starts with and every change, once.
+TEST_F(FramePacingTest, TheRunsRateAndEveryChangeOfItAreLogged) {
+    SlowClockBackend clock(0.005);
+    Engine::Run(clock, 1);
+    const std::vector<int> requests = {30, 30, 60, 0, -1, 60};
+    for (int fps : requests) Time::setTargetFrameRate(fps);
+    std::vector<std::string> lines;
+    for (const LogLine& l : Debug::CapturedLines())
+        if (l.text.rfind("Target frame rate:", 0) == 0) lines.push_back(l.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Target frame rate: 60", "Target frame rate: 30",
+                                               "Target frame rate: 60", "Target frame rate: 0",
+                                               "Target frame rate: 60"}));
+    EXPECT_EQ(Time::targetFrameRate(), 60);
 }
 
 }  // namespace

@@ -51,6 +51,61 @@ TEST_F(UiWidgetsTest, ToggleGroupKeepsOneOn) {
     EXPECT_FALSE(b->isOn());
 }
 
+// A disabled button draws its label and icon with its own disabled tint; the nearest control decides,
+// so a label under an enabled button inside a disabled panel stays as it is.
+TEST_F(UiWidgetsTest, PartsOfADisabledControlTakeItsDisabledTint) {
+    auto* button = Make<Button>("Button");
+    StateColours colours;
+    colours.disabled = {0.5f, 0.5f, 0.5f, 1.0f};
+    button->setColors(colours);
+    auto* label = GameObject::Create("Label", button->gameObject())->AddComponent<Text>();
+    label->setColor({1.0f, 0.8f, 0.4f, 1.0f});
+    auto* inner = GameObject::Create("Inner", button->gameObject())->AddComponent<Button>();
+    auto* innerLabel = GameObject::Create("Label", inner->gameObject())->AddComponent<Text>();
+    auto* loose = Make<Text>("Loose");
+    struct Case {
+        bool outer, innerOn;
+        glm::vec4 label, innerLabel;
+    };
+    for (const Case& c : {Case{true, true, {1.0f, 0.8f, 0.4f, 1.0f}, glm::vec4(1.0f)},
+                          Case{false, true, {0.5f, 0.4f, 0.2f, 1.0f}, glm::vec4(1.0f)},
+                          Case{true, false, {1.0f, 0.8f, 0.4f, 1.0f}, glm::vec4(0.78f, 0.78f, 0.78f, 0.5f)}}) {
+        button->setInteractable(c.outer);
+        inner->setInteractable(c.innerOn);
+        EXPECT_EQ(label->drawColor(), c.label) << c.outer << c.innerOn;
+        EXPECT_EQ(innerLabel->drawColor(), c.innerLabel) << c.outer << c.innerOn;
+        EXPECT_EQ(loose->drawColor(), glm::vec4(1.0f));
+    }
+}
+
+// The knob's anchors follow the value along the slider's direction and stay centred across it.
+TEST_F(UiWidgetsTest, SliderHandleFollowsTheValueAlongItsDirection) {
+    auto* slider = Make<Slider>("Slider");
+    slider->setMinValue(0.0f);
+    slider->setMaxValue(10.0f);
+    auto* knob = GameObject::Create("Knob", slider->gameObject())->AddComponent<RectTransform>();
+    knob->setSizeDelta({20.0f, 20.0f});
+    knob->setAnchoredPosition({5.0f, 5.0f});
+    slider->setValue(2.5f);
+    slider->setHandle(knob);
+    struct Case {
+        SliderDirection direction;
+        float value;
+        glm::vec2 anchor;
+    };
+    for (const Case& c : {Case{SliderDirection::LeftToRight, 2.5f, {0.25f, 0.5f}},
+                          Case{SliderDirection::RightToLeft, 2.5f, {0.75f, 0.5f}},
+                          Case{SliderDirection::BottomToTop, 10.0f, {0.5f, 1.0f}},
+                          Case{SliderDirection::TopToBottom, 0.0f, {0.5f, 1.0f}},
+                          Case{SliderDirection::LeftToRight, 99.0f, {1.0f, 0.5f}}}) {
+        slider->setDirection(c.direction);
+        slider->setValue(c.value);
+        EXPECT_EQ(knob->anchorMin(), c.anchor) << c.value;
+        EXPECT_EQ(knob->anchorMax(), c.anchor) << c.value;
+        EXPECT_EQ(knob->anchoredPosition(), glm::vec2(0.0f));
+    }
+}
+
 TEST_F(UiWidgetsTest, SliderClampsRoundsAndReportsChangesOnly) {
     auto* slider = Make<Slider>("Volume");
     auto* fill = Make<Image>("Fill");

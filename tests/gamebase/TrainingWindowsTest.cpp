@@ -11,6 +11,8 @@
 #include "engine/Preferences.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/ui/Widgets.h"
+#include "engine/Time.h"
+#include "game/location/LocationBuilder.h"
 #include "game/location/LocationController.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/FireBaseController.h"
@@ -19,6 +21,7 @@
 #include "shell/ads/CASController.h"
 #include "shell/ads/LocalAdProvider.h"
 #include "shell/loader/SceneLoader.h"
+#include "shell/lobby/Lobby.h"
 #include "ui/game/GameUIManagers.h"
 #include "ui/windows/WindowManager.h"
 #include "ui/windows/WindowsHost.h"
@@ -59,6 +62,7 @@ protected:
         SceneLoader::setCurrentScene("");
         Game::TrainingGameScene::SetInterface(nullptr);
         App::RegisterScenes();
+        App::RegisterLevelScenes();
     }
 
     void TearDown() override {
@@ -226,12 +230,6 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
     Tap(TopWindow(), "Panel/ResumeButton");
     EXPECT_TRUE(WindowManager::OpenWindows().empty());
 
-    // Home, then exit: no lobby yet, so the game stays.
-    Tap(ui().root()->FindChild("MenuButton"));
-    Tap(TopWindow(), "Panel/HomeButton");
-    ASSERT_EQ(TopWindowName(), "ExitConfirmationWindow");
-    Tap(TopWindow(), "Panel/ExitButton");
-    EXPECT_TRUE(Engine::Debug::HasLineContaining("\"LobbyScene\" is not in the build"));
     TrainingGame* first = game();
     ASSERT_NE(first, nullptr);
 
@@ -254,7 +252,6 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
     }
     EXPECT_EQ(reports, (std::vector<std::string>{"TRAINING_GAME_STARTED", "TRAINING_GAME_PAUSED",
                                                  "TRAINING_GAME_RESUMED", "TRAINING_GAME_PAUSED",
-                                                 "TRAINING_GAME_INTERRUPTED", "TRAINING_GAME_PAUSED",
                                                  "TRAINING_GAME_RESTARTED", "TRAINING_GAME_STARTED"}));
 
     // A fresh rack takes the same road.
@@ -266,16 +263,37 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
     EXPECT_EQ(Engine::SceneManager::sceneCount(), 4);  // boot, loader, room, training
 }
 
-// With a lobby in the build the exit window leaves for it behind the loading screen; the loader
-// and the room stay.
+// Training as the loader starts it is the running game for the frame rate, the quality levels and
+// the room alike: a window's entrance hands back the game's 60 fps, not the lobby's 30.
+TEST_F(TrainingWindowsTest, TheStartedGameKeepsItsFrameRateQualityAndRoomThroughAWindow) {
+    Launch();
+    EXPECT_EQ(Engine::Time::targetFrameRate(), 60);
+    EXPECT_EQ(Engine::Application::qualityLevel(), Managers::Settings::graphicsQuality() + 3);
+    Engine::GameObject* room = Game::LocationController::instance()->gameObject();
+    for (const char* balls : {Game::Location::kBalls10ft, Game::Location::kBalls12ft})
+        EXPECT_FALSE(room->FindChild(balls)->activeSelf()) << balls;
+
+    Tap(ui().root()->FindChild("MenuButton"));
+    ASSERT_EQ(TopWindowName(), "PauseWindow");
+    backend.RunSeconds(1.0f);  // the entrance is over
+    EXPECT_EQ(Engine::Time::targetFrameRate(), 60);
+    Tap(TopWindow(), "Panel/ResumeButton");
+    ASSERT_TRUE(WindowManager::OpenWindows().empty());
+    backend.RunSeconds(1.0f);
+    EXPECT_EQ(Engine::Time::targetFrameRate(), 60);
+    EXPECT_FALSE(Engine::Debug::HasLineContaining("Target frame rate: 30"));
+}
+
+// The exit window leaves for the lobby behind the loading screen; the loader and the room stay.
 TEST_F(TrainingWindowsTest, ExitLeavesForTheLobbyBehindTheLoadingScreen) {
-    Engine::SceneRegistry::Add("LobbyScene", [](Engine::Scene&) { Engine::GameObject::Create("LobbyRoot"); });
     Launch();
     const Game::LocationController* room = Game::LocationController::instance();
     Tap(ui().root()->FindChild("MenuButton"));
     Tap(TopWindow(), "Panel/HomeButton");
+    ASSERT_EQ(TopWindowName(), "ExitConfirmationWindow");
     Tap(TopWindow(), "Panel/ExitButton");
     EXPECT_TRUE(WindowManager::OpenWindows().empty());
+    EXPECT_EQ(Count("TRAINING_GAME_INTERRUPTED"), 1);
     ASSERT_TRUE(SceneLoader::instance()->isLoading());
     EXPECT_EQ(SceneLoader::instance()->blackMatte()->color().a, 1.0f);
     ASSERT_TRUE(backend.RunUntil([] { return !SceneLoader::instance()->isLoading(); }, 120));
@@ -287,6 +305,8 @@ TEST_F(TrainingWindowsTest, ExitLeavesForTheLobbyBehindTheLoadingScreen) {
     EXPECT_NE(Engine::SceneManager::GetSceneByName(App::LoaderScene::kName), nullptr);
     EXPECT_EQ(Game::LocationController::instance(), room);
     EXPECT_EQ(UIControllers::WindowsHost::Get().runningGame(), UIControllers::RunningGame::None);
+    ASSERT_NE(GameLobby::Lobby::instance(), nullptr);
+    EXPECT_TRUE(Engine::Debug::HasLineContaining(", Lobby started"));
 }
 
 // The hint and settings windows change the running training: hint modes on the core and the

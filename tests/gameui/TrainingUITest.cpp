@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
 #include "gamebase/TrainingFixture.h"
+#include "support/TopViewCheck.h"
 #include "ui/game/GameUIManagers.h"
 #include "ui/windows/WindowManager.h"
 
@@ -125,7 +127,9 @@ TEST_F(TrainingUITest, PressingTheWheelTurnsTheAimAndTicks) {
     EXPECT_EQ(game()->currentState(), game()->AimingState());
 }
 
-TEST_F(TrainingUITest, TimeBackButtonRewindsAndCountsDown) {
+// The time-back button and the B key do the same: each rewinds with its sound and counts down;
+// with none left nothing rewinds, the log says so and the window offering more opens.
+TEST_F(TrainingUITest, TimeBackButtonAndKeyRewindAndCountDown) {
     StartTraining();
     EXPECT_EQ(manager().timeBacksText(), "3");
     EXPECT_FALSE(manager().timeBackButton()->interactable());
@@ -133,26 +137,68 @@ TEST_F(TrainingUITest, TimeBackButtonRewindsAndCountsDown) {
     const auto beforeShot = Positions();
     ShootAndWait(300.0f);
     ASSERT_TRUE(manager().timeBackButton()->interactable());
+    ASSERT_NE(Managers::WindowManager::Create(false), nullptr);
 
+    struct Input {
+        const char* name;
+        std::function<void()> press;
+    };
+    const Input inputs[] = {{"button", [this] { Click("TrainingPanel/TimeBackButton"); }},
+                            {"key B", [this] { Key(Engine::Key::B); }}};
+    const char* const sound = "Audio/UI/time_back.wav";
     for (int left = 2; left >= 0; --left) {
-        SCOPED_TRACE(left);
-        Click("TrainingPanel/TimeBackButton");
+        const Input& input = inputs[left % 2];
+        SCOPED_TRACE(std::string(input.name) + ", left " + std::to_string(left));
+        const int sounds = audio.PlayCount(sound);
+        input.press();
         EXPECT_EQ(game()->timeBacksLeft(), left);
         EXPECT_EQ(manager().timeBacksText(), std::to_string(left));
         EXPECT_EQ(Positions(), beforeShot);
+        EXPECT_EQ(audio.PlayCount(sound), sounds + 1);
         ASSERT_TRUE(WaitLabel("Aiming"));
     }
-    // None left: nothing rewinds, the log says so and the window offering more opens.
-    ASSERT_NE(Managers::WindowManager::Create(false), nullptr);
-    Engine::Debug::ClearCaptured();
-    Click("TrainingPanel/TimeBackButton");
-    backend.RunFrames(2);
-    const auto open = Managers::WindowManager::OpenWindows();
-    ASSERT_EQ(open.size(), 1u);
-    EXPECT_NE(open.front()->name().find("AddTimeBacksWindow"), std::string::npos) << open.front()->name();
-    EXPECT_EQ(game()->timeBacksLeft(), 0);
-    EXPECT_EQ(manager().timeBacksText(), "0");
-    EXPECT_TRUE(Engine::Debug::HasLineContaining("Отмены закончились"));
+    for (const Input& input : inputs) {
+        SCOPED_TRACE(input.name);
+        Managers::WindowManager::CloseAllWindows();
+        backend.RunFrames(30);
+        Engine::Debug::ClearCaptured();
+        const int sounds = audio.PlayCount(sound);
+        input.press();
+        backend.RunFrames(2);
+        const auto open = Managers::WindowManager::OpenWindows();
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_NE(open.front()->name().find("AddTimeBacksWindow"), std::string::npos) << open.front()->name();
+        EXPECT_EQ(game()->timeBacksLeft(), 0);
+        EXPECT_EQ(manager().timeBacksText(), "0");
+        EXPECT_TRUE(Engine::Debug::HasLineContaining("Отмены закончились"));
+        EXPECT_EQ(audio.PlayCount(sound), sounds);
+    }
+}
+
+// Editing begun while the cue still slides in hides the cue for good: the abandoned slide-in
+// neither brings back the aim line nor counts the shown cue as in place.
+TEST_F(TrainingUITest, EditingDuringTheCuesSlideInLeavesNoAimLine) {
+    StartTraining();
+    auto& cue = *core().cue();
+    auto* hint = dynamic_cast<Engine::Behaviour*>(core().hint());
+    ASSERT_NE(hint, nullptr);
+    TapBall(balls().cueballIndex());
+    ASSERT_TRUE(backend.RunUntil([&] { return cue.instance().tweener()->isShowingNow() && cue.visible(); }, 300));
+    backend.RunFrames(20);
+    ASSERT_EQ(game()->stateLabel(), "To Aiming");
+    game()->EditBalls();
+    ASSERT_TRUE(WaitLabel("Edit")) << game()->stateLabel();
+    backend.RunFrames(90);  // past the end of the slide-in
+    EXPECT_FALSE(cue.visible());
+    EXPECT_EQ(cue.currentState(), cue.HiddenState());
+    EXPECT_FALSE(cue.ShownState()->stateEntered());
+    EXPECT_FALSE(hint->gameObject()->activeInHierarchy());
+
+    // Done: the next aim brings both back.
+    Click("EditBallsStatePanel/EditBallDoneButton");
+    ASSERT_TRUE(WaitLabel("Aiming")) << game()->stateLabel();
+    EXPECT_TRUE(cue.visible());
+    EXPECT_TRUE(hint->gameObject()->activeInHierarchy());
 }
 
 TEST_F(TrainingUITest, NoticeAndPanelsFollowTheGameState) {
@@ -210,11 +256,52 @@ TEST_F(TrainingUITest, SavedTopViewStartsTopWithoutCountingAsASwitch) {
     EXPECT_FALSE(Managers::Settings::viewOnceChanged());
 }
 
-// The hints button is pressable only when the launch offers aiming hints.
+// Until the player has switched the view once, a caption beside the view button names the view the
+// button switches to, as the button does, for a few seconds; a hint-strength notice takes its place.
+class ViewCaptionTest : public TrainingUITest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ViewCaptionTest, NamesTheButtonsViewAndGoesAfterAMoment) {
+    const bool savedTop = GetParam();
+    Managers::Settings::setTopViewActive(savedTop);
+    StartTraining();
+    Engine::GameObject* caption = Widget("ViewModeAnimationPanel");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->activeInHierarchy());
+    EXPECT_EQ(Widget("Camera2DButton/Label")->GetComponent<Engine::Text>()->text(), savedTop ? "3D" : "2D");
+    EXPECT_EQ(Widget("ViewModeAnimationPanel/Text")->GetComponent<Engine::Text>()->text(),
+              savedTop ? GameBaseUIManager::kViewHint3D : GameBaseUIManager::kViewHintTop);
+    backend.RunSeconds(GameBaseUIManager::kBriefNoticeSeconds);
+    EXPECT_FALSE(caption->activeInHierarchy());
+
+    // A switch of the view brings it back no more.
+    Click("Camera2DButton");
+    backend.RunFrames(2);
+    EXPECT_FALSE(caption->activeInHierarchy());
+    manager().ShowViewModeHint();
+    EXPECT_FALSE(caption->activeInHierarchy());
+
+    // The notice of a new hint strength: alone, then gone.
+    manager().SetHintMode(GameCore::Hints::HintMode::X2, false);
+    EXPECT_TRUE(Widget("AimingHintsX2Panel")->activeSelf());
+    backend.RunSeconds(GameBaseUIManager::kBriefNoticeSeconds);
+    EXPECT_FALSE(Widget("AimingHintsX2Panel")->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedView, ViewCaptionTest, ::testing::Bool());
+
+// The hints button is pressable only when the launch offers aiming hints, and looks it.
 TEST_F(TrainingUITest, HintsButtonIsOffWithoutAimingHints) {
     Game::LastGameInfo::InitNewGame(std::make_shared<Game::TrainingGameLaunchData>(false));
     StartTraining();
-    EXPECT_FALSE(Widget("HintsButton")->GetComponent<Engine::Button>()->interactable());
+    auto* hints = Widget("HintsButton")->GetComponent<Engine::Button>();
+    EXPECT_FALSE(hints->interactable());
+    // Disabled, it stays as solid as the view button beside it, its label dimmed with it.
+    auto* view = Widget("Camera2DButton")->GetComponent<Engine::Button>();
+    EXPECT_FLOAT_EQ(hints->drawColor().a, view->drawColor().a);
+    const glm::vec4 dim = Widget("HintsButton/Label")->GetComponent<Engine::Text>()->drawColor();
+    const glm::vec4 lit = Widget("Camera2DButton/Label")->GetComponent<Engine::Text>()->drawColor();
+    EXPECT_FLOAT_EQ(dim.a, 1.0f);
+    EXPECT_LT(dim.r + dim.g + dim.b, 0.7f * (lit.r + lit.g + lit.b));
 }
 
 // A chosen mode shows on the button and only its own notice is up; none is up at start.
@@ -377,6 +464,36 @@ TEST_F(TrainingUITest, WidgetsFitPhoneScreens) {
             }
     }
 }
+
+// The top view holds the whole table with every pocket clear of the buttons, panels and notices
+// shown with it, from 4:3 to 21:9, while the cue ball is placed and while aiming.
+class TrainingTopViewTest : public TrainingUITest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TrainingTopViewTest, EveryPocketClearOfTheInterface) {
+    Managers::Settings::setTableSize(GetParam());
+    StartTraining();
+    Click("Camera2DButton");
+    ASSERT_TRUE(game()->topViewIsActive());
+    const Engine::Camera* top = game()->cameraTop();
+    ASSERT_NE(top, nullptr);
+    const glm::ivec2 screens[] = {{1024, 768}, {1920, 1080}, {2560, 1080}, {1280, 960}};
+    for (const char* state : {"Drag", "Aiming"}) {
+        if (std::string(state) == "Aiming") {
+            Click("DragStatePanel/CueballDragDoneButton");
+            ASSERT_TRUE(WaitLabel("Aiming")) << game()->stateLabel();
+        }
+        for (glm::ivec2 size : screens) {
+            SCOPED_TRACE(std::string(state) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
+            Engine::Screen::SetSize(size.x, size.y);
+            backend.RunFrames(1);
+            for (const std::string& fault : TopViewFaults(core(), *top, manager().root())) ADD_FAILURE() << fault;
+        }
+        Engine::Screen::SetSize(1280, 720);
+        backend.RunFrames(1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTables, TrainingTopViewTest, ::testing::Values(0, 1));
 
 }  // namespace
 }  // namespace KorvuTest

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LoaderScene.h"
+#include "support/StartUpFixture.h"
 #include "engine/Application.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
@@ -31,6 +32,8 @@
 #include "shell/audio/MusicManager.h"
 #include "shell/audio/SoundManager.h"
 #include "shell/loader/SceneLoader.h"
+#include "shell/lobby/Lobby.h"
+#include "shell/lobby/LobbyScene.h"
 #include "ui/windows/WindowManager.h"
 
 namespace KorvuTest {
@@ -50,72 +53,17 @@ protected:
 
 constexpr const char* kFirstScene = "FirstScene";
 
-// The game's start-up scenes and room, a first scene of the test's own and a fresh data folder.
-class StartUpTest : public ::testing::Test {
+// A first scene of the test's own.
+class StartUpTest : public StartUpFixture {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/korvu-startup-test-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir = made;
-        KE::Debug::SetConsoleEnabled(false);
-        KE::Engine::ResetForTests(5);
-        KE::Debug::ClearCaptured();
-        KE::Application::InitDataPath(dir.string());
-        KE::Preferences::Open((dir / "prefs.json").string());
-        KE::AudioClips::Clear();
-        Korvu::Managers::Settings::ResetToDefaults();
-        Korvu::Analytics::AnalyticsManager::ResetAdapters();
-        Korvu::Backend::LocalBackend::Reset();
-        Korvu::FirebaseControllers::FireBaseController::ResetReady();
-        Korvu::Ads::AdsController::Reset();
-        Korvu::Ads::LocalAdProvider::ResetSwitches();
-        SceneLoader::setCurrentScene("");
-        LoaderScene::ClearStartUpError();
-        KE::SceneRegistry::Clear();
-        LoaderScene::Register();
-        Korvu::Game::Location::RegisterLocationScenes();
+        StartUpFixture::SetUp();
         KE::SceneRegistry::Add(kFirstScene, [](KE::Scene&) {
             KE::GameObject::Create("FirstRoot")->AddComponent<MakesAnObjectAtStart>();
         });
     }
 
-    void TearDown() override {
-        KE::Engine::ResetForTests();
-        Korvu::Ads::AdsController::Reset();
-        KE::SceneRegistry::Clear();
-        KE::AudioClips::Clear();
-        KE::Application::SetAssetsPath(KORVU_ASSETS_DIR);
-        KE::Application::ResetQuit();
-        SceneLoader::SetStartUpScene("");
-        SceneLoader::setCurrentScene("");
-        LoaderScene::ClearStartUpError();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    // Starts the run as the game does: the boot scene alone, the first scene named.
-    void Launch() {
-        SceneLoader::SetStartUpScene(kFirstScene);
-        ASSERT_NE(SceneManager::LoadScene(LoaderScene::kBootName), nullptr);
-    }
-
-    static bool Loaded(const char* name) { return SceneManager::GetSceneByName(name) != nullptr; }
-
-    std::vector<std::string> SinkEvents() const {
-        std::vector<std::string> out;
-        std::ifstream in(dir / "analytics" / "mobile.jsonl");
-        std::string line;
-        while (std::getline(in, line)) {
-            const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-            if (!j.is_discarded()) out.push_back(j.value("event", ""));
-        }
-        return out;
-    }
-
-    fs::path dir;
-    KE::HeadlessBackend backend;
-    KE::HeadlessAudio audio;
+    void Launch() { Boot(kFirstScene); }
 };
 
 TEST_F(StartUpTest, BootBringsInTheLoaderTheRoomAndTheFirstSceneBehindTheMatte) {
@@ -188,6 +136,75 @@ TEST_F(StartUpTest, AMissingClipStopsTheStartNamingTheFile) {
     EXPECT_FALSE(Loaded("DefaultLocation"));
     EXPECT_FALSE(Loaded(kFirstScene));
 }
+
+// The game's own start: the lobby once the tutorial is done, else the first tutorial level, or
+// the lobby again (said once in the log) while the build has no tutorial.
+struct GameStart {
+    const char* name;
+    bool tutorialComplete;
+    bool tutorialInBuild;
+    const char* firstScene;
+};
+
+void PrintTo(const GameStart& start, std::ostream* os) { *os << start.name; }
+
+class GameStartTest : public StartUpFixture, public ::testing::WithParamInterface<GameStart> {
+protected:
+    void SetUp() override {
+        StartUpFixture::SetUp();
+        Korvu::GameLobby::LobbyScene::Register();
+        if (GetParam().tutorialInBuild)
+            KE::SceneRegistry::Add(SceneLoader::FIRST_TUTORIAL_SCENE, [](KE::Scene&) { KE::GameObject::Create("TutorialRoot"); });
+        KE::Preferences::SetInt(Korvu::Managers::Settings::KEY_TUTORIAL_COMPLETE, GetParam().tutorialComplete ? 1 : 0);
+    }
+};
+
+TEST_P(GameStartTest, EndsInTheLobbyOrTheFirstTutorialLevel) {
+    const GameStart& c = GetParam();
+    const std::string first = c.firstScene;
+    Boot();
+    ASSERT_TRUE(backend.RunUntil([&] { return SceneLoader::currentScene() == first; }, 60));
+    backend.RunFrames(2);
+    for (const char* name : {LoaderScene::kName, "DefaultLocation", c.firstScene}) EXPECT_TRUE(Loaded(name)) << name;
+    EXPECT_EQ(SceneManager::sceneCount(), 4);  // boot, loader, room, the first scene
+    EXPECT_EQ(SceneManager::GetActiveScene(), SceneManager::GetSceneByName(first));
+    ASSERT_NE(Korvu::Audio::MusicManager::instance(), nullptr);
+    EXPECT_TRUE(Korvu::Audio::MusicManager::instance()->isPlaying);
+
+    const bool lobby = first == SceneLoader::LOBBY_SCENE;
+    std::vector<std::string> startUp;
+    for (const std::string& e : SinkEvents())
+        if (e != "CAS_INITED") startUp.push_back(e);
+    std::vector<std::string> expected{"BOOT_START", "LOADER_LOADED", "APP_STARTED", "ADS_INITED", "INIT_COMPLETE",
+                                      "LOCATION_SHOWN"};
+    if (lobby) expected.push_back("LOBBY_ON_START_SHOWN");
+    EXPECT_EQ(startUp, expected);
+
+    EXPECT_EQ(Korvu::GameLobby::Lobby::instance() != nullptr, lobby);
+    int started = 0, notices = 0;
+    for (const KE::LogLine& l : KE::Debug::CapturedLines()) {
+        started += l.text.find(", Lobby started") != std::string::npos;
+        notices += l.text.find("is not in this build; the first start opens the lobby") != std::string::npos;
+    }
+    EXPECT_EQ(started, lobby ? 1 : 0);
+    EXPECT_EQ(notices, c.tutorialInBuild || c.tutorialComplete ? 0 : 1);
+
+    const auto tutorial = std::dynamic_pointer_cast<Korvu::Game::TutorialGameLaunchData>(Korvu::Game::LastGameInfo::launchData());
+    if (lobby) {
+        EXPECT_EQ(Korvu::Game::LastGameInfo::launchData(), nullptr);
+    } else {
+        ASSERT_NE(tutorial, nullptr);
+        EXPECT_EQ(tutorial->level, 0);
+        EXPECT_EQ(tutorial->difficulty, 0);
+        EXPECT_TRUE(tutorial->aimingHintsAvailable);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, GameStartTest,
+                         ::testing::Values(GameStart{"TutorialDone", true, true, SceneLoader::LOBBY_SCENE},
+                                           GameStart{"FirstStart", false, true, SceneLoader::FIRST_TUTORIAL_SCENE},
+                                           GameStart{"FirstStartWithoutTutorial", false, false, SceneLoader::LOBBY_SCENE}),
+                         [](const ::testing::TestParamInfo<GameStart>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace KorvuTest

@@ -77,7 +77,8 @@ protected:
         Analytics::AnalyticsManager::ResetAdapters();
         Game::PVEGameScene::Register();
         Game::PVEGameScene::SetInterface(&ui);
-        Game::LastGameInfo::InitNewGame(std::make_shared<Game::PVEGameLaunchData>(false));
+        // As the lobby's match window launches it.
+        Game::LastGameInfo::InitNewGame(std::make_shared<Game::PVEGameLaunchData>(true));
     }
 
     void TearDown() override {

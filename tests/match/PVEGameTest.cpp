@@ -242,6 +242,30 @@ TEST_F(PVEGameTest, ComputerPotsThroughTheCoreAndKeepsTheTurn) {
     EXPECT_EQ(label(), "Spectate");
 }
 
+// After its stroke the computer's cue slides out and is then hidden, taking its aim line with it,
+// while the balls still roll.
+TEST_F(PVEGameTest, TheComputersCueSlidesOutAndHidesAfterItsStroke) {
+    StartMatch(1, 3);
+    auto& cue = *core().cue();
+    auto* hint = dynamic_cast<Engine::Behaviour*>(core().hint());
+    ASSERT_NE(hint, nullptr);
+    const auto entered = [&](GameCore::Cue::CueBaseState* state) {
+        return cue.currentState() == state && state->stateEntered();
+    };
+    ASSERT_TRUE(backend.RunUntil([&] { return entered(cue.SpectateState()); }, 600)) << label();
+    EXPECT_TRUE(hint->gameObject()->activeInHierarchy()) << "the computer's aim is shown while it lines up";
+    ASSERT_TRUE(backend.RunUntil([this] { return core().action(); }, 600)) << "no strike";
+    EXPECT_FALSE(hint->gameObject()->activeInHierarchy());
+    const float struck = cue.distance();
+    backend.RunFrames(10);
+    EXPECT_TRUE(cue.visible()) << "hidden at once instead of sliding out";
+    EXPECT_GT(cue.distance(), struck);
+    ASSERT_TRUE(backend.RunUntil([&] { return entered(cue.HiddenState()); }, 90)) << "the cue stays over the table";
+    EXPECT_FALSE(cue.visible());
+    EXPECT_FALSE(hint->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(core().action()) << "the break is still rolling";
+}
+
 TEST_F(PVEGameTest, AfterTheHumansFoulTheComputerTakesABallThenShootsWithoutACameraMove) {
     StartMatch(0);
     ASSERT_TRUE(WaitLabel("Drag")) << label();

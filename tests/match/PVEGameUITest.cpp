@@ -8,7 +8,9 @@
 
 #include "MatchFixture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/render/Renderers.h"
 #include "engine/ui/Widgets.h"
+#include "support/TopViewCheck.h"
 
 namespace KorvuTest {
 namespace {
@@ -41,6 +43,8 @@ protected:
         ASSERT_TRUE(backend.RunUntil([&] { return stops > before; }, 60 * 60));
     }
 };
+
+class PVEGameTopViewTest : public PVEGameUITest, public ::testing::WithParamInterface<int> {};
 
 TEST_F(PVEGameUITest, TheComputersBreakPanelThenTheHumanTakesABallAfterItsFoul) {
     // At the easiest level and 0:0 the computer breaks to miss; with three balls left that is a foul.
@@ -81,7 +85,27 @@ TEST_F(PVEGameUITest, TheComputersBreakPanelThenTheHumanTakesABallAfterItsFoul) 
     EXPECT_EQ(m->scoreText(), "1:0");
 }
 
-TEST_F(PVEGameUITest, ThePlateCountsAPotAndTheFoulPanelStaysUntilTheHumansTurn) {
+// Started straight from the command line the match offers the aiming hint as the lobby's match
+// window does: the core builds it, the X1 button can be pressed, and it shows once the human aims.
+TEST_F(PVEGameUITest, StartedWithoutALaunchTheMatchHasTheAimingHint) {
+    Game::LastGameInfo::InitNewGame(nullptr);
+    StartMatch(0);
+    const auto launch = std::dynamic_pointer_cast<Game::PVEGameLaunchData>(Game::LastGameInfo::launchData());
+    ASSERT_NE(launch, nullptr);
+    EXPECT_TRUE(launch->aimingHintsAvailable);
+    auto* hint = dynamic_cast<Engine::Behaviour*>(core().hint());
+    ASSERT_NE(hint, nullptr) << "no aiming hint";
+    auto* x1 = manager()->root()->FindChild("HintsButton")->GetComponent<Engine::Button>();
+    EXPECT_TRUE(x1->interactable());
+    ASSERT_TRUE(WaitLabel("Drag")) << label();
+    TapBall(balls().cueballIndex());
+    ASSERT_TRUE(WaitLabel("Aiming")) << label();
+    EXPECT_TRUE(hint->gameObject()->activeInHierarchy());
+}
+
+// The foul banner belongs to the foul: up while the computer takes its ball and lines up its
+// shot, gone from its stroke on and through every shot of its run.
+TEST_F(PVEGameUITest, ThePlateCountsAPotAndTheFoulPanelGoesWithTheComputersStroke) {
     StartMatch(0);
     PVEGameUIManager* m = manager();
     ASSERT_NE(m, nullptr);
@@ -116,8 +140,18 @@ TEST_F(PVEGameUITest, ThePlateCountsAPotAndTheFoulPanelStaysUntilTheHumansTurn) 
     // The computer takes a ball and plays.
     ASSERT_TRUE(backend.RunUntil([this] { return game()->decision().has_value(); }, 1200)) << label();
     EXPECT_TRUE(Shown(m->foulPanel()));
-    ASSERT_TRUE(WaitHumanOrEnd()) << label();
+    ASSERT_TRUE(backend.RunUntil([this] { return core().action(); }, 600)) << "no stroke";
     EXPECT_FALSE(Shown(m->foulPanel()));
+    int shownFrames = 0;
+    ASSERT_TRUE(backend.RunUntil(
+        [&] {
+            shownFrames += Shown(m->foulPanel()) ? 1 : 0;
+            const std::string& l = label();
+            return l == "Aiming" || l == "Drag" || l == "Take Bueball" || l == "Win" || l == "Lose";
+        },
+        60 * 120))
+        << label();
+    EXPECT_EQ(shownFrames, 0);
     EXPECT_EQ(m->scoreText(), std::to_string(score(0)) + ":" + std::to_string(score(1)));
 }
 
@@ -160,6 +194,8 @@ TEST_F(PVEGameUITest, ScoreAndBannersFitPhoneScreens) {
                 EXPECT_TRUE(apart(cover->GetComponent<Engine::RectTransform>()->screenRect(),
                                   b->rectTransform().screenRect()))
                     << cover->name() << " / " << Engine::Canvas::PathOf(b->gameObject());
+        // Solid: the rail under it does not show through.
+        EXPECT_FLOAT_EQ(plate->GetComponent<Engine::Panel>()->drawColor().a, 1.0f);
         // The score is large enough to read at a glance.
         Engine::GameObject* scoreObj = plate->FindChild("Score");
         ASSERT_NE(scoreObj, nullptr);
@@ -168,6 +204,50 @@ TEST_F(PVEGameUITest, ScoreAndBannersFitPhoneScreens) {
         EXPECT_GE(score->fontSize(), 60.0f);
     }
 }
+
+// The top view holds the whole table with every pocket, and the computer's ring round a declared
+// pocket wherever it lies, clear of the score plate, the banners and the buttons, from 4:3 to
+// 21:9, while the cue ball is placed and while aiming.
+TEST_P(PVEGameTopViewTest, EveryPocketAndItsRingClearOfTheInterface) {
+    Managers::Settings::setTableSize(GetParam());
+    StartMatch(0);
+    ASSERT_TRUE(WaitLabel("Drag")) << label();
+    PVEGameUIManager* m = manager();
+    ASSERT_NE(m, nullptr);
+    m->OnViewModePressed();
+    ASSERT_TRUE(game()->topViewIsActive());
+    const Engine::Camera* top = game()->cameraTop();
+    ASSERT_NE(top, nullptr);
+    m->SetFoulPanelActive(true);
+    // The ring round the declared pocket, as the computer lays it at each pocket in turn.
+    Engine::GameObject* mark = game()->arrow2->FindChild(Game::PVEGameScene::kArrowMark);
+    ASSERT_NE(mark, nullptr);
+    const auto& ring = mark->GetComponent<Engine::MeshRenderer>()->mesh()->positions;
+    std::vector<glm::vec3> rings;
+    for (const auto& pocket : humanBrain->pocketInfo()) {
+        const glm::vec3 at = pocket.aimingPosition * GameCore::Core::KORVU_WORLD_SCALE;
+        mark->transform().setPosition({at.x, Game::PVEGameScene::kArrowMarkHeight, at.z});
+        for (const glm::vec3& p : ring) rings.push_back(mark->transform().TransformPoint(p));
+    }
+    const glm::ivec2 screens[] = {{1024, 768}, {1920, 1080}, {2560, 1080}, {1280, 960}};
+    for (const char* state : {"Drag", "Aiming"}) {
+        if (std::string(state) == "Aiming") {
+            m->OnCueballPlaced();
+            ASSERT_TRUE(WaitLabel("Aiming")) << label();
+        }
+        for (glm::ivec2 size : screens) {
+            SCOPED_TRACE(std::string(state) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
+            Engine::Screen::SetSize(size.x, size.y);
+            backend.RunFrames(1);
+            ASSERT_TRUE(Shown(m->foulPanel()));
+            for (const std::string& fault : TopViewFaults(core(), *top, m->root(), rings)) ADD_FAILURE() << fault;
+        }
+        Engine::Screen::SetSize(1280, 720);
+        backend.RunFrames(1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTables, PVEGameTopViewTest, ::testing::Values(0, 1));
 
 }  // namespace
 }  // namespace KorvuTest

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -332,6 +333,10 @@ TEST_P(GameTable, SameBreakTwiceGivesTheSameBits) {
     std::printf("break hash %016llx\n", static_cast<unsigned long long>(a->StateHash()));
     EXPECT_EQ(a->StateHash(), b->StateHash());
     EXPECT_EQ(a->steps(), b->steps());
+    // The break's end state, pinned: any change of a physics result shows here, not only a
+    // difference between two runs. Re-pin only for a change meant to alter play.
+    const uint64_t pinned = GetParam() ? 0xce4512de60aca587ull : 0x23f9a58050330f19ull;
+    EXPECT_EQ(a->StateHash(), pinned) << std::hex << "break hash " << a->StateHash();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, GameTable, ::testing::Values(0, 1),

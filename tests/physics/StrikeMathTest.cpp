@@ -14,6 +14,53 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kDeg = kPi / 180.0f;
 constexpr float R = 34.0f;
 
+struct PowerCase {
+    float in;
+    float out;
+};
+
+TEST(SoftStrokePower, QuadraticBelowTwoTenthsLinearAbove) {
+    const PowerCase cases[] = {{0.0f, 0.0f}, {0.1f, 0.05f}, {0.19f, 0.1805f}, {0.2f, 0.2f},
+                               {0.7f, 0.7f}, {1.0f, 1.0f}};
+    for (const auto& c : cases) EXPECT_NEAR(SoftStrokePower(c.in), c.out, 1e-6f) << "power " << c.in;
+}
+
+TEST(FlattenStrikeTilt, LevelBelowThreeDegreesScaledUpToTwenty) {
+    const PowerCase cases[] = {{0.0f, 0.0f},  {2.0f, 0.0f},  {3.0f, 0.0f},
+                               {10.0f, 10.0f * 7.0f / 17.0f}, {20.0f, 20.0f}, {25.0f, 25.0f}, {80.0f, 80.0f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(FlattenStrikeTilt(c.in * kDeg) / kDeg, c.out, 1e-3f) << "tilt " << c.in << " deg";
+}
+
+TEST(CueFrame, ForwardPointsFromButtToBall) {
+    // pan 0 puts the butt on +x, so the cue points along -x; raised butt points the tip down.
+    const glm::vec3 f = CueForward(0.0f, 0.3f);
+    EXPECT_NEAR(f.x, -std::cos(0.3f), 1e-6f);
+    EXPECT_NEAR(f.y, -std::sin(0.3f), 1e-6f);
+    EXPECT_NEAR(f.z, 0.0f, 1e-6f);
+    const glm::vec3 up = CueUp(f);
+    EXPECT_GT(up.y, 0.0f);
+    EXPECT_NEAR(glm::dot(up, f), 0.0f, 1e-6f);
+}
+
+TEST(ClampTipOffset, LongerThanAQuarterPiShortenedDirectionKept) {
+    struct Case {
+        glm::vec2 in, out;
+    };
+    const Case cases[] = {
+        {{1.0f, 0.0f}, {0.7853982f, 0.0f}},
+        {{0.0f, -1.0f}, {0.0f, -0.7853982f}},
+        {{0.6f, 0.8f}, {0.6f * 0.7853982f, 0.8f * 0.7853982f}},
+        {{0.5f, 0.5f}, {0.5f, 0.5f}},  // 0.707 radii: inside
+        {{0.0f, 0.0f}, {0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        const glm::vec2 out = ClampTipOffset(c.in);
+        EXPECT_NEAR(out.x, c.out.x, 1e-6f) << c.in.x << "," << c.in.y;
+        EXPECT_NEAR(out.y, c.out.y, 1e-6f) << c.in.x << "," << c.in.y;
+    }
+}
+
 // A cue at elevation `tilt` aimed along +z at a ball at the origin, its axis through the point
 // `offset` (right, up, in mm) of the ball face, the tip one radius short of the face.
 StrikeInput Aim(float tilt, float power, glm::vec2 offset = {0.0f, 0.0f}) {

@@ -48,7 +48,6 @@ protected:
     }
     void TearDown() override {
         Engine::Engine::ResetForTests();
-        Game::LocationController::gameRunning = nullptr;
         Managers::Settings::setTableSize(0);
         Screen::SetSize(1280, 720);
     }

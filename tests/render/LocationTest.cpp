@@ -15,6 +15,7 @@
 #include "game/location/TableMeshes.h"
 #include "physics/TableBase.h"
 #include "shell/Settings.h"
+#include "support/StandInGame.h"
 
 namespace Korvu::Game::Location {
 namespace {
@@ -271,11 +272,12 @@ TEST_F(LocationSceneTest, ControllerHidesTheRoomTheLampAndTheLobbyBallsOnRequest
     EXPECT_FALSE(b12->activeSelf());
     EXPECT_FALSE(b10->activeSelf());
     // While a game runs the lobby's balls stay hidden.
-    LocationController::gameRunning = [] { return true; };
+    KorvuTest::StandInGame game;
+    game.SetPresent(true);
     controller->SetTableSize(LocationController::Table12Ft);
     EXPECT_FALSE(b12->activeSelf());
     EXPECT_FALSE(b10->activeSelf());
-    LocationController::gameRunning = nullptr;
+    game.SetPresent(false);
     controller->UpdateLocation();
     EXPECT_TRUE(b12->activeSelf());
 

@@ -39,14 +39,14 @@ shoot() {
     [ "$last" = "3D pass at $size" ] || fail "quality $q: '$last', expected '3D pass at $size'"
     [ -f "$work/q$q.png" ] || fail "quality $q: no screenshot written"
     # After the loading screen has faded. Not blank: the cloth over most of the table, the rack's balls on the right.
-    "$shot_checker" "$work/q$q.png" --size 1280x720 --cloth 0.10,0.35,0.60,0.80:0.85 \
-        --ivory 0.68,0.38,0.82,0.62:300 || fail "q$q.png does not show the table"
+    "$shot_checker" "$work/q$q.png" --size 1280x720 --cloth 0.20,0.45,0.60,0.78:0.85 \
+        --ivory 0.63,0.42,0.74,0.60:300 || fail "q$q.png does not show the table"
 }
 
 shoot 0 960x540
 shoot 2 1280x720
 q=2
 # The rack's numbered balls hold the finest detail of the 3D image.
-"$quality_checker" "$work/q0.png" "$work/q2.png" --differ 0.5 --detail 0.68,0.38,0.82,0.62:1.08 ||
+"$quality_checker" "$work/q0.png" "$work/q2.png" --differ 0.5 --detail 0.63,0.42,0.74,0.60:1.08 ||
     fail "low and high quality do not differ as they should"
 echo "PASS"

@@ -1,3 +1,4 @@
+#include <memory>
 #include <vector>
 
 #include "AudioFixture.h"
@@ -6,6 +7,7 @@
 #include "game/location/LocationController.h"
 #include "engine/render/QualityLevels.h"
 #include "shell/quality/QualityManager.h"
+#include "support/StandInGame.h"
 
 namespace KorvuTest {
 namespace {
@@ -22,16 +24,16 @@ protected:
         LocationController::Setup setup;
         setup.reflectionProbes = {probe};
         KE::GameObject::Create("Location")->AddComponent<LocationController>(std::move(setup));
-        LocationController::gameRunning = [this] { return playing; };
+        game = std::make_unique<StandInGame>();
         KE::Application::SetQualityLevel(3);
     }
     void TearDown() override {
-        LocationController::gameRunning = nullptr;
+        game.reset();
         AudioFixture::TearDown();
     }
 
     KE::GameObject* probe = nullptr;
-    bool playing = false;
+    std::unique_ptr<StandInGame> game;
 };
 
 TEST_F(QualityTest, QualityPicksTheLobbyOrGameLevelAndTheReflections) {
@@ -46,7 +48,7 @@ TEST_F(QualityTest, QualityPicksTheLobbyOrGameLevelAndTheReflections) {
         {0, true, 3, false},  {1, true, 4, true},  {2, true, 5, true},
     };
     for (const Case& c : cases) {
-        playing = c.playing;
+        game->SetPresent(c.playing);
         QualityManager::SetQuality(c.quality);
         EXPECT_EQ(KE::Application::qualityLevel(), c.level) << c.quality << " " << c.playing;
         EXPECT_EQ(probe->activeSelf(), c.reflections) << c.quality << " " << c.playing;
@@ -68,7 +70,7 @@ TEST_F(QualityTest, ValuesOutsideTheSelectorChangeNothing) {
 TEST_F(QualityTest, LobbyHighThenAGameStartRaisesTheEngineLevel) {
     QualityManager::SetQuality(2);
     EXPECT_EQ(KE::Application::qualityLevel(), 2);
-    playing = true;
+    game->SetPresent(true);
     QualityManager::SetQuality(2);
     EXPECT_EQ(KE::Application::qualityLevel(), 5);
 }
@@ -94,7 +96,7 @@ TEST_F(QualityTest, EachLevelPublishesWhatItDraws) {
         EXPECT_EQ(s.resolutionScale, c.scale) << c.level;
     }
     // The current record follows the level the manager applies.
-    playing = true;
+    game->SetPresent(true);
     QualityManager::SetQuality(0);
     EXPECT_EQ(&KE::CurrentQualitySettings(), &KE::QualitySettingsForLevel(3));
     QualityManager::SetQuality(2);

@@ -131,6 +131,24 @@ TEST_F(ShotCommandTest, TheSeedDecidesTheRack) {
     EXPECT_NE(a["balls"], b["balls"]);
 }
 
+// Frames of 1/30, 1/60 and 1/120 s run the same steps of the same break: the same ending in half,
+// the same and twice the frames.
+TEST_F(ShotCommandTest, TheFrameRateChangesOnlyTheFrameCount) {
+    const std::string shot = "shot --table 12 --rack --seed 1 --cueball 0 --pan=-1.5708 --power 1 --json";
+    json at60 = RunJson(shot);
+    ASSERT_TRUE(at60.is_object());
+    const int frames60 = at60["frames"];
+    at60.erase("frames");
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(fps);
+        json j = RunJson(shot + " --fps " + std::to_string(fps));
+        ASSERT_TRUE(j.is_object());
+        EXPECT_NEAR(j["frames"].get<int>(), frames60 * fps / 60.0, 1.0);
+        j.erase("frames");
+        EXPECT_EQ(j, at60);
+    }
+}
+
 TEST_F(ShotCommandTest, StraightShotPotsTheObjectBallInTheAimedPocket) {
     struct Case {
         const char* what;
@@ -288,6 +306,8 @@ TEST_F(ShotCommandTest, BadInputIsOneLineAndExitTwo) {
         {"shot --table 12 --rack --cueball 0 --pan 0 --power 0.5 --png no-such-dir/x.png",
          "cannot write PNG \"no-such-dir/x.png\""},
         {"shot --table 12 --rack" + pose + " --spin 3", "--spin"},
+        {"shot --table 12 --rack" + pose + " --fps 0", "--fps"},
+        {"shot --table 12 --rack" + pose + " --fps 1001", "--fps"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -4,6 +4,7 @@
 #include "ui/controls/Animations.h"
 #include "ui/controls/FPSController.h"
 #include "ui/windows/Windows.h"
+#include "support/StandInGame.h"
 
 namespace KorvuTest {
 namespace {
@@ -17,9 +18,10 @@ TEST_F(FrameRateTest, AWindowEntranceRaisesTheRateAndTheLastOneRestoresItForLobb
         bool game;
         int restored;
     };
+    StandInGame running;
     for (const Case& c : {Case{false, 30}, Case{true, 60}}) {
         SCOPED_TRACE(c.game ? "game" : "lobby");
-        FPSController::SetGameRunningQuery([game = c.game] { return game; });
+        running.SetPresent(c.game);
         Time::setTargetFrameRate(c.game ? 60 : 30);
         GameObject* first = WindowManager::ShowPauseWindow();
         EXPECT_EQ(Time::targetFrameRate(), 60);

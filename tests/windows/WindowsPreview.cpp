@@ -1,17 +1,25 @@
 // Opens each window over a felt backdrop in a real window and saves a screenshot of each, to
 // look at the windows' layout and look:  korvu_windows_preview OUT_DIR [WIDTH HEIGHT]
+// The quests window shows a build of 30 levels with the first seven of the first row won.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Preferences.h"
 #include "engine/Time.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/ui/Canvas.h"
+#include "game/LastGameInfo.h"
+#include "shell/PlayerProgress.h"
+#include "shell/Settings.h"
 #include "ui/controls/UILook.h"
 #include "ui/windows/WindowManager.h"
+#include "ui/windows/lobby/LobbyWindowTemplates.h"
 
 using namespace Korvu::Engine;
 using Korvu::Managers::WindowManager;
@@ -31,7 +39,10 @@ protected:
             WindowManager::ShowExitConfirmationWindow, WindowManager::HintsSelectWindow,
             WindowManager::ShowAddTimebacksWindow, WindowManager::ShowAdNotReadyWindow,
             WindowManager::ShowLoseWindow,         WindowManager::ShowFailWindow,
-            [] { return WindowManager::ShowWinWindow(3); }};
+            [] { return WindowManager::ShowWinWindow(3); },
+            WindowManager::ShowGameParametersWindow, WindowManager::ShowTrainingParametersWindow,
+            WindowManager::ShowQuestsWindow,       WindowManager::ShowUnderConstructionWindow,
+            WindowManager::ShowUpdateWindow};
         constexpr int kFramesPerWindow = 150;
         const int frame = m_frames++;
         const int index = frame / kFramesPerWindow;
@@ -74,6 +85,24 @@ int main(int argc, char** argv) {
     }
     Time::setTargetFrameRate(0);
 
+    // A data folder of its own, 30 quest levels and some progress for the quests window.
+    char folder[] = "/tmp/korvu-windows-preview-XXXXXX";
+    if (!::mkdtemp(folder)) return 1;
+    Application::InitDataPath(folder);
+    Preferences::Open(std::string(folder) + "/prefs.json");
+    Korvu::Managers::Settings::SetSceneInBuildQuery([](const std::string& name) {
+        for (int n = 1; n <= 30; ++n)
+            if (name == Korvu::Managers::Settings::QuestLevelSceneName(n)) return true;
+        return false;
+    });
+    Korvu::Managers::Settings::Init();
+    Korvu::Player::PlayerProgress::Init();
+    for (int level = 0; level < 7; ++level) {
+        Korvu::Game::LastGameInfo::InitNewGame(std::make_shared<Korvu::Game::GoalGameLaunchData>(0, level, true));
+        Korvu::Player::PlayerProgress::SaveLevelData(1 + level % 3);
+    }
+    Korvu::UIControllers::LobbyWindowTemplates::RegisterAll();
+
     GameObject* game = GameObject::Create("GameCanvas");
     game->AddComponent<Canvas>();
     Look::Fill(Look::Stretched("Felt", game), Look::kFelt, "");
@@ -84,5 +113,7 @@ int main(int argc, char** argv) {
     driver->outDir = argv[1];
     Engine::Run(backend);
     backend.Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
     return 0;
 }

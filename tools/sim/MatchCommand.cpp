@@ -16,6 +16,7 @@
 
 #include "Command.h"
 #include "MatchPlay.h"
+#include "ScratchDataFolder.h"
 #include "engine/Application.h"
 
 namespace Korvu::Sim {
@@ -208,25 +209,6 @@ void Progress(int done, int games, const Totals& t) {
     if (done == games) std::fprintf(stderr, "\n");
     std::fflush(stderr);
 }
-
-// The match writes what a game writes (analytics lines, the results record); a folder of its own
-// keeps that out of the player's data folder, and goes when the run ends.
-class ScratchDataFolder {
-public:
-    ScratchDataFolder() {
-        std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "korvu-sim-XXXXXX").string();
-        if (mkdtemp(pattern.data())) _path = pattern;
-    }
-    ~ScratchDataFolder() {
-        std::error_code ec;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-    }
-    const std::string& path() const { return _path; }
-
-private:
-    std::string _path;
-};
 
 int Run(const MatchOptions& o) {
     const ScratchDataFolder data;

@@ -5,6 +5,8 @@
 // just before and just after the judge.
 #include "MatchPlay.h"
 
+#include "HeadlessGame.h"
+
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -18,13 +20,7 @@
 #include "core/BallBase.h"
 #include "core/BallsBase.h"
 #include "core/Core.h"
-#include "core/CorePrefabs.h"
 #include "cue/CueBase.h"
-#include "cue/CuePrefabs.h"
-#include "cue/HintPrefabs.h"
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -52,7 +48,6 @@ constexpr float HUMAN_BREAK_POWER = 0.6f;
 constexpr float HEAVY_WEIGHT = 3.0f;
 // Simulated time without a stroke after which the game is taken to be stuck.
 constexpr int STALL_FRAMES = 60 * 300;
-constexpr int START_FRAMES = 600;
 constexpr std::string_view WAITING_LINE = "WAITING FOR DECISION";
 
 bool EndsWith(std::string_view s, std::string_view tail) {
@@ -66,10 +61,7 @@ public:
     ~Match() {
         _humanBrain.reset();
         Game::PVEGameScene::SetInterface(nullptr);
-        Engine::SceneManager::Reset();
-        Engine::Engine::ResetForTests();
-        Engine::SceneRegistry::Clear();
-        Engine::Input::Reset();
+        ShutDownHeadlessGame();
     }
 
     bool Play(MatchRecord& record, std::string& error) {
@@ -95,40 +87,20 @@ private:
     GameCore::Balls::BallsBase& balls() const { return *core().balls(); }
 
     bool Start(int breaker, std::string& error) {
-        Engine::Engine::ResetForTests(_setup.seed);
-        Engine::Debug::ClearCaptured();
-        Engine::Input::Reset();
-        Engine::Application::SetMobilePlatform(false);
-        Engine::Screen::SetSize(1280, 720);
-        Managers::Settings::ResetToDefaults();
-        Analytics::AnalyticsManager::ResetAdapters();
-        Managers::Settings::setTopViewActive(false);
+        ResetHeadlessGame(_setup.seed, _setup.table == 12 ? 1 : 0);
         Managers::Settings::setCueballAutoSelect(true);
-        Managers::Settings::setTableSize(_setup.table == 12 ? 1 : 0);
         Managers::Settings::setPVEDifficulty(_setup.difficulty);
         Managers::Settings::setPVEBreakerID(breaker);
-        GameCore::Balls::CorePrefabs::Register();
-        GameCore::Cue::CuePrefabs::Register();
-        GameCore::Hints::HintPrefabs::Register();
-        Engine::EventSystem::Install();
-        Engine::SceneRegistry::Clear();
         Game::PVEGameScene::Register();
         Game::PVEGameScene::SetInterface(nullptr);
-        Game::LastGameInfo::InitNewGame(std::make_shared<Game::PVEGameLaunchData>(false));
+        Game::LastGameInfo::InitNewGame(std::make_shared<Game::PVEGameLaunchData>(true));
 
         if (!Engine::SceneManager::LoadScene(Game::PVEGameScene::kName)) {
             error = "the match scene cannot be loaded";
             return false;
         }
-        if (!_backend.RunUntil([this] { return game() && game()->started(); }, START_FRAMES)) {
-            error = "the match did not start (a missing or malformed table or ball description?)";
-            for (const auto& line : Engine::Debug::CapturedLines())
-                if (line.level == Engine::LogLevel::Error) {
-                    error += ": " + line.text;
-                    break;
-                }
+        if (!WaitForGameStart(_backend, "the match did not start (a missing or malformed table or ball description?)", error))
             return false;
-        }
         Wire();
         return true;
     }
@@ -137,11 +109,7 @@ private:
         Game::PVEGame* g = game();
         GameCore::Core& c = core();
         // Seen before the judge and after it: the game's handler goes between the two.
-        Game::GameBase* base = g;
-        c.OnPhysicStoppedAction.Remove(base, &Game::GameBase::OnPhysicStopped);
-        c.OnPhysicStoppedAction.Add([this] { BeforeJudge(); });
-        c.OnPhysicStoppedAction.Add(base, &Game::GameBase::OnPhysicStopped);
-        c.OnPhysicStoppedAction.Add([this] { AfterJudge(); });
+        WrapJudge(*g, [this] { BeforeJudge(); }, [this] { AfterJudge(); });
 
         for (int i = 0; i < balls().count(); ++i) _indexOf[&balls().ball(i).body()] = i;
         c.physics()->OnCollision.Add([this](const GameCore::Physics::Events::CollisionEventData& e) {

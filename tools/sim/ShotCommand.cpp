@@ -1,7 +1,7 @@
 // korvu-sim shot: one cue strike on the game core, headless. The cue is posed around the cue ball
 // as a player poses it (pan, tilt, tip offset), brought to the ball as the strike animation does,
-// and the core strikes through the cue's GenerateHit and the ball set's Hit; frames of 1/60 s run
-// until the core reports that every ball rests. Prints the strike, where every ball ended and the
+// and the core strikes through the cue's GenerateHit and the ball set's Hit; frames of 1/60 s (or
+// 1/N s with --fps N) run until the core reports that every ball rests. Prints the strike, where every ball ended and the
 // rule flags the shot left on it; optionally draws the top view with the paths.
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -57,6 +57,7 @@ struct ShotOptions {
     double tilt = 0.0;
     std::string offset;
     double power = 0.0;
+    int fps = GameCore::Core::BASE_FRAMERATE;
     std::string png;
     bool json = false;
 };
@@ -138,6 +139,7 @@ int Run(const ShotOptions& o) {
 
     // The game core on the headless backend: fixed frames, recorded sound, the game's templates.
     Engine::HeadlessBackend backend;
+    backend.SetFrameRate(o.fps);
     Engine::HeadlessAudio audio;
     // Everything made below goes before the backends do.
     struct Shutdown {
@@ -234,7 +236,11 @@ int Run(const ShotOptions& o) {
     core->OnPhysicStoppedAction.Add([&stopped] { stopped = true; });
 
     core->Hit(power);
-    const int maxFrames = static_cast<int>(MAX_SECONDS * GameCore::Core::BASE_FRAMERATE);
+    // Below 30 fps a frame simulates less than its own length (the core's step cap).
+    using GameCore::Core;
+    const double simulatedPerFrame = std::min(
+        1.0 / o.fps, static_cast<double>(Core::MAX_SUB_STEPS) / (Core::BASE_FRAMERATE * Core::PHYSICS_SUB_STEPS));
+    const int maxFrames = static_cast<int>(std::ceil(MAX_SECONDS / simulatedPerFrame));
     int frames = 0;
     while (!stopped && frames < maxFrames) {
         backend.RunFrames(1);
@@ -326,6 +332,8 @@ const bool registered = RegisterCommand(
          sub.add_option("--tilt", o->tilt, "cue elevation, rad, 0 to 1.3962635 (default 0)");
          sub.add_option("--offset", o->offset, "\"x,y\": tip offset in ball radii, right and up (default 0,0)");
          sub.add_option("--power", o->power, "strike power, 0 to 1")->required();
+         sub.add_option("--fps", o->fps, "frames per second: each frame is 1/N s of game time (default 60)")
+             ->check(CLI::Range(1, 1000));
          sub.add_option("--png", o->png, "write a top view with the paths to this PNG file");
          sub.add_flag("--json", o->json, "print the result as JSON");
          return [o] { return Run(*o); };

@@ -6,6 +6,7 @@
 
 #include "Command.h"
 #include "engine/Application.h"
+#include "engine/AssetsFolder.h"
 #include "engine/Log.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     CLI::App app{"korvu-sim: the headless simulator of Korvu Pyramid"};
     app.require_subcommand(1, 1);
     std::string assets;
-    app.add_option("--assets", assets, "assets folder (default: the built-in one)")
+    app.add_option("--assets", assets, "assets folder (default: the installed one, or $KORVU_ASSETS_DIR)")
         ->check(CLI::ExistingDirectory);
 
     std::vector<std::pair<CLI::App*, std::function<int()>>> actions;
@@ -32,7 +33,12 @@ int main(int argc, char** argv) {
         Sim::PrintError(e.what());
         return Sim::EXIT_BAD_INPUT;
     }
-    if (!assets.empty()) Engine::Application::SetAssetsPath(assets);
+    const Engine::AssetsSearch found = Engine::FindAssetsFolder(assets);
+    if (found.folder.empty()) {
+        Sim::PrintError(found.Error());
+        return Sim::EXIT_RUN_FAILED;
+    }
+    Engine::Application::SetAssetsPath(found.folder);
 
     for (auto& [sub, action] : actions)
         if (sub->parsed()) return action();

@@ -16,11 +16,16 @@ HeadlessBackend::~HeadlessBackend() {
     if (Engine::backend() == this) Engine::SetBackend(nullptr);
 }
 
+void HeadlessBackend::SetFrameRate(int fps) {
+    m_fps = fps < 1 ? 1 : fps;
+    m_frameTime = 1.0f / static_cast<float>(m_fps);
+}
+
 void HeadlessBackend::RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) {
-        m_realTime += static_cast<double>(kFrameTime);
+        m_realTime += static_cast<double>(m_frameTime);
         ++m_frames;
-        Engine::Frame(kFrameTime);
+        Engine::Frame(m_frameTime);
     }
 }
 
@@ -34,7 +39,7 @@ bool HeadlessBackend::RunUntil(const std::function<bool()>& done, int maxFrames)
 
 void HeadlessBackend::RunSeconds(float seconds) {
     if (!(seconds > 0.0f)) return;
-    int frames = static_cast<int>(std::lround(static_cast<double>(seconds) * 60.0));
+    int frames = static_cast<int>(std::lround(static_cast<double>(seconds) * m_fps));
     RunFrames(frames < 1 ? 1 : frames);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Backend with no window: every frame is exactly 1/60 s of real and game time, so tests and
-// simulations repeat bit for bit.
+// Backend with no window: every frame is exactly 1/60 s of real and game time (or 1/N s for a rate
+// N chosen with SetFrameRate), so tests and simulations repeat bit for bit.
 #include <functional>
 
 #include "engine/Backend.h"
@@ -15,6 +15,11 @@ public:
     // the destructor uninstalls it.
     HeadlessBackend();
     ~HeadlessBackend() override;
+
+    // Frames of 1/fps s from now on (fps of at least 1).
+    void SetFrameRate(int fps);
+    int frameRate() const { return m_fps; }
+    float frameTime() const { return m_frameTime; }
 
     void RunFrames(int frames);
     // Runs frames until `done` is true (checked before every frame) or `maxFrames` have run.
@@ -33,6 +38,8 @@ public:
     bool QuitRequested() const override { return m_quit; }
 
 private:
+    int m_fps = 60;
+    float m_frameTime = kFrameTime;
     int m_frames = 0;
     double m_realTime = 0.0;
     bool m_quit = false;

@@ -40,6 +40,11 @@ bool IsSoftwareRenderer(const std::string& glRenderer) {
 
 SdlWindow::~SdlWindow() { Close(); }
 
+std::string SdlWindow::videoDriver() const {
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver ? driver : "";
+}
+
 bool SdlWindow::Open(const WindowConfig& config, std::string& error) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

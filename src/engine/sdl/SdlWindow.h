@@ -51,6 +51,8 @@ public:
     // Whether the context's pixels are shaded on the CPU (llvmpipe and the like).
     bool isSoftware() const { return m_software; }
     const char* glslVersion() const { return m_gles ? "#version 300 es" : "#version 330 core"; }
+    // SDL's video driver ("x11", "wayland", "offscreen", ...); empty before Open.
+    std::string videoDriver() const;
 
 private:
     SDL_Window* m_window = nullptr;

@@ -51,7 +51,6 @@ ImU32 ToColour(const glm::vec4& c, float alphaScale = 1.0f) {
 }
 
 glm::vec4 Shade(const glm::vec4& c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
-glm::vec4 Mix(const glm::vec4& a, const glm::vec4& b, float t) { return a + (b - a) * t; }
 
 Sprite Resolve(std::string_view name, GlTextures& textures) {
     if (name.empty()) return {};
@@ -316,9 +315,7 @@ void UiPass::Draw(const FrameTarget& target) {
 
 void UiPass::DrawCanvas(Canvas& canvas, const FrameTarget& target) {
     const float scale = canvas.scaleFactor();
-    m_knobs.clear();
     for (Visual* g : canvas.GraphicsInDrawOrder()) DrawGraphic(*g, scale, target);
-    for (Slider* s : m_knobs) DrawKnob(*s, scale, target);
 }
 
 void UiPass::DrawGraphic(Visual& graphic, float canvasScale, const FrameTarget& target) {
@@ -332,10 +329,7 @@ void UiPass::DrawGraphic(Visual& graphic, float canvasScale, const FrameTarget& 
         DrawText(dl, m_imgui, *text, box, canvasScale);
         return;
     }
-    if (colour.a <= 0.0f) {
-        if (auto* slider = dynamic_cast<Slider*>(&graphic)) m_knobs.push_back(slider);
-        return;
-    }
+    if (colour.a <= 0.0f) return;
     if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
         const GlTexture t = m_textures.Get(raw->texture());
         if (!t) return;
@@ -351,7 +345,6 @@ void UiPass::DrawGraphic(Visual& graphic, float canvasScale, const FrameTarget& 
     }
     if (auto* selectable = dynamic_cast<Control*>(&graphic)) {
         DrawShape(dl, Resolve(selectable->sprite(), m_textures), box, colour, uiScale);
-        if (auto* slider = dynamic_cast<Slider*>(&graphic)) m_knobs.push_back(slider);
         return;
     }
     if (auto* panel = dynamic_cast<Panel*>(&graphic)) {
@@ -359,30 +352,6 @@ void UiPass::DrawGraphic(Visual& graphic, float canvasScale, const FrameTarget& 
         return;
     }
     DrawShape(dl, Sprite{}, box, colour, uiScale);
-}
-
-void UiPass::DrawKnob(Slider& slider, float canvasScale, const FrameTarget& target) {
-    ImDrawList* dl = ImGui::GetBackgroundDrawList();
-    const Box b = ToBox(slider.rectTransform().screenRect(), target);
-    const float t = std::clamp(slider.normalizedValue(), 0.0f, 1.0f);
-    const bool horizontal =
-        slider.direction() == SliderDirection::LeftToRight || slider.direction() == SliderDirection::RightToLeft;
-    ImVec2 c = b.center();
-    switch (slider.direction()) {
-        case SliderDirection::LeftToRight: c.x = b.min.x + b.width() * t; break;
-        case SliderDirection::RightToLeft: c.x = b.max.x - b.width() * t; break;
-        case SliderDirection::BottomToTop: c.y = b.max.y - b.height() * t; break;
-        case SliderDirection::TopToBottom: c.y = b.min.y + b.height() * t; break;
-    }
-    const float thickness = horizontal ? b.height() : b.width();
-    const float r = std::max(thickness * 0.85f, PixelsToUi(14.0f * canvasScale));
-    glm::vec4 base = slider.drawColor();
-    base.a = 1.0f;
-    const glm::vec4 face = Mix(base, glm::vec4(1.0f, 0.95f, 0.86f, 1.0f), 0.88f);
-    dl->AddCircleFilled(ImVec2(c.x, c.y + r * 0.12f), r * 1.06f, ToColour(glm::vec4(0, 0, 0, 0.35f)), 0);
-    dl->AddCircleFilled(c, r, ToColour(face), 0);
-    dl->AddCircleFilled(ImVec2(c.x, c.y - r * 0.18f), r * 0.62f, ToColour(glm::vec4(1, 1, 1, 0.25f)), 0);
-    dl->AddCircle(c, r, ToColour(Shade(base, 0.6f)), 0, std::max(1.0f, r * 0.08f));
 }
 
 }  // namespace Korvu::Engine::Sdl

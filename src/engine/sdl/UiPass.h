@@ -42,11 +42,9 @@ public:
 private:
     void DrawCanvas(Canvas& canvas, const FrameTarget& target);
     void DrawGraphic(Visual& graphic, float canvasScale, const FrameTarget& target);
-    void DrawKnob(Slider& slider, float canvasScale, const FrameTarget& target);
 
     ImGuiLayer& m_imgui;
     GlTextures& m_textures;
-    std::vector<Slider*> m_knobs;  // drawn after the canvas, above the sliders' fill images
 };
 
 }  // namespace Korvu::Engine::Sdl

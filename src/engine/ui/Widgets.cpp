@@ -13,6 +13,13 @@ RectTransform& Visual::rectTransform() {
     return *rt;
 }
 
+glm::vec4 Visual::drawColor() const {
+    for (const GameObject* p = gameObject() ? gameObject()->parent() : nullptr; p; p = p->parent())
+        if (const auto* control = p->GetComponent<Control>())
+            return control->state() == ControlState::Disabled ? m_color * control->colors().disabled : m_color;
+    return m_color;
+}
+
 void Image::setFillAmount(float f) { m_fillAmount = std::isnan(f) ? 0.0f : std::clamp(f, 0.0f, 1.0f); }
 
 // --- Control ---
@@ -136,7 +143,28 @@ void Slider::Set(float v, bool notify) {
     bool changed = clean != m_value;
     m_value = clean;
     if (Image* fill = fillImage()) fill->setFillAmount(normalizedValue());
+    PlaceHandle();
     if (changed && notify) onValueChanged.Invoke(m_value);
+}
+
+void Slider::setHandle(RectTransform* h) {
+    m_handle = h;
+    PlaceHandle();
+}
+
+void Slider::PlaceHandle() {
+    RectTransform* h = m_handle.get();
+    if (!h) return;
+    const float t = normalizedValue();
+    glm::vec2 a(0.5f);
+    switch (m_direction) {
+        case SliderDirection::LeftToRight: a.x = t; break;
+        case SliderDirection::RightToLeft: a.x = 1.0f - t; break;
+        case SliderDirection::BottomToTop: a.y = t; break;
+        case SliderDirection::TopToBottom: a.y = 1.0f - t; break;
+    }
+    h->setAnchors(a, a);
+    h->setAnchoredPosition({0.0f, 0.0f});
 }
 
 void Slider::setMinValue(float v) {

@@ -27,8 +27,9 @@ public:
     void setColor(const glm::vec4& c) { m_color = c; }
     bool raycastTarget() const { return m_raycastTarget; }
     void setRaycastTarget(bool r) { m_raycastTarget = r; }
-    // Colour to draw with: color() tinted by a widget's state.
-    virtual glm::vec4 drawColor() const { return m_color; }
+    // Colour to draw with: color() tinted by a widget's state. The parts of a control (its label,
+    // ring, icons) take the control's disabled tint while it is disabled.
+    virtual glm::vec4 drawColor() const;
 
 protected:
     bool m_raycastTarget = true;
@@ -223,10 +224,17 @@ public:
     float normalizedValue() const;
     void setNormalizedValue(float t);
     SliderDirection direction() const { return m_direction; }
-    void setDirection(SliderDirection d) { m_direction = d; }
+    void setDirection(SliderDirection d) {
+        m_direction = d;
+        PlaceHandle();
+    }
     // Image whose fill amount follows the normalised value; may be null.
     Image* fillImage() const { return m_fill.get(); }
     void setFillImage(Image* i) { m_fill = i; }
+    // The knob: a widget under the slider whose anchors follow the normalised value along the
+    // slider's direction, centred across it; may be null (then only the fill shows the value).
+    RectTransform* handle() const { return m_handle.get(); }
+    void setHandle(RectTransform* h);
 
     void OnPointerDown(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
@@ -235,10 +243,12 @@ private:
     float Clean(float v) const;
     void Set(float v, bool notify);
     void SetFromPointer(glm::vec2 screenPoint);
+    void PlaceHandle();
     float m_min = 0.0f, m_max = 1.0f, m_value = 0.0f;
     bool m_wholeNumbers = false;
     SliderDirection m_direction = SliderDirection::LeftToRight;
     ObjectRef<Image> m_fill;
+    ObjectRef<RectTransform> m_handle;
 };
 
 // Left / right through a list of options; optional buttons and a label it keeps in step.

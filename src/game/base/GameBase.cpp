@@ -17,6 +17,7 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "game/LastGameInfo.h"
+#include "game/base/TopViewFrame.h"
 #include "shell/audio/GameSoundManager.h"
 #include "game/location/LocationController.h"
 #include "shell/Settings.h"
@@ -31,9 +32,7 @@ using Managers::Settings;
 
 GameBase::GameBase() : _gameUIManager(&_silentUI) {}
 
-GameBase::~GameBase() {
-    if (s_instance == this) s_instance = nullptr;
-}
+GameBase::~GameBase() { GamePresence::Unmark(this); }
 
 void GameBase::OnDestroy() {
     if (GameCore::Core* core = _coreRef.get()) core->OnPhysicStoppedAction.RemoveAllOf(this);
@@ -42,7 +41,7 @@ void GameBase::OnDestroy() {
         controller->SetInterfaceView(nullptr);
     }
     if (&Rules::RulesGame::current() == this) Rules::RulesGame::SetCurrent(nullptr);
-    if (s_instance == this) s_instance = nullptr;
+    GamePresence::Unmark(this);
     _core = nullptr;
 }
 
@@ -59,15 +58,9 @@ void GameBase::Update() {
 }
 
 void GameBase::InitGameBase() {
-    s_instance = this;
-    // The room hides its lobby balls and the quality levels switch to the game's while one runs.
-    static bool s_runningHooked = false;
-    if (!s_runningHooked) {
-        s_runningHooked = true;
-        LocationController::gameRunning = [before = LocationController::gameRunning] {
-            return GameBase::instance() != nullptr || (before && before());
-        };
-    }
+    // From here the room hides its lobby balls, the quality levels are the game's and the
+    // frame rate stays at the game's after an interface animation.
+    GamePresence::Mark(this);
     Engine::Time::setTargetFrameRate(TARGET_FRAME_RATE);
     Managers::QualityManager::SetQuality(Settings::graphicsQuality());
     if (LocationController* location = LocationController::instance())
@@ -116,11 +109,12 @@ void GameBase::InitCore() {
     if (!_core) return;
     PrepareEnvironment();
     std::string error;
-    if (!_core->Init(GameType::PYRAMID, nullptr, nullptr, &error)) {
+    if (!_core->Init(GameType::PYRAMID, ballsLayout(), cueOrientation(), &error)) {
         Engine::Debug::LogError("GameBase: the game cannot start: " + error);
         return;
     }
     _started = true;
+    FrameTopView(*this);
     Rules::RulesGame::SetCurrent(this);
     _controllerRef = dynamic_cast<PlayerController*>(_core->playerController());
     if (PlayerController* controller = _controllerRef.get()) {

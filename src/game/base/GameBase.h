@@ -9,6 +9,7 @@
 #include "controller/ControllerViews.h"
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
+#include "game/GamePresence.h"
 #include "game/base/GameBaseStates.h"
 #include "game/base/GameUIView.h"
 #include "game/rules/RulesGame.h"
@@ -16,6 +17,7 @@
 namespace Korvu::Engine {
 class Camera;
 class GameObject;
+class Transform;
 }  // namespace Korvu::Engine
 namespace Korvu::GameCore {
 class Core;
@@ -42,7 +44,7 @@ public:
     ~GameBase() override;
 
     // The running game; null when none.
-    static GameBase* instance() { return s_instance; }
+    static GameBase* instance() { return dynamic_cast<GameBase*>(GamePresence::game()); }
 
     // Set by the scene before the game starts (all optional).
     void SetGameUIManager(GameUIView* ui) { _gameUIManager = ui ? ui : &_silentUI; }
@@ -155,6 +157,10 @@ protected:
 
     // Fills the core's environment before it is built; modes add their flags.
     virtual void PrepareEnvironment();
+    // The ball layout and the cue's start orientation handed to the core (quest levels); none: the
+    // rack of the ball description and the default view.
+    virtual Engine::Transform* ballsLayout() const { return nullptr; }
+    virtual Engine::Transform* cueOrientation() const { return nullptr; }
 
     GameUIView* _gameUIManager = nullptr;
     Audio::GameSoundManager* _gameSoundManager = nullptr;
@@ -187,7 +193,6 @@ private:
     // never started.
     bool Enter(GameBaseState* state);
 
-    static inline GameBase* s_instance = nullptr;
     GameUIView _silentUI;
     // The core and the controller may go before this component when the scene is unloaded.
     Engine::ObjectRef<GameCore::Core> _coreRef;

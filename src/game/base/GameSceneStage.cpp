@@ -22,9 +22,6 @@ using Engine::GameObject;
 
 // The top camera hangs under the lamp shades, so it sees the table and not the lamps.
 constexpr float kTopHeight = 0.9f;
-// Half the visible width of the top view in metres, before the table-size factor (0.98 for the
-// 12-foot table): its outer half-length of 1.95 m with 3% room.
-constexpr float kTopHalfWidth = 2.05f;
 
 // Gives the room's own camera back when the game scene goes.
 class RoomCameraHandback : public Engine::Behaviour {
@@ -78,9 +75,8 @@ GameSceneStage BuildGameSceneStage(const char* sceneName, const char* gameObject
     top->transform().setPosition({0.0f, kTopHeight, 0.0f});
     // The table's length across the landscape screen: the near end on the left.
     top->transform().LookAt(glm::vec3(0.0f), glm::vec3(-1.0f, 0.0f, 0.0f));
-    // The sizing keeps the visible width fixed; the 10-foot table's smaller factor keeps the same
-    // share for it.
-    top->AddComponent<UIControllers::OrthoCamController>()->size = kTopHalfWidth;
+    // Framed round the table and the interface once the game knows both.
+    top->AddComponent<UIControllers::OrthoCamController>();
     // Off until the interface switches the top view on (it does at start when the settings say so).
     top->SetActive(false);
     stage.topCamera = top;

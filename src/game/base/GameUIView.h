@@ -1,9 +1,12 @@
 #pragma once
 // What the game modes ask of their in-game interface. The interface manager implements it; until
 // one is set every call does nothing and no pointer is held by the interface.
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "controller/ControllerViews.h"
+#include "engine/ui/Canvas.h"
 
 namespace Korvu::GameCore::Hints {
 enum class HintMode : int;
@@ -36,6 +39,9 @@ public:
     virtual void SetHintMode(GameCore::Hints::HintMode /*mode*/, bool /*silent*/) {}
     // Tip offset marker (ball radii) and cue elevation (degrees) as the core reports them.
     virtual void SetOffsetPosition(glm::vec2 /*offset*/) {}
+    // Screen rectangles (pixels) that any of the interface's panels may cover during play, shown
+    // or not: the top view keeps the pockets out of them.
+    virtual std::vector<Engine::Rect> ScreenCovers() const { return {}; }
 
     // Training buttons.
     virtual void EditBalls() {}

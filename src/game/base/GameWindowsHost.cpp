@@ -4,6 +4,7 @@
 #include "game/base/GameBase.h"
 #include "game/location/LocationController.h"
 #include "shell/ads/AdsController.h"
+#include "shell/loader/SceneLoader.h"
 
 namespace Korvu::Game {
 
@@ -39,6 +40,8 @@ void GameWindowsHost::RestartScene() {
 void GameWindowsHost::Exit() {
     if (GameBase* g = game()) g->Exit();
 }
+
+void GameWindowsHost::NextLevel() { Loader::SceneLoader::NextLevel(); }
 
 int GameWindowsHost::GetHintMode() const {
     const GameBase* g = game();

@@ -26,6 +26,7 @@ public:
     void RestartLevel() override { RestartScene(); }
     void Exit() override;
     void LoadLobby() override { Exit(); }
+    void NextLevel() override;
     int GetHintMode() const override;
     bool hintEnhanced() const override;
     void SetHintsMode(int mode) override;

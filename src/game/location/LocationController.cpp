@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/render/Renderers.h"
+#include "game/GamePresence.h"
 #include "shell/Settings.h"
 
 namespace Korvu::Game {
@@ -50,8 +51,8 @@ void LocationController::UpdateLocation() {
         _setup.camera->transform().setPosition(pose.position);
         _setup.camera->transform().LookAt(pose.target);
     }
-    const bool playing = gameRunning && gameRunning();
-    SetLobbyBalls(playing ? -1 : size);
+    // The lobby's balls stay hidden while a game is played.
+    SetLobbyBalls(GamePresence::exists() ? -1 : size);
     RefreshReflections();
 }
 

@@ -3,7 +3,6 @@
 // decorative balls of the lobby, and shows or hides the room and the table lamp. One lives in the
 // scene "DefaultLocation", which stays loaded for the whole run.
 #include <array>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,8 +54,6 @@ public:
 
     // The first controller created; null when none is alive.
     static LocationController* instance() { return s_instance; }
-    // Whether a game is being played (the lobby's balls are hidden then). Set by the game layer.
-    static inline std::function<bool()> gameRunning;
 
     explicit LocationController(Setup setup);
     ~LocationController() override;

@@ -216,10 +216,12 @@ Engine::Routine PVEGame::Shot() {
     }
     co_await Engine::Seconds{1.0f};
     ShowArrows(false);
+    // The stroke begins: a notice of the moment before (the foul that gave this turn) goes.
+    _gameUIManager->Idle();
     cue->AnimatedShoot([this, power] {
         if (!_core) return;
         _core->Hit(power);
-        if (GameCore::Cue::CueBase* c = _core->cue()) c->AnimatedHide(nullptr);
+        if (GameCore::Cue::CueBase* c = _core->cue()) c->Hide(false);
         _decision.reset();
     });
 }

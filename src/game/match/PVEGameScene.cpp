@@ -93,7 +93,7 @@ GameObject* MakeArrow(const char* name) {
 
 void PVEGameScene::Build(Engine::Scene&) {
     // Started straight from the command line: a match as the lobby would launch it.
-    if (!LastGameInfo::launchData()) LastGameInfo::InitNewGame(std::make_shared<PVEGameLaunchData>(false));
+    if (!LastGameInfo::launchData()) LastGameInfo::InitNewGame(std::make_shared<PVEGameLaunchData>(true));
 
     const GameSceneStage stage = BuildGameSceneStage(kName, kGameObject);
     if (!stage.gameObject) return;

@@ -9,7 +9,9 @@
 #include "shell/AnalyticsManager.h"
 #include "shell/PlayerProgress.h"
 #include "shell/Settings.h"
+#include "shell/audio/SoundManager.h"
 #include "shell/loader/SceneLoader.h"
+#include "ui/windows/WindowManager.h"
 #include "utils/Log.h"
 
 namespace Korvu::Game {
@@ -46,7 +48,7 @@ void TrainingGame::StartGame() {
 
 void TrainingGame::Update() {
     GameBase::Update();
-    if (Engine::Input::WasKeyPressed(Engine::Key::B)) TimeBack();
+    if (Engine::Input::WasKeyPressed(Engine::Key::B)) RequestTimeBack();
 }
 
 void TrainingGame::Hit(float power) {
@@ -77,6 +79,15 @@ bool TrainingGame::TimeBack() {
     _trainingGameUIManager->SetTimeBacksCount(_timeBacksLeft);
     ChangeState(TimebackState());
     return true;
+}
+
+void TrainingGame::RequestTimeBack() {
+    if (TimeBack()) {
+        Managers::SoundManager::TimeBack();
+        return;
+    }
+    Engine::Debug::Log("Отмены закончились");
+    if (Managers::WindowManager::instance()) Managers::WindowManager::ShowAddTimebacksWindow();
 }
 
 void TrainingGame::RestoreTimebacks() {

@@ -23,6 +23,9 @@ public:
 
     // False, changing nothing, when no time-back is left (or the game never started).
     bool TimeBack();
+    // The time-back button and the B key: a time-back with its sound, or, when none is left,
+    // the window that offers more.
+    void RequestTimeBack();
     void RestoreTimebacks();
     // Interface button: enters editing, or leaves it when editing.
     void EditBalls();

@@ -160,21 +160,36 @@ void LocalAdProvider::BuildOverlay() {
     countdown->setFontSize(48.0f);
     _countdown = countdown;
 
+    // A rounded, ringed button like the game's own, light on the dark overlay.
     GameObject* buttonObj = CreateChild("CloseButton", root);
     auto* button = buttonObj->AddComponent<Button>();
     button->rectTransform().setAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
     button->rectTransform().setPivot({1.0f, 1.0f});
-    button->rectTransform().setSizeDelta({220.0f, 90.0f});
+    button->rectTransform().setSizeDelta({260.0f, 110.0f});
     button->rectTransform().setAnchoredPosition({-40.0f, -40.0f});
-    button->setColor({0.85f, 0.85f, 0.85f, 1.0f});
+    button->setSprite("UI/Rounded");
+    button->setColor({0.22f, 0.22f, 0.26f, 1.0f});
+    Engine::StateColours colours;
+    colours.highlighted = {1.25f, 1.25f, 1.25f, 1.0f};
+    colours.pressed = {0.8f, 0.8f, 0.8f, 1.0f};
+    button->setColors(colours);
     button->onClick.Add([this] { Close(); });
     _closeButton = button;
+
+    GameObject* ringObj = CreateChild("Ring", buttonObj);
+    auto* ring = ringObj->AddComponent<Panel>();
+    ring->rectTransform().Stretch(4.0f, 4.0f, 4.0f, 4.0f);
+    ring->setSprite("UI/Frame");
+    ring->setColor({0.85f, 0.85f, 0.9f, 0.8f});
+    ring->setRaycastTarget(false);
 
     GameObject* labelObj = CreateChild("Label", buttonObj);
     auto* label = labelObj->AddComponent<Text>();
     label->rectTransform().Stretch();
-    label->setText("Close");
-    label->setColor({0.1f, 0.1f, 0.1f, 1.0f});
+    label->setText("CLOSE");
+    label->setFontSize(44.0f);
+    label->setBold(true);
+    label->setColor({0.95f, 0.95f, 0.97f, 1.0f});
 
     _overlay = root;
     RefreshCountdown();

@@ -1,6 +1,9 @@
 #include "shell/loader/SceneLoader.h"
 
 #include <algorithm>
+#include <charconv>
+#include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include <fmt/format.h>
@@ -12,6 +15,8 @@
 #include "engine/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
+#include "game/LastGameInfo.h"
+#include "game/location/LocationController.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/PlayerProgress.h"
 #include "shell/Settings.h"
@@ -82,11 +87,12 @@ void SceneLoader::Awake() {
 }
 
 void SceneLoader::Start() {
-    if (s_instance != this || s_startUpScene.empty()) return;
-    RunStartUp(std::exchange(s_startUpScene, std::string()));
+    if (s_instance != this || s_startUp == StartUp::None) return;
+    const StartUp startUp = std::exchange(s_startUp, StartUp::None);
+    RunStartUp(startUp, std::exchange(s_startUpScene, std::string()));
 }
 
-void SceneLoader::RunStartUp(const std::string& firstScene) {
+void SceneLoader::RunStartUp(StartUp startUp, const std::string& firstScene) {
     using Analytics::AnalyticsManager;
     AnalyticsManager::AppStarted();
     Ads::AdsController::Init();
@@ -102,17 +108,39 @@ void SceneLoader::RunStartUp(const std::string& firstScene) {
     AnalyticsManager::LocationShown();
     Managers::QualityManager::SetQuality(Managers::Settings::graphicsQuality());
 
-    // No lobby yet: the first scene takes its place, at once and as the current scene.
-    if (Engine::Scene* scene = SceneManager::LoadScene(firstScene, Engine::LoadSceneMode::Additive)) {
-        _currentScene = firstScene;
-        SceneManager::SetActiveScene(scene);
+    if (startUp == StartUp::Scene && firstScene != LOBBY_SCENE) {
+        LoadAtStart(firstScene);
+        Audio::MusicManager::StartPlaylist();
+    } else if (startUp == StartUp::Scene || Managers::Settings::tutorialComplete()) {
+        ShowLobbyAtStart();
+    } else if (!SceneManager::IsSceneInBuild(FIRST_TUTORIAL_SCENE)) {
+        Debug::Log(fmt::format("SceneLoader: the tutorial (\"{}\") is not in this build; the first start opens the lobby",
+                               FIRST_TUTORIAL_SCENE));
+        ShowLobbyAtStart();
     } else {
-        Debug::LogError(fmt::format("SceneLoader: the first scene \"{}\" cannot be loaded", firstScene));
+        Game::LastGameInfo::InitNewGame(std::make_shared<Game::TutorialGameLaunchData>(0, true));
+        LoadScene(FIRST_TUTORIAL_SCENE, Engine::LoadSceneMode::Additive);
+        Audio::MusicManager::StartPlaylist();
     }
-    Audio::MusicManager::StartPlaylist();
     Hide();
-    Debug::Log(fmt::format("SceneLoader: start-up done with \"{}\", {:.2f} s into the run", firstScene,
-                           Engine::Time::realtimeSinceStartup()));
+    Debug::Log(fmt::format("SceneLoader: start-up done, {:.2f} s into the run", Engine::Time::realtimeSinceStartup()));
+}
+
+bool SceneLoader::LoadAtStart(const std::string& sceneName) {
+    Engine::Scene* scene = SceneManager::LoadScene(sceneName, Engine::LoadSceneMode::Additive);
+    if (!scene) {
+        Debug::LogError(fmt::format("SceneLoader: the first scene \"{}\" cannot be loaded", sceneName));
+        return false;
+    }
+    _currentScene = sceneName;
+    SceneManager::SetActiveScene(scene);
+    return true;
+}
+
+void SceneLoader::ShowLobbyAtStart() {
+    if (!LoadAtStart(LOBBY_SCENE)) return;
+    Audio::MusicManager::StartPlaylist();
+    Analytics::AnalyticsManager::LobbyOnStartupShown();
 }
 
 void SceneLoader::OnApplicationQuit() {
@@ -141,6 +169,54 @@ void SceneLoader::LoadScene(const std::string& sceneName, Engine::LoadSceneMode 
 }
 
 void SceneLoader::RestartLevel() { LoadScene(_currentScene, Engine::LoadSceneMode::Single); }
+
+std::string SceneLoader::NextId(const std::string& currentId) {
+    int value = 0;
+    const char* end = currentId.data() + currentId.size();
+    const auto [ptr, ec] = std::from_chars(currentId.data(), end, value);
+    if (currentId.empty() || ec != std::errc() || ptr != end) throw std::invalid_argument(NON_NUMERIC_ID);
+    return fmt::format("{:02}", static_cast<long long>(value) + 1);
+}
+
+void SceneLoader::NextLevel() {
+    using Game::GoalGameLaunchData;
+    using Game::LastGameInfo;
+    const size_t cut = _currentScene.find('_');
+    std::string candidate;
+    try {
+        const size_t split = cut == std::string::npos ? _currentScene.size() : cut + 1;
+        candidate = _currentScene.substr(0, split) + NextId(_currentScene.substr(split));
+    } catch (const std::invalid_argument& e) {
+        Debug::LogError(fmt::format("SceneLoader: no next level after \"{}\": {}", _currentScene, e.what()));
+        return;
+    }
+
+    std::shared_ptr<GoalGameLaunchData> launch = LastGameInfo::goalLaunchData();
+    if (SceneManager::IsSceneInBuild(candidate)) {
+        if (launch) ++launch->level;
+        LoadScene(candidate, Engine::LoadSceneMode::Single);
+        return;
+    }
+    if (std::dynamic_pointer_cast<Game::TutorialGameLaunchData>(launch)) {
+        LastGameInfo::InitNewGame(std::make_shared<GoalGameLaunchData>(0, 0, true));
+        LoadScene(FIRST_QUEST_SCENE, Engine::LoadSceneMode::Single);
+        return;
+    }
+    // The last level of a difficulty: level 1 of the next one, on its table.
+    if (!launch) {
+        launch = std::make_shared<GoalGameLaunchData>();
+        LastGameInfo::InitNewGame(launch);
+    }
+    launch->difficulty = launch->difficulty < 3 ? launch->difficulty + 1 : 0;
+    launch->level = 0;
+    const bool big = launch->difficulty % 2 == 1;
+    if (Game::LocationController* location = Game::LocationController::instance())
+        location->SetTableSize(big ? Game::LocationController::Table12Ft : Game::LocationController::Table10Ft);
+    else
+        Managers::Settings::setTableSize(big ? 1 : 0);
+    launch->aimingHintsAvailable = launch->difficulty < 2;
+    LoadScene(FIRST_QUEST_SCENE, Engine::LoadSceneMode::Single);
+}
 
 Engine::Routine SceneLoader::LoadSceneAsync(std::string sceneName, Engine::LoadSceneMode mode) {
     Show(false);

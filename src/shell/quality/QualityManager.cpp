@@ -1,6 +1,7 @@
 #include "shell/quality/QualityManager.h"
 
 #include "engine/Application.h"
+#include "game/GamePresence.h"
 #include "game/location/LocationController.h"
 
 namespace Korvu::Managers {
@@ -12,8 +13,7 @@ int QualityManager::EngineLevel(int quality, bool gameRunning) {
 
 void QualityManager::SetQuality(int quality) {
     using Game::LocationController;
-    const bool playing = LocationController::gameRunning && LocationController::gameRunning();
-    const int level = EngineLevel(quality, playing);
+    const int level = EngineLevel(quality, Game::GamePresence::exists());
     if (level < 0) return;
     if (LocationController* location = LocationController::instance()) location->SetReflectionsActive(quality != 0);
     Engine::Application::SetQualityLevel(level);

@@ -1,6 +1,7 @@
 #include "ui/controls/FPSController.h"
 
 #include "engine/Time.h"
+#include "game/GamePresence.h"
 
 namespace Korvu::UIControllers::Controllers {
 
@@ -12,7 +13,9 @@ void FPSController::SetActionFps(Engine::Tween sequence) {
     if (_animationSequence.valid()) _animationSequence.OnComplete([] { RestoreFramerate(); });
 }
 
-void FPSController::RestoreFramerate() { Engine::Time::setTargetFrameRate(GameRunning() ? GAME_FPS : LOBBY_FPS); }
+void FPSController::RestoreFramerate() {
+    Engine::Time::setTargetFrameRate(Game::GamePresence::exists() ? GAME_FPS : LOBBY_FPS);
+}
 
 int FPSController::GetAverageFPS() {
     const double seconds = Engine::Time::realtimeAsDouble();
@@ -20,13 +23,6 @@ int FPSController::GetAverageFPS() {
     return static_cast<int>(Engine::Time::frameCount() / seconds);
 }
 
-void FPSController::SetGameRunningQuery(std::function<bool()> query) { s_gameRunning = std::move(query); }
-
-bool FPSController::GameRunning() { return s_gameRunning && s_gameRunning(); }
-
-void FPSController::Reset() {
-    _animationSequence = {};
-    s_gameRunning = nullptr;
-}
+void FPSController::Reset() { _animationSequence = {}; }
 
 }  // namespace Korvu::UIControllers::Controllers

@@ -60,14 +60,14 @@ GameObject* WindowPanel(GameObject* window, glm::vec2 size, const std::string& t
     return panel;
 }
 
-namespace {
 StateColours ButtonColours() {
     StateColours c;
     c.highlighted = {1.12f, 1.10f, 1.04f, 1.0f};
     c.pressed = {0.80f, 0.76f, 0.72f, 1.0f};
+    // Opaque and dimmed with its label, never see-through beside its neighbours.
+    c.disabled = {0.55f, 0.52f, 0.50f, 1.0f};
     return c;
 }
-}  // namespace
 
 Button* LabelButton(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                     const std::string& label, glm::vec4 colour) {

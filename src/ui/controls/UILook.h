@@ -38,6 +38,8 @@ Engine::Image* Picture(Engine::GameObject* obj, glm::vec4 colour, std::string sp
 
 // The window body: a shadow, a walnut panel with a brass rim and a title; returns the panel.
 Engine::GameObject* WindowPanel(Engine::GameObject* window, glm::vec2 size, const std::string& title);
+// How a button lights up under the finger and darkens while pressed.
+Engine::StateColours ButtonColours();
 // A labelled button; `colour` is the body (amber for the main action, felt or walnut otherwise).
 Engine::Button* LabelButton(const std::string& name, Engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
                             glm::vec2 size, const std::string& label, glm::vec4 colour = kAmber);

@@ -19,6 +19,7 @@
 #include "game/base/GameBase.h"
 #include "game/location/LocationController.h"
 #include "game/training/TrainingGame.h"
+#include "physics/StrikeMath.h"
 #include "shell/Settings.h"
 #include "shell/audio/SoundManager.h"
 #include "ui/controls/UILook.h"
@@ -35,6 +36,12 @@ namespace Look = UIControllers::Look;
 namespace {
 
 constexpr float kButton = 150.0f;  // the large round buttons of a phone screen
+// Brief notices of the top row sit left of the hints button.
+constexpr glm::vec2 kTopRowNotice{-530.0f, -110.0f};
+constexpr glm::vec2 kTopRowNoticeSize{300.0f, 70.0f};
+// The notice band's height below the screen's top edge in the 3D and in the top view.
+constexpr float kNoticeY3D = -270.0f;
+constexpr float kNoticeYTop = -400.0f;
 const std::string kEmpty;
 
 // Everything under the interface root is on the UI layer, so the game's pointer checks see it.
@@ -119,7 +126,7 @@ void OffsetBallController::Setup(GameObject* dot, float radius) {
 }
 
 void OffsetBallController::SetOffsetPosition(glm::vec2 p) {
-    if (glm::dot(p, p) > kMaxLength * kMaxLength) p = glm::normalize(p) * kMaxLength;
+    p = GameCore::Physics::ClampTipOffset(p);
     if (GameObject* dot = _dot.get()) dot->transform().setLocalPosition({p.x * _radius, p.y * _radius, 0.0f});
 }
 
@@ -188,7 +195,7 @@ TiltBallController* MakeTiltBall(GameObject* parent, const std::string& name, gl
     GameObject* icon = Look::Widget("CueIcon", ball->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.9f, size * 0.08f});
     Look::Picture(icon, Look::kAmber, "");
     Text* angle = Look::Label(Look::Widget("AngleText", ball->gameObject(), {0.5f, 0.0f}, {0.0f, -size * 0.2f},
-                                           {size * 1.4f, size * 0.4f}),
+                                           {size * 0.9f, size * 0.4f}),
                               "0°", size * 0.28f, true);
     ball->Setup(icon, angle);
     return ball;
@@ -235,38 +242,38 @@ void GameBaseUIManager::Build() {
     const char* hintNames[3] = {"AimingHintsX0Panel", "AimingHintsX1Panel", "AimingHintsX2Panel"};
     const char* hintTexts[3] = {"Aiming line off", "Aiming line on", "Long aiming line"};
     for (int i = 0; i < 3; ++i) {
-        GameObject* panel = Look::Widget(hintNames[i], root, {1.0f, 1.0f}, {-290.0f, -250.0f}, {360.0f, 70.0f});
+        GameObject* panel = Look::Widget(hintNames[i], root, {1.0f, 1.0f}, kTopRowNotice, kTopRowNoticeSize);
         Look::Fill(panel, {0.0f, 0.0f, 0.0f, 0.45f}, Look::kPill);
-        Look::Label(Look::Stretched("Text", panel), hintTexts[i], 34.0f, true, Look::kGold);
+        Look::Label(Look::Stretched("Text", panel), hintTexts[i], 30.0f, true, Look::kGold);
         panel->SetActive(false);
         _aimingHintsPanels[i] = panel;
     }
-    GameObject* viewHint =
-        Look::Widget("ViewModeAnimationPanel", root, {1.0f, 1.0f}, {-110.0f, -250.0f}, {220.0f, 70.0f});
-    Look::Label(viewHint, "Top view", 34.0f, true, Look::kGold);
+    GameObject* viewHint = Look::Widget("ViewModeAnimationPanel", root, {1.0f, 1.0f}, kTopRowNotice, kTopRowNoticeSize);
+    Look::Fill(viewHint, {0.0f, 0.0f, 0.0f, 0.45f}, Look::kPill);
+    _viewModeHintText = Look::Label(Look::Stretched("Text", viewHint), kViewHintTop, 30.0f, true, Look::kGold);
     viewHint->SetActive(false);
     _viewModeAnimationPanel = viewHint;
-    GameObject* noticeBand = Look::Widget("Notice", root, {0.5f, 1.0f}, {0.0f, -270.0f}, {1000.0f, 100.0f});
+    GameObject* noticeBand = Look::Widget("Notice", root, {0.5f, 1.0f}, {0.0f, kNoticeY3D}, {1000.0f, 100.0f});
     Look::Fill(noticeBand, {0.0f, 0.0f, 0.0f, 0.45f}, Look::kPill);
     _notice = Look::Label(Look::Stretched("Text", noticeBand, 10.0f), "", 44.0f, true);
     noticeBand->SetActive(false);
 
-    // Aiming: the power bar on the right edge (its percentage beside its top, clear of the view
-    // hint), the offset and tilt buttons at the bottom left.
+    // Aiming: the power bar on the right edge (its percentage low inside it, where the fill from
+    // the top comes last) with the chalk under it, the offset and tilt buttons at the bottom left.
     GameObject* aiming = Look::Stretched("AimingStatePanel", root);
     _aimingStatePanel = aiming;
-    GameObject* bar = Look::Widget("PowerBar", aiming, {1.0f, 0.5f}, {-110.0f, -60.0f}, {130.0f, 620.0f});
+    GameObject* bar = Look::Widget("PowerBar", aiming, {1.0f, 0.5f}, {-110.0f, 0.0f}, {130.0f, 560.0f});
     Look::Fill(bar, Look::kWalnut, Look::kRounded, true);
     Image* fill = Look::Picture(Look::Stretched("Fill", bar, 14.0f), Look::kAmber, Look::kRounded);
     fill->setType(Engine::ImageType::Filled);
     fill->setFillMethod(Engine::FillMethod::Vertical);
     fill->setFillOrigin(1);  // the pull-back grows from the top down
     Text* percent =
-        Look::Label(Look::Widget("PowerValue", bar, {0.0f, 1.0f}, {-75.0f, -45.0f}, {200.0f, 60.0f}), "", 40.0f, true);
+        Look::Label(Look::Widget("PowerValue", bar, {0.5f, 0.0f}, {0.0f, 50.0f}, {120.0f, 60.0f}), "", 36.0f, true);
     _powerBar = bar->AddComponent<PowerBarController>();
     _powerBar->Setup(this, fill, percent);
 
-    GameObject* wheel = Look::Widget("PrecieseWheel", aiming, {1.0f, 0.5f}, {-270.0f, -60.0f}, {110.0f, 440.0f});
+    GameObject* wheel = Look::Widget("PrecieseWheel", aiming, {1.0f, 0.5f}, {-270.0f, 0.0f}, {110.0f, 360.0f});
     Look::Fill(wheel, Look::kWalnutDeep, Look::kRounded, true);
     auto* stripes = Look::Stretched("Stripes", wheel, 10.0f)->AddComponent<Engine::RawImage>();
     stripes->setTexture(Engine::TextureRef{{}, WheelRidges()});
@@ -276,14 +283,14 @@ void GameBaseUIManager::Build() {
     _wheel = wheel->AddComponent<PrecieseWheelController>();
     _wheel->Setup(this, stripes);
 
-    GameObject* controls = Look::Widget("CueballControlButtons", aiming, {0.0f, 0.0f}, {200.0f, 130.0f}, {360.0f, 170.0f});
+    GameObject* controls = Look::Widget("CueballControlButtons", aiming, {0.0f, 0.0f}, {200.0f, 110.0f}, {360.0f, 170.0f});
     Button* offset = Round("OffsetButton", controls, {0.0f, 0.5f}, {80.0f, 0.0f}, "", Look::kFelt);
     offset->onClick.Add([this] { OnOffsetModeToggle(); });
     _offsetBallDisplay = MakeOffsetBall(offset->gameObject(), "OffsetBallUIDisplay", {0.5f, 0.5f}, {0.0f, 0.0f}, 110.0f);
     Button* tilt = Round("TiltButton", controls, {1.0f, 0.5f}, {-80.0f, 0.0f}, "", Look::kFelt);
     tilt->onClick.Add([this] { OnTiltModeToggle(); });
     _tiltBallDisplay = MakeTiltBall(tilt->gameObject(), "TiltBallUIDisplay", {0.5f, 0.5f}, {0.0f, 10.0f}, 100.0f);
-    Round("ChalkButton", aiming, {0.0f, 0.0f}, {110.0f, 330.0f}, "Chalk")->onClick.Add([this] { OnChalkUsed(); });
+    Round("ChalkButton", aiming, {1.0f, 0.0f}, {-110.0f, 110.0f}, "Chalk")->onClick.Add([this] { OnChalkUsed(); });
 
     // Cue-ball placement: confirm and reset at the bottom centre.
     GameObject* drag = Look::Stretched("DragStatePanel", root);
@@ -308,10 +315,10 @@ void GameBaseUIManager::Build() {
         return panel;
     };
     GameObject* offsetPanel = modePanel("OffsetStatePanel", [this] { OnOffsetModeToggle(); }, [this] { OnOffsetReset(); });
-    _offsetBall = MakeOffsetBall(offsetPanel, "OffsetBallUI", {1.0f, 0.5f}, {-350.0f, 60.0f}, 420.0f);
+    _offsetBall = MakeOffsetBall(offsetPanel, "OffsetBallUI", {1.0f, 0.5f}, {-330.0f, 0.0f}, 360.0f);
     _offsetStatePanel = offsetPanel;
     GameObject* tiltPanel = modePanel("TiltStatePanel", [this] { OnTiltModeToggle(); }, [this] { OnResetTilt(); });
-    _tiltBall = MakeTiltBall(tiltPanel, "TiltBallUI", {1.0f, 0.5f}, {-350.0f, 90.0f}, 380.0f);
+    _tiltBall = MakeTiltBall(tiltPanel, "TiltBallUI", {1.0f, 0.5f}, {-330.0f, 60.0f}, 300.0f);
     _tiltStatePanel = tiltPanel;
 
     for (auto* panel : {&_aimingStatePanel, &_dragStatePanel, &_selectCueballPanel, &_offsetStatePanel, &_tiltStatePanel})
@@ -325,7 +332,7 @@ void GameBaseUIManager::Init() {
     const auto& launch = LastGameInfo::launchData();
     if (Button* hints = _hintsButton.get()) hints->setInteractable(launch && launch->aimingHintsAvailable);
     for (auto& panel : _aimingHintsPanels) SetActive(panel, false);
-    if (!Managers::Settings::viewOnceChanged()) SetActive(_viewModeAnimationPanel, true);
+    if (!Managers::Settings::viewOnceChanged()) ShowBriefly(_viewModeAnimationPanel);
     SetHintMode(GameCore::Hints::HintMode::X1, true);
     ChangeState(State::Idle);
 }
@@ -421,11 +428,37 @@ void GameBaseUIManager::Lose() {
 }
 
 void GameBaseUIManager::ForceTopView() {
-    if (Text* label = _viewModeLabel.get()) label->setText("3D");
+    ShowViewMode(true);
     if (_game && !_game->topViewIsActive()) On2DModeToggle();
 }
 
-void GameBaseUIManager::ShowViewModeHint() { SetActive(_viewModeAnimationPanel, !Managers::Settings::viewOnceChanged()); }
+void GameBaseUIManager::ShowViewModeHint() {
+    if (!Managers::Settings::viewOnceChanged()) ShowBriefly(_viewModeAnimationPanel);
+}
+
+void GameBaseUIManager::ShowViewMode(bool top) {
+    // The button and its caption name the view a press switches to.
+    if (Text* label = _viewModeLabel.get()) label->setText(top ? "3D" : "2D");
+    if (Text* caption = _viewModeHintText.get()) caption->setText(top ? kViewHint3D : kViewHintTop);
+    // Over the room in 3D; in the top view under the far middle pocket.
+    if (Text* notice = _notice.get())
+        if (GameObject* band = notice->gameObject()->parent())
+            band->GetComponent<Engine::RectTransform>()->setAnchoredPosition({0.0f, top ? kNoticeYTop : kNoticeY3D});
+}
+
+void GameBaseUIManager::ShowBriefly(const Engine::ObjectRef<GameObject>& notice) {
+    // One brief notice at a time: the newest takes the place of the one before.
+    for (auto& panel : _aimingHintsPanels) SetActive(panel, false);
+    SetActive(_viewModeAnimationPanel, false);
+    SetActive(notice, true);
+    StopRoutine(_briefNotice);
+    if (isActiveAndEnabled()) _briefNotice = StartRoutine(HideAfter(notice, kBriefNoticeSeconds));
+}
+
+Engine::Routine GameBaseUIManager::HideAfter(Engine::ObjectRef<GameObject> notice, float seconds) {
+    co_await Engine::Seconds{seconds};
+    SetActive(notice, false);
+}
 
 void GameBaseUIManager::SetOffsetPosition(glm::vec2 offset) {
     if (_offsetBall) _offsetBall->SetOffsetPosition(offset);
@@ -442,6 +475,14 @@ void GameBaseUIManager::SetPowerValue(float power) {
 }
 
 bool GameBaseUIManager::blockedOverlay() const { return Engine::EventSystem::IsPointerOverUILayer(); }
+
+std::vector<Engine::Rect> GameBaseUIManager::ScreenCovers() const {
+    std::vector<Engine::Rect> covers;
+    if (GameObject* root = _root.get())
+        for (Engine::Visual* visual : root->GetComponentsInChildren<Engine::Visual>(true))
+            covers.push_back(visual->rectTransform().screenRect());
+    return covers;
+}
 
 void GameBaseUIManager::OnCuePowerPressed() {
     // Only while aiming: the press starts the cue's pull-back, the controller does the drag.
@@ -475,9 +516,10 @@ void GameBaseUIManager::On2DModeToggle() {
     Managers::SoundManager::BackButonPressed();
     Engine::Debug::Log("2D MODE");
     const bool top = !_game->topViewIsActive();
+    // The interface takes its top-view layout before the top camera frames the table round it.
+    ShowViewMode(top);
     _game->setTopViewIsActive(top);
     if (LocationController* location = LocationController::instance()) location->SetTopViewMtl(top);
-    if (Text* label = _viewModeLabel.get()) label->setText(top ? "3D" : "2D");
 }
 
 void GameBaseUIManager::OnShowMenu() {
@@ -493,8 +535,7 @@ void GameBaseUIManager::SetHintMode(GameCore::Hints::HintMode mode, bool silent)
     using GameCore::Hints::HintMode;
     const int index = mode == HintMode::X0 ? 0 : mode == HintMode::X1 ? 1 : 2;
     if (Text* label = _hintsLabel.get()) label->setText("X" + std::to_string(index));
-    if (silent) return;
-    for (int i = 0; i < 3; ++i) SetActive(_aimingHintsPanels[i], i == index);
+    if (!silent) ShowBriefly(_aimingHintsPanels[index]);
 }
 
 void GameBaseUIManager::OnCueballPlaced() {
@@ -554,9 +595,10 @@ void TrainingGameUIManager::Build() {
 
     GameObject* edit = Look::Stretched("EditBallsStatePanel", root);
     _editBallsStatePanel = edit;
-    Look::LabelButton("EditBallDoneButton", edit, {0.5f, 0.0f}, {170.0f, 110.0f}, {300.0f, 130.0f}, "Done")
+    // Beside the table's far end, where no pocket is; the rack takes the bottom edge.
+    Look::LabelButton("EditBallDoneButton", edit, {1.0f, 0.5f}, {-170.0f, 80.0f}, {280.0f, 130.0f}, "Done")
         ->onClick.Add([this] { OnEditBallsDone(); });
-    Look::LabelButton("EditBallCancelButton", edit, {0.5f, 0.0f}, {-170.0f, 110.0f}, {300.0f, 130.0f}, "Cancel",
+    Look::LabelButton("EditBallCancelButton", edit, {1.0f, 0.5f}, {-170.0f, -80.0f}, {280.0f, 130.0f}, "Cancel",
                       Look::kWalnutDeep)
         ->onClick.Add([this] { OnEditBallsCancel(); });
     edit->SetActive(false);
@@ -564,7 +606,7 @@ void TrainingGameUIManager::Build() {
     // The rack along the bottom edge, shown while editing: 16 ball buttons.
     constexpr int kRackBalls = 16;
     constexpr float kBall = 96.0f;
-    GameObject* rack = Look::Widget("Rack", root, {0.5f, 0.0f}, {0.0f, 250.0f}, {kRackBalls * kBall + 40.0f, kBall + 30.0f});
+    GameObject* rack = Look::Widget("Rack", root, {0.5f, 0.0f}, {0.0f, 108.0f}, {kRackBalls * kBall + 40.0f, kBall + 30.0f});
     Look::Fill(rack, Look::kWalnut, Look::kPill, true);
     std::vector<Button*> ballButtons;
     for (int i = 0; i < kRackBalls; ++i) {
@@ -651,13 +693,7 @@ void TrainingGameUIManager::OnEditBallsCancel() {
 }
 
 void TrainingGameUIManager::OnTimeBack() {
-    if (!_trainingGame) return;
-    if (_trainingGame->TimeBack()) {
-        Managers::SoundManager::TimeBack();
-        return;
-    }
-    Engine::Debug::Log("Отмены закончились");
-    if (Managers::WindowManager::instance()) Managers::WindowManager::ShowAddTimebacksWindow();
+    if (_trainingGame) _trainingGame->RequestTimeBack();
 }
 
 }  // namespace Korvu::Game::UI

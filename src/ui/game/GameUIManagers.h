@@ -13,6 +13,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
 #include "engine/PointerEvents.h"
+#include "engine/Routine.h"
 #include "core/Core.h"
 #include "engine/ui/Widgets.h"
 #include "game/base/GameUIView.h"
@@ -71,7 +72,6 @@ private:
 // The tip's point on the ball, in ball radii; drawn at most pi/4 from the centre.
 class OffsetBallController : public Engine::Behaviour {
 public:
-    static constexpr float kMaxLength = 0.7853982f;
     void Setup(Engine::GameObject* dot, float radius);
     void SetOffsetPosition(glm::vec2 position);
     glm::vec2 dotPosition() const;
@@ -105,6 +105,12 @@ public:
     static constexpr const char* kOffsetNotice = "Drag the point on the ball to set the cue tip";
     static constexpr const char* kTiltNotice = "Drag up or down to tilt the cue";
     static constexpr const char* kEditNotice = "Move the balls, then tap Done";
+    // The view button's caption, shown briefly until the player has switched the view once; it
+    // sits in the top row beside the hints button, so it names the button it explains.
+    static constexpr const char* kViewHintTop = "2D: top view";
+    static constexpr const char* kViewHint3D = "3D: table view";
+    // How long a notice of the top row (view caption, hint strength) stays up.
+    static constexpr float kBriefNoticeSeconds = 4.0f;
 
     // GameUIView
     void Init() override;
@@ -124,6 +130,8 @@ public:
     void SetTiltAngle(float degrees) override;
     void SetPowerValue(float power) override;
     bool blockedOverlay() const override;
+    // Every drawn widget of every panel, shown or not.
+    std::vector<Engine::Rect> ScreenCovers() const override;
 
     // Button handlers.
     void OnCuePowerPressed();
@@ -156,6 +164,9 @@ protected:
     virtual void ExitState(State state);
     void ChangeState(State state);
     void SetNotice(const char* text);
+    void ShowViewMode(bool top);
+    void ShowBriefly(const Engine::ObjectRef<Engine::GameObject>& notice);
+    Engine::Routine HideAfter(Engine::ObjectRef<Engine::GameObject> notice, float seconds);
     GameBase* game() const { return _game; }
     void OnDestroy() override;
 
@@ -163,13 +174,14 @@ protected:
     Engine::ObjectRef<Engine::GameObject> _root;
     Engine::ObjectRef<Engine::GameObject> _aimingStatePanel, _dragStatePanel, _offsetStatePanel, _tiltStatePanel,
         _selectCueballPanel, _viewModeAnimationPanel;
-    Engine::ObjectRef<Engine::Text> _notice, _viewModeLabel, _hintsLabel;
+    Engine::ObjectRef<Engine::Text> _notice, _viewModeLabel, _viewModeHintText, _hintsLabel;
     Engine::ObjectRef<Engine::Button> _hintsButton;
     Engine::ObjectRef<Engine::GameObject> _aimingHintsPanels[3];  // X0, X1, X2
     Engine::ObjectRef<PowerBarController> _powerBar;
     Engine::ObjectRef<OffsetBallController> _offsetBall, _offsetBallDisplay;
     Engine::ObjectRef<TiltBallController> _tiltBall, _tiltBallDisplay;
     Engine::ObjectRef<PrecieseWheelController> _wheel;
+    Engine::RoutineHandle _briefNotice;
     float _wheelOffset = 0.0f;  // wheel movement since the last tick sound
     State _state = State::None;
     bool _built = false;

@@ -47,7 +47,8 @@ void PVEGameUIManager::Build() {
 
     // The score plate between the menu and the view buttons: "You  p:c  CPU".
     GameObject* plate = Look::Widget("ScorePlate", container, {0.5f, 1.0f}, {0.0f, -90.0f}, {520.0f, 130.0f});
-    Look::Fill(plate, Look::kWalnut, Look::kPill);
+    // Opaque, and the same rounded shape as its rim, so nothing shows through or round it.
+    Look::Fill(plate, {Look::kWalnut.r, Look::kWalnut.g, Look::kWalnut.b, 1.0f}, Look::kRounded);
     Look::Fill(Look::Stretched("Rim", plate, 6.0f), {Look::kGold.r, Look::kGold.g, Look::kGold.b, 0.6f}, Look::kFrame);
     Look::Label(Look::Widget("PlayerCaption", plate, {0.0f, 0.5f}, {95.0f, 0.0f}, {150.0f, 60.0f}), "You", 38.0f,
                 true, Look::kGold);

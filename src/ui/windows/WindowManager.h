@@ -26,25 +26,31 @@ public:
     static constexpr const char* SUCCESS_WINDOW = "Windows/SuccessWindow";
     static constexpr const char* FAIL_WINDOW = "Windows/FailWindow";
     static constexpr const char* TUTORIAL_COMPLETE_WINDOW = "Windows/TutorialCompleteWindow";
+    // The lobby's windows; their templates come with the lobby.
+    static constexpr const char* GAME_PARAMETERS_WINDOW = "Windows/GameParametersWindow";
+    static constexpr const char* TRAINING_PARAMETERS_WINDOW = "Windows/TrainingParametersWindow";
+    static constexpr const char* UNDER_CONSTRUCTION_WINDOW = "Windows/UnderConstructionWindow";
+    static constexpr const char* QUESTS_WINDOW = "Windows/QuestsWindow";
+    static constexpr const char* UPDATE_WINDOW = "Windows/UpdateWindow";
 
     Engine::ObjectRef<Engine::GameObject> canvas;
     std::string settingsWindowTemplate = SETTINGS_WINDOW;
     std::string pauseWindowTemplate = PAUSE_WINDOW;
-    std::string gameParametersWindowTemplate;
-    std::string trainingParametersWindowTemplate;
+    std::string gameParametersWindowTemplate = GAME_PARAMETERS_WINDOW;
+    std::string trainingParametersWindowTemplate = TRAINING_PARAMETERS_WINDOW;
     std::string successWindowTemplate = SUCCESS_WINDOW;
     std::string failWindowTemplate = FAIL_WINDOW;
     std::string winWindowTemplate = WIN_WINDOW;
     std::string loseWindowTemplate = LOSE_WINDOW;
-    std::string underConstructionWindowTemplate;
+    std::string underConstructionWindowTemplate = UNDER_CONSTRUCTION_WINDOW;
     std::string exitConfirmationWindowTemplate = EXIT_WINDOW;
-    std::string questsWindowTemplate;
+    std::string questsWindowTemplate = QUESTS_WINDOW;
     std::string adNotReadyWindowTemplate = AD_NOT_READY_WINDOW;
     std::string hintSelectWindowTemplate = HINT_SELECT_WINDOW;
     std::string tutorialCompleteWindowTemplate = TUTORIAL_COMPLETE_WINDOW;
     std::string addLivesWindowTemplate = ADD_LIVES_WINDOW;
     std::string addTimeBacksWindowTemplate = ADD_TIMEBACKS_WINDOW;
-    std::string updateWindowTemplate;
+    std::string updateWindowTemplate = UPDATE_WINDOW;
 
     static WindowManager* instance() { return _instance.get(); }
     static const std::vector<Engine::ObjectRef<Engine::GameObject>>& windowsStack() { return windowsStack_; }

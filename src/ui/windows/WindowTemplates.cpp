@@ -74,6 +74,13 @@ Slider* SliderRow(GameObject* page, const std::string& name, const std::string& 
     fill->setType(ImageType::Filled);
     fill->setRaycastTarget(false);
     slider->setFillImage(fill);
+    // A knob about twice the track's height rides its end of the fill; the rows stay clear of it.
+    GameObject* knob = Widget("Knob", obj, {1.0f, 0.5f}, {0.0f, 0.0f}, {68.0f, 68.0f});
+    Fill(Widget("Shadow", knob, {0.5f, 0.5f}, {0.0f, -4.0f}, {74.0f, 74.0f}), {0, 0, 0, 0.35f}, kCircle);
+    Fill(Stretched("Face", knob), {0.96f, 0.92f, 0.84f, 1.0f}, kCircle);
+    Fill(Widget("Shine", knob, {0.5f, 0.5f}, {0.0f, 8.0f}, {40.0f, 40.0f}), {1, 1, 1, 0.3f}, kCircle);
+    Fill(Stretched("Ring", knob, 1.0f), {kGold.r * 0.6f, kGold.g * 0.6f, kGold.b * 0.6f, 1.0f}, kRing);
+    slider->setHandle(knob->GetComponent<RectTransform>());
     return slider;
 }
 
@@ -103,6 +110,9 @@ void RegisterSettings() {
             Button* b = LabelButton(std::string(tabNames[i]) + "Tab", bar, kCenter,
                                     {(i == 0 ? -200.0f : 200.0f), 0.0f}, {380.0f, 110.0f}, tabNames[i], kDim);
             auto* tab = b->gameObject()->AddComponent<TabButtonController>();
+            // The chosen tab in the felt of the title band, so its cream label stays legible.
+            tab->_activeColor = kFelt;
+            tab->_inactiveColor = kDim;
             GameObject* tri = Widget("Triangle", b->gameObject(), kBottom, {0.0f, -7.0f}, {120.0f, 9.0f});
             tab->_triangle = Fill(tri, kGold, kPill);
             tabs->_tabs.push_back(tab);
@@ -117,8 +127,12 @@ void RegisterSettings() {
         c->_showTrailsToggle = ToggleRow(game, "TrailsToggle", "Trails", {320.0f, 160.0f});
         c->_clearTrailsToggle = ToggleRow(game, "ClearTrailsToggle", "Clear trails", {-320.0f, 20.0f});
         c->_autocueballToggle = ToggleRow(game, "AutoCueballToggle", "Auto cue ball", {320.0f, 20.0f});
-        Label(Widget("QualityLabel", game, kCenter, {-480.0f, -150.0f}, {300.0f, 110.0f}), "Graphics", 38.0f);
-        GameObject* quality = Widget("QualitySelector", game, kCenter, {140.0f, -150.0f}, {900.0f, 120.0f});
+        // Lined up with the toggle rows: the label at their labels' left edge, the choices ending
+        // at their switches' right edge.
+        Label(Widget("QualityLabel", game, kCenter, {-450.0f, -150.0f}, {300.0f, 110.0f}), "Graphics", 38.0f, false,
+              kCream)
+            ->setAlignment(TextAlign::MiddleLeft);
+        GameObject* quality = Widget("QualitySelector", game, kCenter, {160.0f, -150.0f}, {900.0f, 120.0f});
         auto* selector = quality->AddComponent<SelectorController>();
         const char* levels[] = {"LOW", "MEDIUM", "HIGH"};
         for (int i = 0; i < 3; ++i) {
@@ -299,5 +313,15 @@ void WindowTemplates::RegisterAll() {
     if (!Templates::Exists(WindowManager::WIN_WINDOW)) RegisterResults();
     if (!Templates::Exists(WindowManager::AD_NOT_READY_WINDOW)) RegisterMessage();
 }
+
+GameObject* WindowTemplates::Body(GameObject& root, glm::vec2 size, const std::string& title) {
+    return UIControllers::Body(root, size, title);
+}
+
+void WindowTemplates::Message(GameObject* panel, const std::string& text, float y, float width) {
+    UIControllers::Message(panel, text, y, width);
+}
+
+Button* WindowTemplates::CloseButton(GameObject* panel) { return Close(panel); }
 
 }  // namespace Korvu::UIControllers

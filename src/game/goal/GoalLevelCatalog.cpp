@@ -1,0 +1,43 @@
+#include "game/goal/GoalLevelCatalog.h"
+
+#include "core/BallsBase.h"
+#include "engine/Application.h"
+#include "physics/TableBase.h"
+
+namespace Korvu::Game::GoalGames {
+
+namespace {
+
+constexpr int kMaxLevels = 999;
+
+}  // namespace
+
+GoalLevelCatalog LoadGoalLevels() {
+    GoalLevelCatalog catalog;
+    std::array<GoalLevelField, 2> fields;
+    for (int size = 0; size < 2; ++size) {
+        std::string error;
+        const auto table = GameCore::Physics::PyramidTable::Load(nullptr, size, {}, error);
+        if (!table) {
+            catalog.errors.push_back("quest levels: no table to check them against: " + error);
+            return catalog;
+        }
+        fields[static_cast<size_t>(size)] = {table->halfWidth(), table->halfLength(),
+                                             GameCore::Balls::PyramidBalls::RADIUS};
+    }
+    for (int number = 1; number <= kMaxLevels; ++number) {
+        const std::string fileName = GoalLevelFileName(number);
+        const std::string path = std::string(GoalLevelCatalog::FOLDER) + fileName;
+        if (Engine::Application::AssetFile(path).empty()) break;
+        const auto text = Engine::Application::LoadTextAsset(path);
+        GoalLevelResult read = text ? ReadGoalLevel(*text, fileName, number, fields)
+                                    : GoalLevelResult{std::nullopt, fileName + ": cannot be read"};
+        if (read.level)
+            catalog.levels.push_back(std::move(*read.level));
+        else
+            catalog.errors.push_back(read.error + "; the level is left out");
+    }
+    return catalog;
+}
+
+}  // namespace Korvu::Game::GoalGames

@@ -1,0 +1,22 @@
+#pragma once
+// The quest levels of the build: "Levels/GoalGameLevel_01.json", "_02", ... up to the first number
+// without a file. A file that cannot be read is reported and left out, so the level count (which
+// stops at the first missing scene) ends before it.
+#include <string>
+#include <vector>
+
+#include "game/goal/GoalLevel.h"
+
+namespace Korvu::Game::GoalGames {
+
+struct GoalLevelCatalog {
+    static constexpr const char* FOLDER = "Levels/";
+
+    std::vector<GoalLevel> levels;    // in number order, the malformed ones left out
+    std::vector<std::string> errors;  // one line per level left out
+};
+
+// Reads every level file against the fields of the two table descriptions.
+GoalLevelCatalog LoadGoalLevels();
+
+}  // namespace Korvu::Game::GoalGames
