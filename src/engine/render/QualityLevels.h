@@ -11,6 +11,7 @@ struct QualitySettings {
     int reflectionDetail = 0;     // 0: no reflections, 1: low-resolution room probes, 2: full resolution
     float resolutionScale = 1.0f; // 3D pass resolution as a fraction of the window's
     int shadowMapSize = 0;        // texels a side of each lamp's shadow map
+    int shadowLamps = 0;          // lamps that cast shadow maps (the first that can), at most 2
     int shadowTaps = 0;           // filtered taps per shadow lookup: 1, or 4 (softer)
     int environmentSize = 0;      // pixels a side of each face of a room probe's cube map
     bool edgeSmoothing = false;   // a cheap filter over edges where the 3D image is not multisampled

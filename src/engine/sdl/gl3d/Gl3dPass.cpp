@@ -789,7 +789,8 @@ void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
     float floorY = corners[0].y;
     for (const glm::vec3& c : corners) floorY = std::min(floorY, c.y);
     floorY -= 0.01f;
-    for (size_t li = 0; li < m_lights.size() && m_shadowCount < kMaxShadowMaps; ++li) {
+    const int lamps = std::clamp(target.quality.shadowLamps, 0, kMaxShadowMaps);
+    for (size_t li = 0; li < m_lights.size() && m_shadowCount < lamps; ++li) {
         SceneLight& l = m_lights[li];
         if (!l.castsShadows) continue;
         const glm::vec3 eye(l.pos);
