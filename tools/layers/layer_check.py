@@ -48,11 +48,9 @@ LAYERS = {
     "scenes": ["gameui", "game/goal", "shell/lobby", "ui/windows/lobby"],
 }
 
-# Includes that run the wrong way for now, as (file, include); each goes once its include does.
-EXCEPTIONS = {
-    # The renderer reads the quality records from the shell until they move into the engine.
-    ("engine/sdl/GlRenderer.h", "shell/quality/QualityLevels.h"),
-}
+# Includes that run the wrong way for now, as (file, include) with the reason; the check fails
+# once such an include is gone, so the entry goes with it.
+EXCEPTIONS = set()
 
 # Headers of the real backend, which only the backend's folders may include.
 BACKEND_HEADERS = ("SDL", "GL/", "epoxy/", "imgui", "backends/")

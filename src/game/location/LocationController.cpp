@@ -56,6 +56,14 @@ void LocationController::UpdateLocation() {
     }
     // The lobby's balls stay hidden while a game is played.
     SetLobbyBalls(GamePresence::exists() ? -1 : size);
+    RefreshReflections();
+}
+
+void LocationController::RefreshReflections() {
+    // The room's look changed: the probes take their cube maps again.
+    for (Engine::GameObject* probe : _setup.reflectionProbes)
+        if (probe)
+            if (auto* p = probe->GetComponent<Engine::ReflectionProbe>()) p->Refresh();
 }
 
 void LocationController::SetLobbyBalls(int mode) {
@@ -89,6 +97,7 @@ void LocationController::SetTableSize(TableSize size) {
 
 void LocationController::SetReflectionsActive(bool value) {
     for (Engine::GameObject* probe : _setup.reflectionProbes) Show(probe, value);
+    if (value) RefreshReflections();
 }
 
 void LocationController::OnQualityChanged(int quality) { SetReflectionsActive(quality != 0); }
