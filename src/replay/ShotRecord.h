@@ -10,7 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "cue/HitDesc.h"
+#include "core/HitDesc.h"
 
 namespace Korvu::GameCore::Physics::Bodies {
 class BallBody;

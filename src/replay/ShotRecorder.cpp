@@ -2,10 +2,9 @@
 
 #include "core/BallsBase.h"
 #include "core/Core.h"
-#include "cue/HitDesc.h"
+#include "core/HitDesc.h"
 #include "physics/KorvuPhysics.h"
 #include "physics/TableBase.h"
-#include "shell/Settings.h"
 
 namespace Korvu::Replay {
 
@@ -13,8 +12,7 @@ using GameCore::Balls::BallBase;
 using GameCore::Physics::Bodies::Body;
 
 ShotRecorder::ShotRecorder(GameCore::Core& core, std::string mode) : _core(&core), _mode(std::move(mode)) {
-    // The core built its table from this setting moments ago; it does not change during a game.
-    _tableSize = Managers::Settings::TableSize() != 0 ? 1 : 0;
+    _tableSize = core.environment().tableSize != 0 ? 1 : 0;
     core.OnStrike.Add(this, &ShotRecorder::OnStrike);
     core.OnFrameStepped.Add(this, &ShotRecorder::OnFrameStepped);
     core.OnShotRested.Add(this, &ShotRecorder::OnShotRested);

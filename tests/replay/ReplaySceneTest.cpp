@@ -12,8 +12,8 @@
 #include "game/location/LocationController.h"
 #include "replay/ShotFile.h"
 #include "replay/ShotReplay.h"
-#include "replay/scene/ReplayControls.h"
-#include "replay/scene/ReplayScene.h"
+#include "scenes/ReplayControls.h"
+#include "scenes/ReplayScene.h"
 #include "support/StartUpFixture.h"
 
 namespace KorvuTest {

@@ -9,6 +9,7 @@
 #include "core/BallsBase.h"
 #include "core/Core.h"
 #include "cue/CueBase.h"
+#include "cue/CueFactory.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -32,7 +33,6 @@ protected:
     void SetUp() override {
         RemoveDir();
         ResetForHeadlessGame(3);
-        Managers::Settings::setTableSize(1);
         char tmpl[] = "/tmp/korvu-shotmodes-test-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         dir = tmpl;
@@ -60,6 +60,8 @@ protected:
         auto* core = game->AddComponent<GameCore::Core>();
         core->environment().trainingGame = training;
         core->environment().goalGame = goal;
+        core->environment().tableSize = 1;
+        GameCore::Cue::InstallCue(core->environment());
         std::string error;
         EXPECT_TRUE(core->Init(Game::GameType::PYRAMID, nullptr, nullptr, &error)) << error;
         auto* replay = game->AddComponent<InstantReplay>();
