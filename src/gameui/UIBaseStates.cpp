@@ -20,18 +20,38 @@ void UIIdleState::EnterState() {
     _stateEntered = true;
 }
 
-// --- aiming
+// --- one panel with its notice
 
-void UIAimingState::EnterState() {
-    _gameUIManager->SetAimingStateUIPanelActive(true);
-    _gameUIManager->SetNotice(GameBaseUIManager::kAimingNotice);
+UIPanelState::UIPanelState(GameBaseUIManager* gameUIManager, PanelSwitch panel, const char* notice)
+    : UIBaseState(gameUIManager), _panel(panel), _notice(notice) {}
+
+void UIPanelState::EnterState() {
+    (_gameUIManager->*_panel)(true);
+    _gameUIManager->SetNotice(_notice);
     _stateEntered = true;
 }
 
-void UIAimingState::ExitState() {
+void UIPanelState::ExitState() {
     UIBaseState::ExitState();
-    _gameUIManager->SetAimingStateUIPanelActive(false);
+    (_gameUIManager->*_panel)(false);
 }
+
+UIOffsetState::UIOffsetState(GameBaseUIManager* gameUIManager)
+    : UIPanelState(gameUIManager, &GameBaseUIManager::SetOffsetStateIPanelActive, GameBaseUIManager::kOffsetNotice) {}
+
+UITiltState::UITiltState(GameBaseUIManager* gameUIManager)
+    : UIPanelState(gameUIManager, &GameBaseUIManager::SetTiltStatePanelActive, GameBaseUIManager::kTiltNotice) {}
+
+UIDragState::UIDragState(GameBaseUIManager* gameUIManager)
+    : UIPanelState(gameUIManager, &GameBaseUIManager::SetDragStatePanelActive, GameBaseUIManager::kDragNotice) {}
+
+UISelectCueballState::UISelectCueballState(GameBaseUIManager* gameUIManager)
+    : UIPanelState(gameUIManager, &GameBaseUIManager::SetSelectCueballPanelActive, GameBaseUIManager::kSelectNotice) {}
+
+// --- aiming
+
+UIAimingState::UIAimingState(GameBaseUIManager* gameUIManager)
+    : UIPanelState(gameUIManager, &GameBaseUIManager::SetAimingStateUIPanelActive, GameBaseUIManager::kAimingNotice) {}
 
 void UIAimingState::OnCuePowerPressed() {
     // The press starts the cue's pull-back; the controller does the drag.
@@ -44,54 +64,6 @@ void UIAimingState::OnPrecieseAimingPressed() {
     GameBase* game = _gameUIManager->game();
     if (!game) return;
     if (auto* controller = game->playerController()) controller->Preciese();
-}
-
-// --- offset and tilt modes
-
-void UIOffsetState::EnterState() {
-    _gameUIManager->SetOffsetStateIPanelActive(true);
-    _gameUIManager->SetNotice(GameBaseUIManager::kOffsetNotice);
-    _stateEntered = true;
-}
-
-void UIOffsetState::ExitState() {
-    UIBaseState::ExitState();
-    _gameUIManager->SetOffsetStateIPanelActive(false);
-}
-
-void UITiltState::EnterState() {
-    _gameUIManager->SetTiltStatePanelActive(true);
-    _gameUIManager->SetNotice(GameBaseUIManager::kTiltNotice);
-    _stateEntered = true;
-}
-
-void UITiltState::ExitState() {
-    UIBaseState::ExitState();
-    _gameUIManager->SetTiltStatePanelActive(false);
-}
-
-// --- cue-ball placement and choice
-
-void UIDragState::EnterState() {
-    _gameUIManager->SetDragStatePanelActive(true);
-    _gameUIManager->SetNotice(GameBaseUIManager::kDragNotice);
-    _stateEntered = true;
-}
-
-void UIDragState::ExitState() {
-    UIBaseState::ExitState();
-    _gameUIManager->SetDragStatePanelActive(false);
-}
-
-void UISelectCueballState::EnterState() {
-    _gameUIManager->SetSelectCueballPanelActive(true);
-    _gameUIManager->SetNotice(GameBaseUIManager::kSelectNotice);
-    _stateEntered = true;
-}
-
-void UISelectCueballState::ExitState() {
-    UIBaseState::ExitState();
-    _gameUIManager->SetSelectCueballPanelActive(false);
 }
 
 // --- the match's moments

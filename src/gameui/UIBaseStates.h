@@ -41,48 +41,47 @@ public:
     void EnterState() override;
 };
 
-// The aiming panel: the power bar starts the pull-back, the wheel fine aim.
-class UIAimingState : public UIBaseState {
+// Shows one panel of the manager, with its notice, while current.
+class UIPanelState : public UIBaseState {
 public:
-    using UIBaseState::UIBaseState;
+    using PanelSwitch = void (GameBaseUIManager::*)(bool active);
+    UIPanelState(GameBaseUIManager* gameUIManager, PanelSwitch panel, const char* notice);
     using UIBaseState::EnterState;
     void EnterState() override;
     void ExitState() override;
+
+private:
+    PanelSwitch _panel;
+    const char* _notice;
+};
+
+// The aiming panel: the power bar starts the pull-back, the wheel fine aim.
+class UIAimingState : public UIPanelState {
+public:
+    explicit UIAimingState(GameBaseUIManager* gameUIManager);
     void OnCuePowerPressed() override;
     void OnPrecieseAimingPressed() override;
 };
 
-class UIOffsetState : public UIBaseState {
+class UIOffsetState : public UIPanelState {
 public:
-    using UIBaseState::UIBaseState;
-    using UIBaseState::EnterState;
-    void EnterState() override;
-    void ExitState() override;
+    explicit UIOffsetState(GameBaseUIManager* gameUIManager);
 };
 
-class UITiltState : public UIBaseState {
+class UITiltState : public UIPanelState {
 public:
-    using UIBaseState::UIBaseState;
-    using UIBaseState::EnterState;
-    void EnterState() override;
-    void ExitState() override;
+    explicit UITiltState(GameBaseUIManager* gameUIManager);
 };
 
 // Cue-ball placement: the done and reset buttons.
-class UIDragState : public UIBaseState {
+class UIDragState : public UIPanelState {
 public:
-    using UIBaseState::UIBaseState;
-    using UIBaseState::EnterState;
-    void EnterState() override;
-    void ExitState() override;
+    explicit UIDragState(GameBaseUIManager* gameUIManager);
 };
 
-class UISelectCueballState : public UIBaseState {
+class UISelectCueballState : public UIPanelState {
 public:
-    using UIBaseState::UIBaseState;
-    using UIBaseState::EnterState;
-    void EnterState() override;
-    void ExitState() override;
+    explicit UISelectCueballState(GameBaseUIManager* gameUIManager);
 };
 
 // The human takes a ball after the opponent's foul; only the match shows a panel for it.
