@@ -4,9 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "controller/PlayerController.h"
 #include "core/Core.h"
-#include "cue/CueBase.h"
 #include "engine/Camera.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
@@ -199,6 +197,7 @@ void GameBaseUIManager::Build() {
 
 void GameBaseUIManager::Init() {
     _game = GameBase::instance();
+    if (!_idleState) CreateStates();
     Build();
     if (GameObject* root = _root.get()) PutOnUILayer(root);
     const auto& launch = LastGameInfo::launchData();
@@ -206,64 +205,43 @@ void GameBaseUIManager::Init() {
     for (auto& panel : _aimingHintsPanels) SetActive(panel, false);
     if (!Managers::Settings::viewOnceChanged()) ShowBriefly(_viewModeAnimationPanel);
     SetHintMode(GameCore::Hints::HintMode::X1, true);
-    ChangeState(State::Idle);
+    ChangeState(IdleState());
 }
 
 void GameBaseUIManager::OnDestroy() { _game = nullptr; }
 
-void GameBaseUIManager::ChangeState(State state) {
-    if (_state != State::None) ExitState(_state);
-    _state = state;
-    EnterState(state);
+void GameBaseUIManager::CreateStates() {
+    _aimingState = std::make_unique<UIAimingState>(this);
+    _offsetState = std::make_unique<UIOffsetState>(this);
+    _tiltState = std::make_unique<UITiltState>(this);
+    _idleState = std::make_unique<UIIdleState>(this);
+    _dragState = std::make_unique<UIDragState>(this);
+    _selectCueballState = std::make_unique<UISelectCueballState>(this);
+    _takeBallState = std::make_unique<UITakeBallState>(this);
+    _foulState = std::make_unique<UIFoulState>(this);
+    _winState = std::make_unique<UIWinState>(this);
+    _loseState = std::make_unique<UILoseState>(this);
 }
 
-void GameBaseUIManager::EnterState(State state) {
-    switch (state) {
-        case State::Idle:
-            for (auto* panel :
-                 {&_aimingStatePanel, &_dragStatePanel, &_selectCueballPanel, &_offsetStatePanel, &_tiltStatePanel})
-                SetActive(*panel, false);
-            SetNotice("");
-            break;
-        case State::Aiming:
-            SetActive(_aimingStatePanel, true);
-            SetNotice(kAimingNotice);
-            break;
-        case State::Offset:
-            SetActive(_offsetStatePanel, true);
-            SetNotice(kOffsetNotice);
-            break;
-        case State::Tilt:
-            SetActive(_tiltStatePanel, true);
-            SetNotice(kTiltNotice);
-            break;
-        case State::Drag:
-            SetActive(_dragStatePanel, true);
-            SetNotice(kDragNotice);
-            break;
-        case State::SelectCueball:
-            SetActive(_selectCueballPanel, true);
-            SetNotice(kSelectNotice);
-            break;
-        case State::EditBalls:
-            SetNotice(kEditNotice);
-            break;
-        default:
-            SetNotice("");
-            break;
-    }
+void GameBaseUIManager::ChangeState(UIBaseState* state) {
+    if (!state) return;
+    if (_currentState) _currentState->ExitState();
+    _currentState = state;
+    state->EnterState();
 }
 
-void GameBaseUIManager::ExitState(State state) {
-    switch (state) {
-        case State::Aiming: SetActive(_aimingStatePanel, false); break;
-        case State::Offset: SetActive(_offsetStatePanel, false); break;
-        case State::Tilt: SetActive(_tiltStatePanel, false); break;
-        case State::Drag: SetActive(_dragStatePanel, false); break;
-        case State::SelectCueball: SetActive(_selectCueballPanel, false); break;
-        default: break;
-    }
+void GameBaseUIManager::ChangeState(UIBaseState* state, int stars) {
+    if (!state) return;
+    if (_currentState) _currentState->ExitState();
+    _currentState = state;
+    state->EnterState(stars);
 }
+
+void GameBaseUIManager::SetAimingStateUIPanelActive(bool active) { SetActive(_aimingStatePanel, active); }
+void GameBaseUIManager::SetOffsetStateIPanelActive(bool active) { SetActive(_offsetStatePanel, active); }
+void GameBaseUIManager::SetTiltStatePanelActive(bool active) { SetActive(_tiltStatePanel, active); }
+void GameBaseUIManager::SetDragStatePanelActive(bool active) { SetActive(_dragStatePanel, active); }
+void GameBaseUIManager::SetSelectCueballPanelActive(bool active) { SetActive(_selectCueballPanel, active); }
 
 void GameBaseUIManager::SetNotice(const char* text) {
     Text* notice = _notice.get();
@@ -278,24 +256,22 @@ const std::string& GameBaseUIManager::notice() const {
 }
 
 void GameBaseUIManager::Tilt(bool showConfirmButtons) {
-    ChangeState(State::Tilt);
+    ChangeState(TiltState());
     if (GameObject* panel = _tiltStatePanel.get())
         if (GameObject* confirm = panel->FindChild("ConfirmModeButtons")) confirm->SetActive(showConfirmButtons);
 }
 
 void GameBaseUIManager::Offset(bool showConfirmButtons) {
-    ChangeState(State::Offset);
+    ChangeState(OffsetState());
     if (GameObject* panel = _offsetStatePanel.get())
         if (GameObject* confirm = panel->FindChild("ConfirmModeButtons")) confirm->SetActive(showConfirmButtons);
 }
 
-void GameBaseUIManager::Win(int stars) {
-    ChangeState(State::Win);
-    if (Managers::WindowManager::instance()) Managers::WindowManager::ShowSuccessWindow(stars);
+void GameBaseUIManager::ShowSuccessWindow(int starCount) {
+    if (Managers::WindowManager::instance()) Managers::WindowManager::ShowSuccessWindow(starCount);
 }
 
-void GameBaseUIManager::Lose() {
-    ChangeState(State::Lose);
+void GameBaseUIManager::ShowFailWindow() {
     if (Managers::WindowManager::instance()) Managers::WindowManager::ShowFailWindow();
 }
 
@@ -357,14 +333,11 @@ std::vector<Engine::Rect> GameBaseUIManager::ScreenCovers() const {
 }
 
 void GameBaseUIManager::OnCuePowerPressed() {
-    // Only while aiming: the press starts the cue's pull-back, the controller does the drag.
-    if (_state != State::Aiming || !_game || !_game->core()) return;
-    if (auto* cue = _game->core()->cue()) cue->OnDown();
+    if (_currentState) _currentState->OnCuePowerPressed();
 }
 
 void GameBaseUIManager::OnPrecieseAimingPressed() {
-    if (_state != State::Aiming || !_game) return;
-    if (auto* controller = _game->playerController()) controller->Preciese();
+    if (_currentState) _currentState->OnPrecieseAimingPressed();
 }
 
 void GameBaseUIManager::SetPrecieseWheelOffset(float dy) {

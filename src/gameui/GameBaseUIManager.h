@@ -3,6 +3,14 @@
 // (the power bar and the tilt and offset buttons), cue-ball placement, cue-ball choice and the
 // tilt and offset modes, a notice that tells the player what to do now, and the menu, view and
 // hints buttons. The training and match interfaces build on it.
+//
+// The panels follow the interface states of UIBaseStates.h, one object per state made once by
+// CreateStates at Init. A mode's manager extends the family in its CreateStates override: it calls
+// the base first, then replaces a slot with its subclass of that state
+// (`_idleState = std::make_unique<TrainingUIIdleState>(this);`) or makes the states only it has in
+// slots of its own (training's `EditBallstate`), and changes to them with ChangeState. What a
+// result state shows goes through the virtual ShowSuccessWindow and ShowFailWindow.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +23,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/base/GameUIView.h"
 #include "gameui/GameUIControllers.h"
+#include "gameui/UIBaseStates.h"
 
 namespace Korvu::Game {
 class GameBase;
@@ -24,8 +33,6 @@ namespace Korvu::Game::UI {
 
 class GameBaseUIManager : public Engine::Behaviour, public GameUIView {
 public:
-    enum class State { None, Idle, Aiming, Offset, Tilt, Drag, SelectCueball, TakeBall, Foul, Win, Lose, EditBalls };
-
     static constexpr const char* kCanvasName = "GameUI";
     static constexpr const char* kDragNotice = "Drag the cue ball and tap it to place it";
     static constexpr const char* kAimingNotice = "Pull the cue back and release to strike";
@@ -42,16 +49,16 @@ public:
 
     // GameUIView
     void Init() override;
-    void Idle() override { ChangeState(State::Idle); }
-    void Drag() override { ChangeState(State::Drag); }
-    void Aiming() override { ChangeState(State::Aiming); }
-    void SelectCueball() override { ChangeState(State::SelectCueball); }
-    void TakeBall() override { ChangeState(State::TakeBall); }
-    void Foul() override { ChangeState(State::Foul); }
+    void Idle() override { ChangeState(IdleState()); }
+    void Drag() override { ChangeState(DragState()); }
+    void Aiming() override { ChangeState(AimingState()); }
+    void SelectCueball() override { ChangeState(SelectCueballState()); }
+    void TakeBall() override { ChangeState(TakeBallState()); }
+    void Foul() override { ChangeState(FoulState()); }
     void Tilt(bool showConfirmButtons) override;
     void Offset(bool showConfirmButtons) override;
-    void Win(int stars) override;
-    void Lose() override;
+    void Win(int stars) override { ChangeState(WinState(), stars); }
+    void Lose() override { ChangeState(LoseState()); }
     void ForceTopView() override;
     void ShowViewModeHint() override;
     void SetOffsetPosition(glm::vec2 offset) override;
@@ -61,7 +68,11 @@ public:
     // Every drawn widget of every panel, shown or not.
     std::vector<Engine::Rect> ScreenCovers() const override;
 
-    // Button handlers.
+    // The result windows the win and lose states open.
+    virtual void ShowSuccessWindow(int starCount);
+    virtual void ShowFailWindow();
+
+    // Button handlers; the power bar's and the wheel's go to the current state.
     void OnCuePowerPressed();
     void OnPrecieseAimingPressed();
     void SetPrecieseWheelOffset(float dy) override;
@@ -80,7 +91,29 @@ public:
     // The hints button shows the mode; unless silent, the mode's notice is shown alone.
     void SetHintMode(GameCore::Hints::HintMode mode, bool silent);
 
-    State state() const { return _state; }
+    // Panel switches of the states.
+    void SetAimingStateUIPanelActive(bool active);
+    void SetOffsetStateIPanelActive(bool active);
+    void SetTiltStatePanelActive(bool active);
+    void SetDragStatePanelActive(bool active);
+    void SetSelectCueballPanelActive(bool active);
+    // The notice band's text; empty hides the band.
+    void SetNotice(const char* text);
+
+    // The states; none before Init.
+    UIBaseState* currentState() const { return _currentState; }
+    UIBaseState* AimingState() const { return _aimingState.get(); }
+    UIBaseState* OffsetState() const { return _offsetState.get(); }
+    UIBaseState* TiltState() const { return _tiltState.get(); }
+    UIBaseState* IdleState() const { return _idleState.get(); }
+    UIBaseState* DragState() const { return _dragState.get(); }
+    UIBaseState* SelectCueballState() const { return _selectCueballState.get(); }
+    UIBaseState* TakeBallState() const { return _takeBallState.get(); }
+    UIBaseState* FoulState() const { return _foulState.get(); }
+    UIBaseState* WinState() const { return _winState.get(); }
+    UIBaseState* LoseState() const { return _loseState.get(); }
+
+    GameBase* game() const { return _game; }
     Engine::GameObject* root() const { return _root.get(); }
     const std::string& notice() const;
     PowerBarController* powerBar() const { return _powerBar.get(); }
@@ -88,14 +121,15 @@ public:
 protected:
     // Builds the canvas and every panel; the modes add theirs after calling it.
     virtual void Build();
-    virtual void EnterState(State state);
-    virtual void ExitState(State state);
-    void ChangeState(State state);
-    void SetNotice(const char* text);
+    // Makes the states, once, before Init changes to the idle state.
+    virtual void CreateStates();
+    // Exits the current state (if any), makes `state` current and enters it; a null state is
+    // ignored.
+    void ChangeState(UIBaseState* state);
+    void ChangeState(UIBaseState* state, int stars);
     void ShowViewMode(bool top);
     void ShowBriefly(const Engine::ObjectRef<Engine::GameObject>& notice);
     Engine::Routine HideAfter(Engine::ObjectRef<Engine::GameObject> notice, float seconds);
-    GameBase* game() const { return _game; }
     void OnDestroy() override;
 
     GameBase* _game = nullptr;
@@ -111,7 +145,9 @@ protected:
     Engine::ObjectRef<PrecieseWheelController> _wheel;
     Engine::RoutineHandle _briefNotice;
     float _wheelOffset = 0.0f;  // wheel movement since the last tick sound
-    State _state = State::None;
+    std::unique_ptr<UIBaseState> _aimingState, _offsetState, _tiltState, _idleState, _dragState,
+        _selectCueballState, _takeBallState, _foulState, _winState, _loseState;
+    UIBaseState* _currentState = nullptr;
     bool _built = false;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Widgets.h"
 #include "gameui/GameUIParts.h"
+#include "gameui/PVEUIStates.h"
 #include "ui/controls/UILook.h"
 #include "ui/windows/WindowManager.h"
 
@@ -68,26 +69,10 @@ void PVEGameUIManager::Init() {
     SetScore(0, 0);
 }
 
-void PVEGameUIManager::EnterState(State state) {
-    GameBaseUIManager::EnterState(state);
-    if (state == State::TakeBall) SetTakeBallPanelActive(true);
-    if (state == State::Foul) SetFoulPanelActive(true);
-}
-
-void PVEGameUIManager::ExitState(State state) {
-    GameBaseUIManager::ExitState(state);
-    if (state == State::TakeBall) SetTakeBallPanelActive(false);
-    if (state == State::Foul) SetFoulPanelActive(false);
-}
-
-void PVEGameUIManager::Win(int stars) {
-    ChangeState(State::Win);
-    ShowSuccessWindow(stars);
-}
-
-void PVEGameUIManager::Lose() {
-    ChangeState(State::Lose);
-    ShowFailWindow();
+void PVEGameUIManager::CreateStates() {
+    GameBaseUIManager::CreateStates();
+    _takeBallState = std::make_unique<PVEUITakeBallState>(this);
+    _foulState = std::make_unique<PVEUIFoulState>(this);
 }
 
 void PVEGameUIManager::ShowSuccessWindow(int starCount) {

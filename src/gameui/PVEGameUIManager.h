@@ -26,8 +26,6 @@ public:
     static PVEGameUIManager* Create(Engine::GameObject* parent = nullptr);
 
     void Init() override;
-    void Win(int stars) override;
-    void Lose() override;
     void SetOpponentBreakPanelVisible(bool visible) override { SetOpponentsBreakPanelActive(visible); }
 
     // MatchUIView
@@ -49,8 +47,8 @@ public:
 
 protected:
     void Build() override;
-    void EnterState(State state) override;
-    void ExitState(State state) override;
+    // Taking a ball and the foul show the match's banners.
+    void CreateStates() override;
 
 private:
     Engine::ObjectRef<Engine::GameObject> _matchContainer, _takeBallUIPanel, _foulUIPanel, _yourTurnPanel,

@@ -82,36 +82,19 @@ void TrainingGameUIManager::Init() {
     _trainingGame = dynamic_cast<TrainingGame*>(_game);
 }
 
-void TrainingGameUIManager::EnterState(State state) {
-    GameBaseUIManager::EnterState(state);
-    if (state == State::Idle) {
-        SetActive(_editBallsStatePanel, false);
-        SetActive(_rack, false);
-        SetEditBallsButtonEnabled(false);
-    } else if (state == State::Aiming) {
-        SetEditBallsButtonEnabled(true);
-    } else if (state == State::EditBalls) {
-        SetActive(_editBallsStatePanel, true);
-        SetActive(_rack, true);
-        UpdateRack();
-        SetEditBallsButtonEnabled(false);
-    }
-}
-
-void TrainingGameUIManager::ExitState(State state) {
-    GameBaseUIManager::ExitState(state);
-    if (state == State::Aiming) {
-        SetEditBallsButtonEnabled(false);
-    } else if (state == State::EditBalls) {
-        SetActive(_editBallsStatePanel, false);
-        SetActive(_rack, false);
-        SetEditBallsButtonEnabled(true);
-    }
+void TrainingGameUIManager::CreateStates() {
+    GameBaseUIManager::CreateStates();
+    _idleState = std::make_unique<TrainingUIIdleState>(this);
+    _aimingState = std::make_unique<TrainingUIAimingState>(this);
+    _editBallsState = std::make_unique<UIEditBallsState>(this);
 }
 
 void TrainingGameUIManager::SetEditBallsButtonEnabled(bool enabled) {
     if (Button* b = _editBallsButton.get()) b->setInteractable(enabled);
 }
+
+void TrainingGameUIManager::SetEditBallsStatePanelActive(bool active) { SetActive(_editBallsStatePanel, active); }
+void TrainingGameUIManager::SetRackActive(bool active) { SetActive(_rack, active); }
 
 void TrainingGameUIManager::SetTimeBackEnabled(bool enabled) {
     if (Button* b = _timeBackButton.get()) b->setInteractable(enabled);
