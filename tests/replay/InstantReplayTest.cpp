@@ -11,7 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/render/Renderers.h"
-#include "replay/ReplaySettings.h"
+#include "game/ReplaySettings.h"
 
 namespace KorvuTest {
 namespace {
@@ -312,7 +312,7 @@ TEST_F(InstantReplayTest, TrainingExplainsANearMissUnlessSwitchedOff) {
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "notice on" : "notice off");
         SetUp();
-        Replay::ReplaySettings::setMissNotice(on);
+        Game::ReplaySettings::setMissNotice(on);
         StartAt(1);
         EXPECT_EQ(replay->mode(), Replay::InstantReplay::TRAINING);
         int changes = 0;
@@ -332,7 +332,7 @@ TEST_F(InstantReplayTest, TrainingExplainsANearMissUnlessSwitchedOff) {
         }
         TearDown();
     }
-    Replay::ReplaySettings::setMissNotice(true);
+    Game::ReplaySettings::setMissNotice(true);
 }
 
 }  // namespace
