@@ -111,6 +111,7 @@ TEST_F(PVEGameTest, TheBreakerAlternatesFromMatchToMatch) {
     StartMatch(0);
     EXPECT_EQ(Managers::Settings::PVEBreakerID(), 1);
     EXPECT_EQ(game()->rules()->turnCounter(), 0);
+    EXPECT_EQ(game()->rules()->balls(), core().balls());
     ASSERT_TRUE(WaitLabel("Drag")) << label();
     EXPECT_TRUE(Engine::Debug::HasLine("PVE_GAME_STARTED"));
     // A fresh record: no success yet, below the easiest level's wish, so the human should win.
@@ -123,6 +124,7 @@ TEST_F(PVEGameTest, TheBreakerAlternatesFromMatchToMatch) {
     ASSERT_TRUE(backend.RunUntil([&] { return game() && game() != first && game()->started(); }, 60));
     EXPECT_EQ(Managers::Settings::PVEBreakerID(), 0);
     EXPECT_EQ(game()->rules()->turnCounter(), 1);
+    EXPECT_EQ(game()->rules()->balls(), core().balls());
     ASSERT_TRUE(backend.RunUntil([this] { return game()->decision().has_value(); }, 600)) << label();
     EXPECT_EQ(game()->decision()->cueballID, 0);
     EXPECT_GE(game()->decision()->power, 0.55f);

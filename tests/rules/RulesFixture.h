@@ -22,7 +22,6 @@
 #include "engine/headless/HeadlessAudio.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "game/rules/FreePyramidRules.h"
-#include "game/rules/RulesGame.h"
 #include "physics/TableBase.h"
 #include "shell/Settings.h"
 
@@ -69,12 +68,6 @@ public:
     }
 };
 
-class GameWithBalls : public Game::Rules::RulesGame {
-public:
-    BallsBase* balls() const override { return ballSet; }
-    BallsBase* ballSet = nullptr;
-};
-
 class RulesFixture : public ::testing::Test {
 protected:
     static constexpr float R = 34.0f;
@@ -83,12 +76,9 @@ protected:
         KorvuTest::HeadlessTable t = KorvuTest::StartHeadlessTable(7);
         core = t.core;
         ASSERT_TRUE(core) << t.error;
-        game.ballSet = core->balls();
-        Game::Rules::RulesGame::SetCurrent(&game);
         Engine::Debug::ClearCaptured();
     }
     void TearDown() override {
-        Game::Rules::RulesGame::SetCurrent(nullptr);
         Engine::Engine::ResetForTests();
     }
 
@@ -121,7 +111,6 @@ protected:
     Engine::HeadlessBackend backend;
     Engine::HeadlessAudio audio;
     Core* core = nullptr;
-    GameWithBalls game;
 };
 
 }  // namespace KorvuRulesTest

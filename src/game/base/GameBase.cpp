@@ -40,7 +40,6 @@ void GameBase::OnDestroy() {
         controller->SetGameView(nullptr);
         controller->SetInterfaceView(nullptr);
     }
-    if (&Rules::RulesGame::current() == this) Rules::RulesGame::SetCurrent(nullptr);
     GamePresence::Unmark(this);
     _core = nullptr;
 }
@@ -115,7 +114,6 @@ void GameBase::InitCore() {
     }
     _started = true;
     FrameTopView(*this);
-    Rules::RulesGame::SetCurrent(this);
     _controllerRef = dynamic_cast<PlayerController*>(_core->playerController());
     if (PlayerController* controller = _controllerRef.get()) {
         controller->SetGameView(this);

@@ -12,7 +12,6 @@
 #include "game/GamePresence.h"
 #include "game/base/GameBaseStates.h"
 #include "game/base/GameUIView.h"
-#include "game/rules/RulesGame.h"
 
 namespace Korvu::Engine {
 class Camera;
@@ -21,6 +20,9 @@ class Transform;
 }  // namespace Korvu::Engine
 namespace Korvu::GameCore {
 class Core;
+}
+namespace Korvu::GameCore::Balls {
+class BallsBase;
 }
 namespace Korvu::GameCore::Controllers {
 class PlayerController;
@@ -33,8 +35,7 @@ class GameSoundManager;
 namespace Korvu::Game {
 
 class GameBase : public Engine::Behaviour,
-                 public GameCore::Controllers::ControllerGameView,
-                 public Rules::RulesGame {
+                 public GameCore::Controllers::ControllerGameView {
 public:
     static constexpr const char* CUE_CONTAINER = "CueContainer";
     static constexpr const char* LOBBY_SCENE = "LobbyScene";
@@ -110,8 +111,8 @@ public:
     // ControllerGameView
     bool topViewIsActive() const override;
     Engine::Camera* cameraTop() const override;
-    // RulesGame
-    GameCore::Balls::BallsBase* balls() const override;
+    // The core's ball set; null before the core exists.
+    GameCore::Balls::BallsBase* balls() const;
 
     bool topViewGameDenied() const { return false; }
     void setTopViewIsActive(bool value);

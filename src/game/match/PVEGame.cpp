@@ -87,7 +87,7 @@ void PVEGame::InitCore() {
     GameBase::InitCore();
     if (!_started) return;
     _playerID = 0;
-    _rules = std::make_unique<Rules::FreePyramidRules>(2, Settings::PVEBreakerID());
+    _rules = std::make_unique<Rules::FreePyramidRules>(balls(), 2, Settings::PVEBreakerID());
     _rules->Init(_playerID);
 
     _desiredSuccessPercent = DesiredSuccessPercent(Settings::PVEDifficulty());
