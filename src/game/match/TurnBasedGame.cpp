@@ -18,6 +18,7 @@ using Managers::Settings;
 
 void TurnBasedGame::InitGameBase() {
     GameBase::InitGameBase();
+    _matchUI = dynamic_cast<MatchUIView*>(_gameUIManager);
     _cueballChangeAvailable = true;
 }
 
@@ -48,7 +49,7 @@ void TurnBasedGame::AllPlayersReady() {
 }
 
 void TurnBasedGame::ShowScore() {
-    if (auto* ui = dynamic_cast<MatchUIView*>(_gameUIManager)) ui->SetScore(PlayerScore(), OpponentScore());
+    if (_matchUI) _matchUI->SetScore(PlayerScore(), OpponentScore());
 }
 
 int TurnBasedGame::PlayerScore() const { return _rules ? _rules->GetScore(_playerID) : 0; }
@@ -86,7 +87,7 @@ void TurnBasedGame::Check() {
         const int success = AI::AIStats::successPercent();
         // A match interface opens the match's result window from its win or lose state; without
         // one the match opens it itself.
-        const bool matchInterface = dynamic_cast<MatchUIView*>(_gameUIManager) != nullptr;
+        const bool matchInterface = _matchUI != nullptr;
         const bool windows = Managers::WindowManager::instance() != nullptr;
         if (p > c) {
             const int stars = StarsForLead(p - c);
