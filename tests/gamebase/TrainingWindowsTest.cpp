@@ -230,8 +230,8 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
     Tap(TopWindow(), "Panel/ResumeButton");
     EXPECT_TRUE(WindowManager::OpenWindows().empty());
 
-    TrainingGame* first = game();
-    ASSERT_NE(first, nullptr);
+    ASSERT_NE(game(), nullptr);
+    const uint64_t first = game()->instanceId();
 
     const Game::LocationController* room = Game::LocationController::instance();
     Tap(ui().root()->FindChild("MenuButton"));
@@ -239,7 +239,7 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
     ASSERT_NE(SceneLoader::instance(), nullptr);
     EXPECT_TRUE(SceneLoader::instance()->isLoading());
     EXPECT_EQ(SceneLoader::instance()->blackMatte()->color().a, 1.0f);
-    ASSERT_TRUE(backend.RunUntil([&] { return game() && game() != first && game()->stateLabel() == "Drag"; }, 600));
+    ASSERT_TRUE(backend.RunUntil([&] { return game() && game()->instanceId() != first && game()->stateLabel() == "Drag"; }, 600));
     EXPECT_EQ(SceneLoader::currentScene(), Game::TrainingGameScene::kName);
     EXPECT_EQ(Game::LocationController::instance(), room);
     EXPECT_EQ(UIControllers::WindowsHost::Get().runningGame(), UIControllers::RunningGame::Training);
@@ -255,10 +255,10 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
                                                  "TRAINING_GAME_RESTARTED", "TRAINING_GAME_STARTED"}));
 
     // A fresh rack takes the same road.
-    TrainingGame* second = game();
+    const uint64_t second = game()->instanceId();
     Tap(ui().root()->FindChild("TrainingPanel/RerackButton"));
     EXPECT_TRUE(SceneLoader::instance()->isLoading());
-    ASSERT_TRUE(backend.RunUntil([&] { return game() && game() != second && game()->stateLabel() == "Drag"; }, 600));
+    ASSERT_TRUE(backend.RunUntil([&] { return game() && game()->instanceId() != second && game()->stateLabel() == "Drag"; }, 600));
     EXPECT_EQ(SceneLoader::currentScene(), Game::TrainingGameScene::kName);
     EXPECT_EQ(Engine::SceneManager::sceneCount(), 4);  // boot, loader, room, training
 }

@@ -119,9 +119,9 @@ TEST_F(PVEGameTest, TheBreakerAlternatesFromMatchToMatch) {
     EXPECT_TRUE(Engine::Debug::HasLineContaining("desired success=0.8"));
 
     // The next match: the computer breaks with ball 0 and a break-strength stroke.
-    const PVEGame* first = game();
+    const uint64_t first = game()->instanceId();
     ASSERT_TRUE(game()->RestartScene());
-    ASSERT_TRUE(backend.RunUntil([&] { return game() && game() != first && game()->started(); }, 60));
+    ASSERT_TRUE(backend.RunUntil([&] { return game() && game()->instanceId() != first && game()->started(); }, 60));
     EXPECT_EQ(Managers::Settings::PVEBreakerID(), 0);
     EXPECT_EQ(game()->rules()->turnCounter(), 1);
     EXPECT_EQ(game()->rules()->balls(), core().balls());
