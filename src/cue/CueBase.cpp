@@ -8,6 +8,7 @@
 #include "core/Core.h"
 #include "core/PointerRelay.h"
 #include "cue/CueMath.h"
+#include "cue/CueStates.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
 #include "engine/Transform.h"
@@ -201,109 +202,6 @@ glm::vec3 CueInstance::cueDirection() const { return _cueObject->transform().for
 bool CueInstance::visible() const { return _cuePivot->activeSelf(); }
 
 void CueInstance::setVisible(bool v) { _cuePivot->SetActive(v); }
-
-// --- states ---------------------------------------------------------------------------------
-
-void CueHiddenState::EnterState(bool immidiate, CallBackCueStateEntered callBack) {
-    _callBack = std::move(callBack);
-    EnterState(immidiate);
-}
-
-void CueHiddenState::EnterState(bool immidiate) {
-    if (immidiate) {
-        // A slide still running would later finish the state it belonged to (a slide-in shows
-        // the aim line again).
-        _cue->StopAllTweeners();
-        OnCueGone();
-    } else
-        _cue->AnimatedHide([this] { OnCueGone(); });
-}
-
-void CueHiddenState::OnCueGone() {
-    _cue->setVisible(false);
-    _stateEntered = true;
-    if (auto cb = _callBack) cb();
-}
-
-void CueHiddenState::ExitState() {
-    _stateEntered = false;
-    _callBack = nullptr;
-}
-
-void CueShownState::EnterState(bool immidiate, CallBackCueStateEntered callBack) {
-    _cue->PlacePivotInKorvuUnits(_core->balls()->cueballPositionInKorvuUnits());
-    UpdateCueOrientation();
-    _cue->setVisible(true);
-    _callBack = std::move(callBack);
-    if (immidiate)
-        OnCueReady();
-    else
-        _cue->AnimatedShow([this] { OnCueReady(); });
-}
-
-void CueShownState::EnterState(bool immidiate) {
-    _cue->PlacePivotInKorvuUnits(_core->balls()->cueballPositionInKorvuUnits());
-    _cue->setVisible(true);
-    if (immidiate)
-        OnCueReady();
-    else
-        _cue->AnimatedShow([this] { OnCueReady(); });
-}
-
-void CueShownState::OnCueReady() {
-    _cue->StopAllTweeners();
-    _core->ShowHints();
-    _stateEntered = true;
-    if (auto cb = _callBack) cb();
-}
-
-void CueShownState::ExitState() {
-    _core->HideHints();
-    _stateEntered = false;
-    _callBack = nullptr;
-}
-
-void CueShownState::OnDown() {
-    if (_stateEntered && _core->playerController()) _core->playerController()->ToCueDragState();
-}
-
-void CueShownState::UpdateCueOrientation() {
-    const glm::vec3 camera = _core->cameraPositionInKorvuUnits();
-    const glm::vec3 target = _core->cameraTargetInKorvuUnits();
-    _cue->setPan(std::atan2(camera.z - target.z, camera.x - target.x));
-}
-
-void CueIdleState::EnterState() {
-    _stateEntered = true;
-}
-
-void CueIdleState::ExitState() { _stateEntered = false; }
-
-void CueSpectateState::EnterState(bool immidiate, CallBackCueStateEntered callBack) {
-    _cue->PlacePivotInKorvuUnits(_core->balls()->cueballPositionInKorvuUnits());
-    UpdateCueOrientation();
-    _cue->setVisible(true);
-    _cue->CorrectTiltBeforeShow();
-    _callBack = std::move(callBack);
-    if (immidiate)
-        OnCueReady();
-    else
-        _cue->AnimatedShow([this] { OnCueReady(); });
-}
-
-void CueSpectateState::OnCueReady() {
-    _cue->StopAllTweeners();
-    _core->ShowHints();
-    _stateEntered = true;
-    if (auto cb = _callBack) cb();
-}
-
-void CueSpectateState::ExitState() {
-    _core->HideHints();
-    _stateEntered = false;
-}
-
-void CueSpectateState::UpdateSpectateData(const Data::CueSavedData& data) { _cue->UpdateFromSavedData(data); }
 
 // --- cue ------------------------------------------------------------------------------------
 
