@@ -80,6 +80,7 @@ public:
     void Collide(BallBase& ball0, BallBase& ball1);
     void PutonBall(int index, const glm::vec3& position);
     void PutonBall(int index);
+    // The placement search (core/BallsPlacement.cpp): a free spot for a ball put back on the table.
     glm::vec3 FindPosition(BallBase& ball);
     glm::vec3 PositionAtHome(BallBase& ball);
     glm::vec3 PositionAtPyramid(BallBase& ball);
