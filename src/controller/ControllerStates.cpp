@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controller/PlayerController.h"
+#include "controller/PointerDrag.h"
 #include "core/BallsBase.h"
 #include "cue/CueBase.h"
 #include "engine/Camera.h"
@@ -20,6 +21,10 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kDegToRad = kPi / 180.0f;
 constexpr float kAimingMaxTilt = 0.69813174f;  // 40 degrees
 constexpr float kAroundMaxTilt = 0.40142575f;  // 23 degrees
+// How far a drag tilts the cue or moves its tip, in degrees per pixel of touch and per unit of
+// the mouse axes (the tip offset takes the radians as fractions of the ball's radius).
+constexpr float kCueTouchDegrees = 0.1f;
+constexpr float kCueMouseDegrees = 6.0f;
 
 using Engine::Input;
 
@@ -33,6 +38,15 @@ float Clamp(float v, float lo, float hi) {
 float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 
 bool ShiftHeld() { return Input::IsKeyHeld(Engine::Key::LeftShift); }
+
+// The top view turns the cue with a drag round the cue ball: the side of the ball the pointer is
+// on decides the direction. `speed` is degrees per unit of the drag.
+float TopViewTurn(const PointerDrag& drag, glm::vec2 ball, float speed) {
+    const float above = drag.position.y > ball.y ? 1.0f : -1.0f;
+    const float right = drag.position.x > ball.x ? -1.0f : 1.0f;
+    if (drag.touch()) return above * speed * drag.delta.x + right * speed * drag.delta.y * 0.5f;
+    return right * speed * drag.delta.y + above * speed * drag.delta.x * 0.5f;
+}
 
 // The cue ball on the screen of the top camera; the screen centre without one.
 glm::vec2 CueballOnTopScreen(const PlayerController& controller) {
@@ -69,59 +83,41 @@ void ControllerBaseState::ProcessMouseEvents() {
     const float s = ShiftHeld() ? PRECIESE_SPEED_COEF : 1.0f;
     const float k = _addSensetiveCoef;
     const bool topView = _controller->topView();
+    const bool mobile = Input::isMobilePlatform();
 
-    if (Input::isMobilePlatform()) {
-        if (Input::touchCount() == 1) {
-            const Engine::Touch& touch = Input::touch(0);
-            const float dx = touch.deltaPosition.x;
-            const float dy = touch.deltaPosition.y;
-            if (topView) {
-                const glm::vec2 ball = CueballOnTopScreen(*_controller);
-                const float x = (touch.position.y > ball.y ? 1.0f : -1.0f) * s * k * TOUCH_SPEED * dx +
-                                (touch.position.x > ball.x ? -1.0f : 1.0f) * s * k * TOUCH_SPEED * dy * 0.5f;
-                OrbitCamera(x, 0.0f);
-            } else {
-                OrbitCamera(s * k * TOUCH_SPEED * dx, s * k * TOUCH_SPEED * dy * 0.5f);
-            }
-        } else if (Input::touchCount() >= 2 && !topView) {
+    if (mobile && Input::touchCount() >= 2) {
+        // Two fingers pinch the zoom.
+        if (!topView) {
             const Engine::Touch& a = Input::touch(0);
             const Engine::Touch& b = Input::touch(1);
             const float now = glm::length(a.position - b.position);
             const float before = glm::length((a.position - a.deltaPosition) - (b.position - b.deltaPosition));
             ZoomCamera((now - before) * 0.002f);
         }
-    } else if (!topView) {
-        if (Input::IsMouseButtonHeld(0))
-            OrbitCamera(s * k * MOUSE_SPEED * Input::GetAxis("Mouse X"),
-                        s * k * MOUSE_SPEED * Input::GetAxis("Mouse Y") * 0.5f);
-        ZoomCamera(Input::GetAxis("Mouse ScrollWheel"));
-    } else if (Input::IsMouseButtonHeld(0)) {
-        const glm::vec2 ball = CueballOnTopScreen(*_controller);
-        const glm::vec2 mouse = Input::pointerPosition();
-        const float x = (mouse.x > ball.x ? -1.0f : 1.0f) * s * k * MOUSE_SPEED * Input::GetAxis("Mouse Y") +
-                        (mouse.y > ball.y ? 1.0f : -1.0f) * s * k * MOUSE_SPEED * Input::GetAxis("Mouse X") * 0.5f;
-        OrbitCamera(x, 0.0f);
+    } else if (!mobile || Input::touchCount() == 1) {
+        if (const PointerDrag drag = PointerDrag::ThisFrame(); drag.held()) {
+            const float speed = s * k * drag.Speed(TOUCH_SPEED, MOUSE_SPEED);
+            if (topView)
+                OrbitCamera(TopViewTurn(drag, CueballOnTopScreen(*_controller), speed), 0.0f);
+            else
+                OrbitCamera(speed * drag.delta.x, speed * drag.delta.y * 0.5f);
+        }
+        if (!mobile && !topView) ZoomCamera(Input::GetAxis("Mouse ScrollWheel"));
     }
     UpdateCamera();
 }
 
 void ControllerBaseState::ProcessWheelPrecieseMovement() {
     if (_controller->interfaceView().blockedOverlay()) return;
-    float a = 0.0f;
-    if (Input::isMobilePlatform()) {
-        if (Input::touchCount() == 0) {
-            _precieseWheelMode = false;
-            return;
-        }
-        if (Input::touchCount() > 1) return;
-        a = -TOUCH_SPEED * Input::touch(0).deltaPosition.y;
-    } else {
-        if (!Input::IsMouseButtonHeld(0)) {
-            _precieseWheelMode = false;
-            return;
-        }
-        a = -MOUSE_SPEED * Input::GetAxis("Mouse Y");
+    // A second finger pauses the wheel.
+    if (Input::isMobilePlatform() && Input::touchCount() > 1) return;
+    // Letting go ends it; on a mobile platform only the finger counts.
+    const PointerDrag drag = PointerDrag::ThisFrame();
+    if (!drag.held() || (Input::isMobilePlatform() && !drag.touch())) {
+        _precieseWheelMode = false;
+        return;
     }
+    const float a = -drag.Speed(TOUCH_SPEED, MOUSE_SPEED) * drag.delta.y;
     OrbitCamera(a * 0.03f, 0.0f);
     _controller->interfaceView().SetPrecieseWheelOffset(a * 0.03f * 4.0f);
 }
@@ -317,10 +313,8 @@ void ControllerTiltState::ResetToDefaults() {
 void ControllerTiltState::Update() {
     Cue::CueBase* cue = CueOf(_controller);
     if (!cue) return;
-    if (Input::isMobilePlatform() && Input::touchCount() > 0)
-        cue->setTilt(cue->tilt() + Input::touch(0).deltaPosition.y * 0.1f / 180.0f * kPi);
-    else if (Input::IsMouseButtonHeld(0))
-        cue->setTilt(cue->tilt() + Input::GetAxis("Mouse Y") * 6.0f / 180.0f * kPi);
+    if (const PointerDrag drag = PointerDrag::ThisFrame(); drag.held())
+        cue->setTilt(cue->tilt() + drag.delta.y * drag.Speed(kCueTouchDegrees, kCueMouseDegrees) / 180.0f * kPi);
     if (ControllerTutorialView* tutorial = _controller->tutorial()) {
         if (tutorial->CheckTiltAngleToTargetValue(cue->tilt())) {
             cue->setTilt(tutorial->targetTilt());
@@ -352,13 +346,10 @@ void ControllerOffsetState::ResetToDefaults() {
 }
 
 void ControllerOffsetState::Update() {
-    if (Input::isMobilePlatform() && Input::touchCount() > 0) {
-        const glm::vec2 d = Input::touch(0).deltaPosition;
-        _dx += d.x * 0.1f / 180.0f * kPi;
-        _dy += d.y * 0.1f / 180.0f * kPi;
-    } else if (Input::IsMouseButtonHeld(0)) {
-        _dx += Input::GetAxis("Mouse X") * 6.0f / 180.0f * kPi;
-        _dy += Input::GetAxis("Mouse Y") * 6.0f / 180.0f * kPi;
+    if (const PointerDrag drag = PointerDrag::ThisFrame(); drag.held()) {
+        const float speed = drag.Speed(kCueTouchDegrees, kCueMouseDegrees);
+        _dx += drag.delta.x * speed / 180.0f * kPi;
+        _dy += drag.delta.y * speed / 180.0f * kPi;
     }
     _dx = Clamp(_dx, -1.0f, 1.0f);
     _dy = Clamp(_dy, -1.0f, 1.0f);
@@ -388,9 +379,8 @@ void ControllerCueDragState::Update() {
     Cue::CueBase* cue = CueOf(_controller);
     if (!cue) return;
     if (Input::IsMouseButtonHeld(0)) {
-        const float a = Input::isMobilePlatform() && Input::touchCount() > 0
-                            ? Input::touch(0).deltaPosition.y * TOUCH_SPEED
-                            : Input::GetAxis("Mouse Y") * MOUSE_SPEED;
+        const PointerDrag drag = PointerDrag::ThisFrame();
+        const float a = drag.delta.y * drag.Speed(TOUCH_SPEED, MOUSE_SPEED);
         cue->setDistance(Clamp(cue->distance() - 10.0f * a, Cue::CueBase::MIN_DISTANCE, Cue::CueBase::MAX_DISTANCE));
         cue->Cut(true);
         float power = (cue->distance() - Cue::CueBase::MIN_DISTANCE) /
