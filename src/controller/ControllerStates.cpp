@@ -35,8 +35,6 @@ float Clamp(float v, float lo, float hi) {
     return v;
 }
 
-float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-
 bool ShiftHeld() { return Input::IsKeyHeld(Engine::Key::LeftShift); }
 
 // The top view turns the cue with a drag round the cue ball: the side of the ball the pointer is
@@ -383,8 +381,7 @@ void ControllerCueDragState::Update() {
         const float a = drag.delta.y * drag.Speed(TOUCH_SPEED, MOUSE_SPEED);
         cue->setDistance(Clamp(cue->distance() - 10.0f * a, Cue::CueBase::MIN_DISTANCE, Cue::CueBase::MAX_DISTANCE));
         cue->Cut(true);
-        float power = (cue->distance() - Cue::CueBase::MIN_DISTANCE) /
-                      (Cue::CueBase::MAX_DISTANCE - Cue::CueBase::MIN_DISTANCE);
+        float power = Cue::CueBase::PowerAtDistance(cue->distance());
         if (ControllerTutorialView* tutorial = _controller->tutorial();
             tutorial && tutorial->CheckPowerToTargetValue(power))
             power = tutorial->targetPower();
@@ -409,7 +406,7 @@ void ControllerShootState::EnterState() {
     Label("To Shoot");
     _cue = CueOf(_controller);
     if (!_cue) return;
-    _power = Clamp01((_cue->distance() - Cue::CueBase::MIN_DISTANCE) / 430.0f);
+    _power = Cue::CueBase::PowerAtDistance(_cue->distance());
     _cue->AnimatedShoot([this] { OnStruck(); });
 }
 

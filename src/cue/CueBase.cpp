@@ -219,6 +219,10 @@ CueBase::CueBase(Core* core) : _core(core) {
 
 CueBase::~CueBase() = default;
 
+float CueBase::PowerAtDistance(float distance) {
+    return std::clamp((distance - MIN_DISTANCE) / (MAX_DISTANCE - MIN_DISTANCE), 0.0f, 1.0f);
+}
+
 void CueBase::Enter(CueBaseState* state) {
     if (_currentState) _currentState->ExitState();
     _currentState = state;

@@ -176,6 +176,9 @@ public:
     static constexpr float MAX_DISTANCE = 500.0f;
     static constexpr float MAX_TILT = 1.3962635f;  // 80 degrees
 
+    // The strike power of the cue pulled back to `distance`: 0 at MIN_DISTANCE, 1 at MAX_DISTANCE.
+    static float PowerAtDistance(float distance);
+
     explicit CueBase(Core* core);
     ~CueBase();
     CueBase(const CueBase&) = delete;
