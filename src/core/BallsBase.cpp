@@ -15,6 +15,7 @@
 #include "engine/Random.h"
 #include "engine/Templates.h"
 #include "physics/TableBase.h"
+#include "physics/WorldScale.h"
 #include "physics/Zones.h"
 #include "utils/Log.h"
 
@@ -23,6 +24,7 @@ namespace Korvu::GameCore::Balls {
 using namespace BallsStateMachine;
 using Physics::Bodies::BallBody;
 using Physics::Bodies::Body;
+using Physics::KORVU_WORLD_SCALE;
 
 BallsBase::BallsBase(Core* core, Table::TableBase* table, const Physics::BallDescription& desc,
                      Engine::Transform* ballsPositionsTemplate, Engine::GameObject* parent)
@@ -82,7 +84,7 @@ bool BallsBase::Build(std::string& error) {
     if (_ballsPositionsTemplates) {
         for (int i = 0; i < _ballsPositionsTemplates->childCount(); ++i) {
             const glm::vec3 p = _ballsPositionsTemplates->GetChild(i)->position();
-            _initialPositions.emplace_back(p.x / BallBase::SCALE, p.z / BallBase::SCALE);
+            _initialPositions.emplace_back(p.x / KORVU_WORLD_SCALE, p.z / KORVU_WORLD_SCALE);
         }
         _positionsForReRack = _initialPositions;
     } else {
@@ -351,7 +353,7 @@ int BallsBase::GetNearestBall() const {
     float bestDist = 0.0f;
     bool found = false;
     for (int i : _ballsOnTable) {
-        const float d = glm::length(_list[static_cast<size_t>(i)]->body().position() * BallBase::SCALE - camPos);
+        const float d = glm::length(_list[static_cast<size_t>(i)]->body().position() * KORVU_WORLD_SCALE - camPos);
         if (!found || d < bestDist) {
             best = i;
             bestDist = d;
@@ -364,8 +366,8 @@ int BallsBase::GetNearestBall() const {
 void BallsBase::TurnDragArrowsOn(int index) {
     if (!_dragArrows || index < 0 || index >= _count) return;
     BallBase& b = *_list[static_cast<size_t>(index)];
-    glm::vec3 p = b.body().position() * BallBase::SCALE;
-    p.y = p.y - _radius * BallBase::SCALE + 0.001f;
+    glm::vec3 p = b.body().position() * KORVU_WORLD_SCALE;
+    p.y = p.y - _radius * KORVU_WORLD_SCALE + 0.001f;
     _dragArrows->transform().SetPositionAndRotation(p, _dragArrowsInitialRotation);
     _dragArrows->SetParent(b.gameObject(), true);
     _dragArrows->SetActive(true);

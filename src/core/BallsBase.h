@@ -14,6 +14,7 @@
 #include "core/BallBase.h"
 #include "engine/Object.h"
 #include "physics/BallDescription.h"
+#include "physics/WorldScale.h"
 
 namespace Korvu::Engine {
 class GameObject;
@@ -132,7 +133,7 @@ public:
     Table::TableBase* table() const { return _table; }
     int cueballIndex() const { return _cueballIndex; }
     glm::vec3 cueballPositionInKorvuUnits() const;
-    glm::vec3 cueballPosition() const { return cueballPositionInKorvuUnits() * BallBase::SCALE; }
+    glm::vec3 cueballPosition() const { return cueballPositionInKorvuUnits() * Physics::KORVU_WORLD_SCALE; }
     std::vector<Physics::Bodies::BallBody*>& bodies() { return _bodies; }
     const std::vector<BallBase*>& list() const { return _list; }
     BallBase& ball(int index) const { return *_list[static_cast<size_t>(index)]; }

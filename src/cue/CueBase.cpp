@@ -14,9 +14,12 @@
 #include "engine/Transform.h"
 #include "physics/StrikeMath.h"
 #include "physics/TableBase.h"
+#include "physics/WorldScale.h"
 #include "utils/Log.h"
 
 namespace Korvu::GameCore::Cue {
+
+using Physics::KORVU_WORLD_SCALE;
 
 namespace {
 
@@ -115,18 +118,18 @@ void CueInstance::StopAllTweeners() {
 }
 
 void CueInstance::UpdateUnits() {
-    _cuePivot->transform().setPosition(_pivotPosition * SCALE);
-    _cueObject->transform().setLocalPosition(_objectPosition * SCALE);
-    _cueModel->transform().setLocalPosition(_modelPosition * SCALE);
+    _cuePivot->transform().setPosition(_pivotPosition * KORVU_WORLD_SCALE);
+    _cueObject->transform().setLocalPosition(_objectPosition * KORVU_WORLD_SCALE);
+    _cueModel->transform().setLocalPosition(_modelPosition * KORVU_WORLD_SCALE);
 }
 
 void CueInstance::UpdateOrientation(float correctedTilt) {
     if (correctedTilt != -1.0f) _tilt = correctedTilt;
     const float t = _tilt;
     _objectPosition = _distance * glm::vec3(std::cos(_pan) * std::cos(t), std::sin(t), std::sin(_pan) * std::cos(t));
-    _cuePivot->transform().setPosition(_pivotPosition * SCALE);
-    _cueObject->transform().setLocalPosition(_objectPosition * SCALE);
-    _cueObject->transform().LookAt(_pivotPosition * SCALE, glm::vec3(0.0f, 1.0f, 0.0f));
+    _cuePivot->transform().setPosition(_pivotPosition * KORVU_WORLD_SCALE);
+    _cueObject->transform().setLocalPosition(_objectPosition * KORVU_WORLD_SCALE);
+    _cueObject->transform().LookAt(_pivotPosition * KORVU_WORLD_SCALE, glm::vec3(0.0f, 1.0f, 0.0f));
     _modelPosition.z = _followDistance * std::cos(t);
 }
 

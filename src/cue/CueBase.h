@@ -49,7 +49,6 @@ private:
 class CueInstance : public CueMotionTarget {
 public:
     static constexpr const char* CUE_PREFAB = "Prefabs/CueDefaultPrefab";
-    static constexpr float SCALE = 0.001f;
 
     CueInstance(Core* core, const char* name, Engine::GameObject* parent);
     ~CueInstance() override;
