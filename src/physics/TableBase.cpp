@@ -127,7 +127,7 @@ glm::vec2 AnchorSign(std::string_view name) {
 
 }  // namespace
 
-TableBase::TableBase(Core* core, const TableOptions& options) : _core(core), _options(options) {}
+TableBase::TableBase(Core* /*core*/, const TableOptions& options) : _options(options) {}
 
 std::unique_ptr<TableBase> TableBase::Create(Core* core, const pugi::xml_node& desc,
                                              const std::string& sourceName, const TableOptions& options,
