@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <pugixml.hpp>
+
 #include "utils/Embed.h"
 #include "utils/Util.h"
 #include "utils/XmlError.h"

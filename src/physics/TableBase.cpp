@@ -5,6 +5,8 @@
 #include <map>
 #include <string_view>
 
+#include <pugixml.hpp>
+
 #include "utils/Embed.h"
 #include "utils/Util.h"
 #include "utils/XmlError.h"

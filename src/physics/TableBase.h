@@ -4,7 +4,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,9 @@
 #include "physics/Body.h"
 #include "physics/Zones.h"
 
+namespace pugi {
+class xml_node;
+}
 namespace Korvu::GameCore {
 class Core;
 }
