@@ -22,6 +22,8 @@
 #include "shell/ads/LocalAdProvider.h"
 #include "shell/loader/SceneLoader.h"
 #include "shell/lobby/Lobby.h"
+#include "support/AnalyticsSink.h"
+#include "support/TempFolder.h"
 #include "ui/game/GameUIManagers.h"
 #include "ui/windows/WindowManager.h"
 #include "ui/windows/WindowsHost.h"
@@ -34,19 +36,12 @@ using Ads::LocalAdProvider;
 using Loader::SceneLoader;
 using Managers::WindowManager;
 
-struct SinkLine {
-    std::string event;
-    nlohmann::json parameters;
-};
-
 class TrainingWindowsTest : public TrainingFixture {
 protected:
     void SetUp() override {
         TrainingFixture::SetUp();
-        char tmpl[] = "/tmp/korvu-training-windows-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir = made;
+        dir = MakeTempFolder("training-windows");
+        ASSERT_FALSE(dir.empty());
         Engine::Application::InitDataPath(dir.string());
         Engine::Preferences::Open((dir / "prefs.json").string());
         Managers::Settings::ResetToDefaults();
@@ -71,8 +66,7 @@ protected:
         UIControllers::WindowsHost::Install(nullptr);
         SceneLoader::SetStartUpScene("");
         SceneLoader::setCurrentScene("");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        RemoveTempFolder(dir);
     }
 
     // The game's start with training as its first scene, up to the break placement.
@@ -127,16 +121,7 @@ protected:
         EXPECT_EQ(TopWindowName(), "AddTimeBacksWindow");
     }
 
-    std::vector<SinkLine> Sink() const {
-        std::vector<SinkLine> lines;
-        std::ifstream in(dir / "analytics" / "mobile.jsonl");
-        std::string line;
-        while (std::getline(in, line)) {
-            const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-            if (!j.is_discarded()) lines.push_back({j.value("event", ""), j.value("parameters", nlohmann::json::object())});
-        }
-        return lines;
-    }
+    std::vector<SinkLine> Sink() const { return ReadAnalyticsSink(dir); }
     int Count(const std::string& event) const {
         int n = 0;
         for (const SinkLine& l : Sink()) n += l.event == event;
