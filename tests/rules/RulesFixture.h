@@ -24,6 +24,7 @@
 #include "game/rules/FreePyramidRules.h"
 #include "physics/TableBase.h"
 #include "shell/Settings.h"
+#include "support/BallLayout.h"
 
 namespace KorvuRulesTest {
 
@@ -89,12 +90,7 @@ protected:
     // Only the listed balls stay on the table, at (x, z); every other ball is cleared away (in no
     // list, so the rules do not see it as pocketed or off the table).
     void Layout(const std::vector<std::pair<int, glm::vec2>>& spots) {
-        for (int i = 0; i < balls().count(); ++i) {
-            bool keep = false;
-            for (auto& s : spots) keep = keep || s.first == i;
-            if (!keep) balls().ClearBall(ball(i));
-        }
-        for (auto& s : spots) balls().PutonBall(s.first, glm::vec3(s.second.x, R, s.second.y));
+        KorvuTest::LayOutBalls(balls(), spots, KorvuTest::Unlisted::Cleared);
     }
 
     // Strikes the cue ball at `power` towards (x, z) and runs frames until every ball rests.
