@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Transform.h"
+#include "utils/Assert.h"
 #include "utils/Log.h"
 
 namespace Korvu::GameCore::Controllers {
@@ -46,17 +47,21 @@ float TopViewTurn(const PointerDrag& drag, glm::vec2 ball, float speed) {
     return right * speed * drag.delta.y + above * speed * drag.delta.x * 0.5f;
 }
 
+// A controller is made by a core that has built its ball set and its cue.
+Core& CoreOf(const PlayerController* controller) {
+    Core* core = controller->core();
+    KORVU_ASSERT(core && core->balls() && core->cue());
+    return *core;
+}
+Balls::BallsBase& BallsOf(const PlayerController* controller) { return *CoreOf(controller).balls(); }
+Cue::CueBase& CueOf(const PlayerController* controller) { return *CoreOf(controller).cue(); }
+
 // The cue ball on the screen of the top camera; the screen centre without one.
 glm::vec2 CueballOnTopScreen(const PlayerController& controller) {
     Engine::Camera* top = controller.game().cameraTop();
-    Core* core = controller.core();
-    if (!top || !core || !core->balls())
+    if (!top)
         return glm::vec2(static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height())) * 0.5f;
-    return glm::vec2(top->WorldToScreenPoint(core->balls()->cueballPosition()));
-}
-
-Cue::CueBase* CueOf(const PlayerController* controller) {
-    return controller->core() ? controller->core()->cue() : nullptr;
+    return glm::vec2(top->WorldToScreenPoint(BallsOf(&controller).cueballPosition()));
 }
 
 }  // namespace
@@ -159,7 +164,7 @@ void ControllerBaseState::UpdateCamera() {
     const glm::vec3 orbit(std::cos(_currentPan) * std::cos(_currentTilt), std::sin(_currentTilt),
                           std::sin(_currentPan) * std::cos(_currentTilt));
     _controller->setCameraPositionInKorvuUnits(_controller->targetPositionInKorvuUnits() + _currentRadius * orbit);
-    if (Cue::CueBase* cue = CueOf(_controller)) cue->UpdateCueOrientation();
+    CueOf(_controller).UpdateCueOrientation();
 }
 
 // --- idle -----------------------------------------------------------------------------------
@@ -188,10 +193,10 @@ void ControllerAroundState::EnterState(CallBackControllerStateEntered callBack) 
     _targetCameraState.drx = 0.0f;
 
     const bool topView = _controller->topView();
-    Cue::CueBase* cue = CueOf(_controller);
-    const bool immediate = (cue && !cue->visible()) || topView;
-    if (cue) cue->Hide(immediate, nullptr);
-    if (Core* core = _controller->core(); core && core->balls()) core->balls()->Idle();
+    Cue::CueBase& cue = CueOf(_controller);
+    const bool immediate = !cue.visible() || topView;
+    cue.Hide(immediate, nullptr);
+    BallsOf(_controller).Idle();
     _controller->TweenCamera(_targetCameraState, immediate ? 0.0f : 0.5f, topView ? 0.0f : 1.9f,
                              [this] { OnCameraArrived(); });
 }
@@ -206,12 +211,11 @@ void ControllerAroundState::OnCameraArrived() {
 }
 
 void ControllerAroundState::Update() {
-    Core* core = _controller->core();
-    const bool dragOver = core && core->balls() && core->balls()->dragMouseOver();
+    const bool dragOver = BallsOf(_controller).dragMouseOver();
     if (_stateEntered && !dragOver) ProcessMouseEvents();
     _controller->UpdateCameraScenePosition();
     _controller->LookAtTarget();
-    if (Cue::CueBase* cue = CueOf(_controller)) cue->Cut(false);
+    CueOf(_controller).Cut(false);
 }
 
 void ControllerAroundState::ExitState() {
@@ -241,8 +245,7 @@ void ControllerAimingState::EnterState(int ballIndex, CallBackControllerStateEnt
     const float pan = _controller->pan();
     const glm::vec3 onBall = _controller->cameraOnBallPositionInKorvuUnits();
     const float r = std::sqrt(onBall.x * onBall.x + onBall.z * onBall.z);
-    glm::vec3 b(0.0f);
-    if (Core* core = _controller->core(); core && core->balls()) b = core->balls()->ball(ballIndex).body().position();
+    const glm::vec3 b = BallsOf(_controller).ball(ballIndex).body().position();
     CameraState state;
     state.cameraPosition = glm::vec3(b.x + std::cos(pan) * r, b.y + onBall.y, b.z + std::sin(pan) * r);
     state.cameraTargetPosition = b;
@@ -258,15 +261,12 @@ void ControllerAimingState::OnCameraArrived() {
     TakePresentGeometry();
     SetLimits();
     _stateEntered = true;
-    if (Cue::CueBase* cue = CueOf(_controller))
-        cue->Show(false, [this] { OnCueShown(); });
-    else
-        OnCueShown();
+    CueOf(_controller).Show(false, [this] { OnCueShown(); });
 }
 
 void ControllerAimingState::OnCueShown() {
     Label("Aiming");
-    if (Core* core = _controller->core()) core->ClearTrails();
+    CoreOf(_controller).ClearTrails();
     _stateEntered = true;
     if (auto callBack = _callBackControllerStateEntered) callBack();
 }
@@ -281,7 +281,7 @@ void ControllerAimingState::Update() {
             ProcessMouseEvents();
     }
     if (!_controller->UpdateCameraScenePosition()) return;
-    if (Cue::CueBase* cue = CueOf(_controller)) cue->Cut(true);
+    CueOf(_controller).Cut(true);
     _controller->LookAtTarget();
     _controller->setCameraOnBallPositionInKorvuUnits(_controller->cameraPositionInKorvuUnits() -
                                                      _controller->targetPositionInKorvuUnits());
@@ -296,21 +296,19 @@ void ControllerAimingState::ExitState() {
 
 void ControllerTiltState::EnterState() {
     Label("Tilt");
-    if (Cue::CueBase* cue = CueOf(_controller)) _controller->interfaceView().SetTiltAngle(cue->tiltAngle());
+    _controller->interfaceView().SetTiltAngle(CueOf(_controller).tiltAngle());
     _stateEntered = true;
 }
 
 void ControllerTiltState::ResetToDefaults() {
-    if (Cue::CueBase* cue = CueOf(_controller)) {
-        cue->setTilt(0.0f);
-        _controller->interfaceView().SetTiltAngle(cue->tiltAngle());
-    }
+    Cue::CueBase& cue = CueOf(_controller);
+    cue.setTilt(0.0f);
+    _controller->interfaceView().SetTiltAngle(cue.tiltAngle());
     Update();
 }
 
 void ControllerTiltState::Update() {
-    Cue::CueBase* cue = CueOf(_controller);
-    if (!cue) return;
+    Cue::CueBase* cue = &CueOf(_controller);
     if (const PointerDrag drag = PointerDrag::ThisFrame(); drag.held())
         cue->setTilt(cue->tilt() + drag.delta.y * drag.Speed(kCueTouchDegrees, kCueMouseDegrees) / 180.0f * kPi);
     if (ControllerTutorialView* tutorial = _controller->tutorial()) {
@@ -330,10 +328,8 @@ void ControllerTiltState::ExitState() { LeaveState(); }
 
 void ControllerOffsetState::EnterState() {
     Label("Offset");
-    if (Cue::CueBase* cue = CueOf(_controller)) {
-        _dx = cue->offset().x;
-        _dy = cue->offset().y;
-    }
+    _dx = CueOf(_controller).offset().x;
+    _dy = CueOf(_controller).offset().y;
     _stateEntered = true;
 }
 
@@ -360,7 +356,7 @@ void ControllerOffsetState::Update() {
             tutorial->Raise(ControllerTutorialView::Action::OffsetToCorrectPointMissed);
         }
     }
-    if (Cue::CueBase* cue = CueOf(_controller)) cue->Offset(offset);
+    CueOf(_controller).Offset(offset);
 }
 
 void ControllerOffsetState::ExitState() { LeaveState(); }
@@ -374,8 +370,7 @@ void ControllerCueDragState::EnterState() {
 
 void ControllerCueDragState::Update() {
     if (!_stateEntered) return;
-    Cue::CueBase* cue = CueOf(_controller);
-    if (!cue) return;
+    Cue::CueBase* cue = &CueOf(_controller);
     if (Input::IsMouseButtonHeld(0)) {
         const PointerDrag drag = PointerDrag::ThisFrame();
         const float a = drag.delta.y * drag.Speed(TOUCH_SPEED, MOUSE_SPEED);
@@ -404,8 +399,7 @@ void ControllerCueDragState::ExitState() { LeaveState(); }
 
 void ControllerShootState::EnterState() {
     Label("To Shoot");
-    _cue = CueOf(_controller);
-    if (!_cue) return;
+    _cue = &CueOf(_controller);
     _power = Cue::CueBase::PowerAtDistance(_cue->distance());
     _cue->AnimatedShoot([this] { OnStruck(); });
 }

@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "physics/TableBase.h"
+#include "utils/Assert.h"
 #include "utils/Log.h"
 
 namespace Korvu::GameCore::Controllers {
@@ -116,13 +117,14 @@ void PlayerController::SetInterfaceView(ControllerInterfaceView* interfaceView) 
 }
 
 void PlayerController::Enter(ControllerBaseState* state) {
+    KORVU_ASSERT(state);
     if (_currentState) _currentState->ExitState();
     _currentState = state;
 }
 
 void PlayerController::ChangeState(ControllerBaseState* state) {
     Enter(state);
-    if (state) state->EnterState();
+    state->EnterState();
 }
 
 void PlayerController::ChangeState(ControllerBaseState* state, CallBackControllerStateEntered callBack) {
@@ -131,12 +133,12 @@ void PlayerController::ChangeState(ControllerBaseState* state, CallBackControlle
         return;
     }
     Enter(state);
-    if (state) state->EnterState(std::move(callBack));
+    state->EnterState(std::move(callBack));
 }
 
 void PlayerController::ChangeState(ControllerBaseState* state, int ballIndex, CallBackControllerStateEntered callBack) {
     Enter(state);
-    if (state) state->EnterState(ballIndex, std::move(callBack));
+    state->EnterState(ballIndex, std::move(callBack));
 }
 
 void PlayerController::Around(CallBackControllerStateEntered callBack) { ChangeState(AroundState(), std::move(callBack)); }
@@ -145,17 +147,17 @@ void PlayerController::MoveToBall(int index, CallBackControllerStateEntered call
     ChangeState(AimingState(), index, std::move(callBack));
 }
 
-void PlayerController::Preciese() {
-    if (_currentState) _currentState->PrecieseWheelOn();
+// Create initialises the controller at once, so from then on it is always in one of its states.
+ControllerBaseState& PlayerController::state() const {
+    KORVU_ASSERT(_currentState);
+    return *_currentState;
 }
 
-void PlayerController::ResetToDefaults() {
-    if (_currentState) _currentState->ResetToDefaults();
-}
+void PlayerController::Preciese() { state().PrecieseWheelOn(); }
 
-void PlayerController::Update() {
-    if (_currentState) _currentState->Update();
-}
+void PlayerController::ResetToDefaults() { state().ResetToDefaults(); }
+
+void PlayerController::Update() { state().Update(); }
 
 float PlayerController::tableLength() const { return _core && _core->table() ? _core->table()->length() : 0.0f; }
 

@@ -11,6 +11,7 @@
 #include "engine/render/Renderers.h"
 #include "core/BallSounds.h"
 #include "physics/WorldScale.h"
+#include "utils/Assert.h"
 #include "utils/Log.h"
 
 namespace Korvu::GameCore::Balls {
@@ -128,7 +129,8 @@ void BallBase::UpdateTransformInSceneWorld() {
 }
 
 void BallBase::CollideBorder(int index) {
-    if (!_collided || index < 0 || index > 3) return;
+    KORVU_ASSERT(index >= 0 && index <= 3);
+    if (!_collided) return;
     if (!_marked || _borders[static_cast<size_t>(index)] > 0)
         _marked = true;
     else

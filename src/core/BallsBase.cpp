@@ -17,6 +17,7 @@
 #include "physics/TableBase.h"
 #include "physics/WorldScale.h"
 #include "physics/Zones.h"
+#include "utils/Assert.h"
 #include "utils/Log.h"
 
 namespace Korvu::GameCore::Balls {
@@ -438,32 +439,20 @@ void BallsBase::Take(const std::vector<int>& indexes, SelectedCallBackFunction c
     _currentState->EnterState(indexes, std::move(callBack), false);
 }
 
-void BallsBase::SetBallsColliderRadiusToTopView(bool value) {
-    if (_currentState) _currentState->SetCollidersRadiusToTopView(value);
+// From Build on the set is always in one of its states.
+BallsBaseState& BallsBase::state() const {
+    KORVU_ASSERT(_currentState);
+    return *_currentState;
 }
 
-void BallsBase::ResetCueballToSavedPosition() {
-    if (_currentState) _currentState->ResetCueballToSavedPosition();
-}
-
-void BallsBase::OnBallDown(int index) {
-    if (_currentState) _currentState->BallDown(index);
-}
-void BallsBase::OnBallUp(int index) {
-    if (_currentState) _currentState->BallUp(index);
-}
-void BallsBase::OnBallOut(int index) {
-    if (_currentState) _currentState->BallOut(index);
-}
-void BallsBase::OnBallOver(int index) {
-    if (_currentState) _currentState->BallOver(index);
-}
-void BallsBase::OnBallDrag(int index) {
-    if (_currentState) _currentState->BallDrag(index);
-}
-void BallsBase::OnBallClick(int index) {
-    if (_currentState) _currentState->BallClick(index);
-}
+void BallsBase::SetBallsColliderRadiusToTopView(bool value) { state().SetCollidersRadiusToTopView(value); }
+void BallsBase::ResetCueballToSavedPosition() { state().ResetCueballToSavedPosition(); }
+void BallsBase::OnBallDown(int index) { state().BallDown(index); }
+void BallsBase::OnBallUp(int index) { state().BallUp(index); }
+void BallsBase::OnBallOut(int index) { state().BallOut(index); }
+void BallsBase::OnBallOver(int index) { state().BallOver(index); }
+void BallsBase::OnBallDrag(int index) { state().BallDrag(index); }
+void BallsBase::OnBallClick(int index) { state().BallClick(index); }
 
 // ---------------------------------------------------------------------------------------------
 

@@ -162,6 +162,7 @@ public:
 
 protected:
     void ChangeState(BallsStateMachine::BallsBaseState* state);
+    BallsStateMachine::BallsBaseState& state() const;
     void SaveInto(BallsSavedData& data) const;
     void RestoreFrom(const BallsSavedData& data);
     bool goalGame() const;

@@ -23,6 +23,7 @@
 #include "shell/Settings.h"
 #include "shell/loader/SceneLoader.h"
 #include "shell/quality/QualityManager.h"
+#include "utils/Assert.h"
 #include "utils/Log.h"
 
 namespace Korvu::Game {
@@ -105,7 +106,8 @@ void GameBase::PrepareEnvironment() {
 }
 
 void GameBase::InitCore() {
-    if (!_core) return;
+    // InitGameBase has made or found the core.
+    KORVU_ASSERT(_core);
     PrepareEnvironment();
     std::string error;
     if (!_core->Init(GameType::PYRAMID, ballsLayout(), cueOrientation(), &error)) {
@@ -126,7 +128,7 @@ void GameBase::InitCore() {
 }
 
 void GameBase::Hit(float power) {
-    if (!_core) return;
+    KORVU_ASSERT(_core);
     _core->Hit(power);
     ChangeState(AroundState(), CallBackGameStateEntered([this] { Watch(); }));
 }
@@ -200,6 +202,7 @@ void GameBase::OnOffsetReset() {
 }
 
 void GameBase::PrepareTable() {
+    // A game that could not start has no ball set (Check is public).
     GameCore::Balls::BallsBase* set = balls();
     if (!set) return;
     // Racking and putting back change the lists being walked.
@@ -292,6 +295,11 @@ Engine::Camera* GameBase::cameraTop() const {
 }
 
 GameCore::Balls::BallsBase* GameBase::balls() const { return _core ? _core->balls() : nullptr; }
+
+GameCore::Balls::BallsBase& GameBase::startedBalls() const {
+    KORVU_ASSERT(_started && _core && _core->balls());
+    return *_core->balls();
+}
 
 PlayerController* GameBase::playerController() const { return _controllerRef.get(); }
 

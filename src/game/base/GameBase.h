@@ -113,6 +113,8 @@ public:
     Engine::Camera* cameraTop() const override;
     // The core's ball set; null before the core exists.
     GameCore::Balls::BallsBase* balls() const;
+    // The ball set of the started game: the shot cycle runs only once the core has built it.
+    GameCore::Balls::BallsBase& startedBalls() const;
 
     bool topViewGameDenied() const { return false; }
     void setTopViewIsActive(bool value);

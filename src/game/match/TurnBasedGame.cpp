@@ -10,6 +10,7 @@
 #include "shell/Settings.h"
 #include "shell/audio/SoundManager.h"
 #include "ui/windows/WindowManager.h"
+#include "utils/Assert.h"
 #include "utils/Log.h"
 
 namespace Korvu::Game {
@@ -62,7 +63,7 @@ void TurnBasedGame::NextShot() {
         SelectCueball();
         return;
     }
-    if (GameCore::Balls::BallsBase* set = balls()) StartAiming(set->GetNearestBall());
+    StartAiming(startedBalls().GetNearestBall());
 }
 
 int TurnBasedGame::StarsForLead(int lead) {
@@ -72,6 +73,7 @@ int TurnBasedGame::StarsForLead(int lead) {
 }
 
 void TurnBasedGame::Check() {
+    // A match that could not start has no rules.
     if (!_rules) return;
     ProcessRules();
     PutBallsOnTheirPlaces(_rules->putOnBalls());
@@ -121,11 +123,10 @@ void TurnBasedGame::Check() {
 }
 
 void TurnBasedGame::PutBallsOnTheirPlaces(const std::vector<int>& ballsToPutOn) {
-    GameCore::Balls::BallsBase* set = balls();
-    if (!set) return;
+    GameCore::Balls::BallsBase& set = startedBalls();
     // The rules' list may change while balls go back.
     const std::vector<int> list = ballsToPutOn;
-    for (int index : list) set->PutonBall(index);
+    for (int index : list) set.PutonBall(index);
 }
 
 void TurnBasedGame::TakeBall() {
@@ -134,7 +135,7 @@ void TurnBasedGame::TakeBall() {
 }
 
 void TurnBasedGame::OnBallTaken(int index) {
-    if (GameCore::Balls::BallsBase* set = balls()) set->RackBall(index, 0);
+    startedBalls().RackBall(index, 0);
     NextShot();
 }
 
