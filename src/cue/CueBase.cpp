@@ -14,6 +14,7 @@
 #include "engine/Transform.h"
 #include "physics/StrikeMath.h"
 #include "physics/TableBase.h"
+#include "utils/Assert.h"
 #include "physics/WorldScale.h"
 #include "utils/Log.h"
 
@@ -57,7 +58,7 @@ void CueMouseController::Awake() {
 // --- instance -------------------------------------------------------------------------------
 
 CueInstance::CueInstance(Core* core, const char* name, Engine::GameObject* parent)
-    : _core(core), _distance(CueBase::MIN_DISTANCE), _shootDistance(core && core->balls() ? core->balls()->radius() : 34.0f) {
+    : _core(core), _distance(CueBase::MIN_DISTANCE), _shootDistance(core->balls()->radius()) {
     _cuePivot = Engine::GameObject::Create(name, parent);
     _cuePivot->SetActive(false);
     _cueObject = Engine::GameObject::Create("CueObject", _cuePivot);
@@ -79,7 +80,7 @@ CueInstance::CueInstance(Core* core, const char* name, Engine::GameObject* paren
         mouse->OnUp = [this] { if (OnUp) OnUp(); };
         mouse->OnClick = [this] { if (OnClick) OnClick(); };
     }
-    Engine::GameObject* game = core ? core->gameObject() : parent;
+    Engine::GameObject* game = core->gameObject();
     _cueTweener = game->AddComponent<CueTweener>();
     _cueFollowTweener = game->AddComponent<CueTweenerFollow>();
     _cueTweener->Init(this, _cueFollowTweener);
@@ -134,7 +135,6 @@ void CueInstance::UpdateOrientation(float correctedTilt) {
 }
 
 void CueInstance::CorrectTilt() {
-    if (!_core || !_core->balls() || !_core->table()) return;
     const Balls::BallsBase& balls = *_core->balls();
     const Table::TableBase& table = *_core->table();
     const std::vector<BallSpot> others = OtherBalls(balls);
@@ -153,7 +153,6 @@ void CueInstance::CorrectTilt() {
 }
 
 void CueInstance::UpdateObstacle() {
-    if (!_core || !_core->balls() || !_core->table()) return;
     const std::vector<BallSpot> others = OtherBalls(*_core->balls());
     _obstacle = FindAimObstacle(_pivotPosition, _pan, _core->balls()->radius(), _core->table()->segments(), others);
 }
@@ -163,12 +162,12 @@ void CueInstance::UpdateCue() {
     CorrectTilt();
     UpdateUnits();
     UpdateObstacle();
-    if (_core) _core->UpdateHints();
+    _core->UpdateHints();
 }
 
 void CueInstance::Offset(glm::vec2 distance) {
     _offsetDistance = distance;
-    if (_core && _core->environment().setOffsetPosition) _core->environment().setOffsetPosition(distance);
+    if (_core->environment().setOffsetPosition) _core->environment().setOffsetPosition(distance);
     const glm::vec2 d = Physics::ClampTipOffset(distance);
     _modelPosition.x = d.x * _shootDistance;
     _modelPosition.y = d.y * _shootDistance;
@@ -178,7 +177,7 @@ void CueInstance::Offset(glm::vec2 distance) {
 }
 
 void CueInstance::Cut(bool doCut) {
-    const float c = _core ? _core->cameraRadius() : 0.0f;
+    const float c = _core->cameraRadius();
     if (c <= 0.0f) return;
     const int n = static_cast<int>(std::min(std::max((c - _distance) / 80.0f - 1.0f, 1.0f), 20.0f));
     for (Engine::GameObject* cap : _cuts) cap->SetActive(false);
@@ -209,7 +208,9 @@ void CueInstance::setVisible(bool v) { _cuePivot->SetActive(v); }
 // --- cue ------------------------------------------------------------------------------------
 
 CueBase::CueBase(Core* core) : _core(core) {
-    _cueInstance = std::make_unique<CueInstance>(core, "Cue", core ? core->cueContainer() : nullptr);
+    // The core makes its cue once its table and ball set exist, and outlives it.
+    KORVU_ASSERT(core && core->balls() && core->table());
+    _cueInstance = std::make_unique<CueInstance>(core, "Cue", core->cueContainer());
     _cueInstance->OnOver = [this] { OnOver(); };
     _cueInstance->OnOut = [this] { OnOut(); };
     _cueInstance->OnDown = [this] { OnDown(); };
@@ -332,7 +333,7 @@ void CueBase::SaveLastCueData() {
     _lastCueSavedData.offsetX = _cueInstance->offset().x;
     _lastCueSavedData.offsetY = _cueInstance->offset().y;
     _lastCueSavedData.chalk = 1.0f;
-    _lastCueSavedData.cueballID = _core && _core->balls() ? _core->balls()->cueballIndex() : 0;
+    _lastCueSavedData.cueballID = _core->balls()->cueballIndex();
 }
 
 void CueBase::RestoreLastSavedCueData() {

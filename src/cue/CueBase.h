@@ -50,6 +50,7 @@ class CueInstance : public CueMotionTarget {
 public:
     static constexpr const char* CUE_PREFAB = "Prefabs/CueDefaultPrefab";
 
+    // `core` has built its table and ball set (CueBase makes the instance).
     CueInstance(Core* core, const char* name, Engine::GameObject* parent);
     ~CueInstance() override;
 
