@@ -76,6 +76,8 @@ void PlayerController::Install(CoreEnvironment& environment) {
 }
 
 void PlayerController::Init(Core* core, Engine::Transform* cueOrientationTemplate) {
+    // The core makes its controller once its table, ball set and cue exist.
+    KORVU_ASSERT(core && core->table() && core->balls() && core->cue());
     _core = core;
     _coreGame.core = core;
     _transform = &gameObject()->transform();
@@ -93,7 +95,7 @@ void PlayerController::Init(Core* core, Engine::Transform* cueOrientationTemplat
     _timeStopState = std::make_unique<ControllerStopState>(this);
     _currentState = nullptr;
 
-    const float r = core && core->balls() ? core->balls()->radius() : 34.0f;
+    const float r = core->balls()->radius();
     _cameraPositionInKorvuUnits = glm::vec3(0.0f, 400.0f, -3000.0f);
     _targetPositionInKorvuUnits = glm::vec3(0.0f);
     _cameraOnBallPositionInKorvuUnits = glm::vec3(0.0f, 400.0f - r, 2000.0f);
@@ -159,7 +161,7 @@ void PlayerController::ResetToDefaults() { state().ResetToDefaults(); }
 
 void PlayerController::Update() { state().Update(); }
 
-float PlayerController::tableLength() const { return _core && _core->table() ? _core->table()->length() : 0.0f; }
+float PlayerController::tableLength() const { return _core->table()->length(); }
 
 float PlayerController::pan() const {
     const glm::vec3 d = _cameraPositionInKorvuUnits - _targetPositionInKorvuUnits;
@@ -176,8 +178,9 @@ float PlayerController::tilt() const {
 
 float PlayerController::radius() const { return glm::length(_cameraPositionInKorvuUnits - _targetPositionInKorvuUnits); }
 
+// Init has taken the camera object's transform.
 bool PlayerController::UpdateCameraScenePosition() {
-    if (!_transform) return false;
+    KORVU_ASSERT(_transform);
     const glm::vec3 scenePosition = _cameraPositionInKorvuUnits * kScale;
     const glm::vec3 d = _transform->position() - scenePosition;
     if (glm::dot(d, d) < 1e-10f) return false;
@@ -191,7 +194,7 @@ bool PlayerController::UpdateCameraScenePosition() {
 }
 
 void PlayerController::LookAtTarget() {
-    if (!_transform) return;
+    KORVU_ASSERT(_transform);
     _transform->LookAt(_targetPositionInKorvuUnits * kScale);
     _transform->Rotate(glm::vec3(1.0f, 0.0f, 0.0f), _drx);
 }
