@@ -212,19 +212,19 @@ void GameBase::PrepareTable() {
     for (int index : out) set->PutonBall(index);
 }
 
-bool GameBase::Exit() {
-    if (!Engine::SceneManager::IsSceneInBuild(LOBBY_SCENE)) {
-        Engine::Debug::LogError(std::string("GameBase: cannot exit: the scene \"") + LOBBY_SCENE +
-                                "\" is not in the build; the game stays");
+bool GameBase::SwitchScene(const char* scene, const char* refusal, const char* remark) {
+    if (!Engine::SceneManager::IsSceneInBuild(scene)) {
+        Engine::Debug::LogError(std::string(refusal) + ": the scene \"" + scene + "\" is not in the build" + remark);
         return false;
     }
-    // Behind the loading screen when the start-up scene runs; a scene started on its own swaps directly.
     if (Loader::SceneLoader::instance())
-        Loader::SceneLoader::LoadScene(LOBBY_SCENE, Engine::LoadSceneMode::Single);
+        Loader::SceneLoader::LoadScene(scene, Engine::LoadSceneMode::Single);
     else
-        Engine::SceneManager::LoadScene(LOBBY_SCENE, Engine::LoadSceneMode::Single);
+        Engine::SceneManager::LoadScene(scene, Engine::LoadSceneMode::Single);
     return true;
 }
+
+bool GameBase::Exit() { return SwitchScene(LOBBY_SCENE, "GameBase: cannot exit", "; the game stays"); }
 
 bool GameBase::RestartScene() {
     Engine::Tweens::KillAll();

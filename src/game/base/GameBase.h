@@ -154,6 +154,10 @@ public:
     GameBaseState* LoseState() const { return _loseState.get(); }
 
 protected:
+    // Loads `scene` in the game's place: behind the loading screen when the start-up sequence
+    // runs, directly for a scene started on its own. A scene not in the build is logged as
+    // "<refusal>: the scene "<scene>" is not in the build<remark>" and the game stays (false).
+    static bool SwitchScene(const char* scene, const char* refusal, const char* remark);
     void Start() override;
     void Update() override;
     void OnDestroy() override;
