@@ -110,48 +110,35 @@ void GameDragState::ExitState() {
     _callBackDragComplete = nullptr;
 }
 
-// --- select cue ball
+// --- choosing a ball: the cue ball, or the ball taken off after a foul
+
+void GameChooseBallState::Chosen(int index) {
+    BallsOf(_game).Idle();
+    CallbackSelectCueballComplete callBack = _callBackSelectCueballComplete;
+    if (callBack) callBack(index);
+}
+
+void GameChooseBallState::ExitState() {
+    Left();
+    _callBackSelectCueballComplete = nullptr;
+}
 
 void GameSelectCueballState::EnterState(CallbackSelectCueballComplete callBack) {
     Label("Select Cueball");
     _callBackSelectCueballComplete = std::move(callBack);
     GameCore::Balls::BallsBase& balls = BallsOf(_game);
-    balls.Select(balls.ballsOnTable(), [this](int index) { SelectCueballDone(index); }, true);
+    balls.Select(balls.ballsOnTable(), [this](int index) { Chosen(index); }, true);
     UI(_game).SelectCueball();
     _stateEntered = true;
 }
-
-void GameSelectCueballState::SelectCueballDone(int index) {
-    BallsOf(_game).Idle();
-    CallbackSelectCueballComplete callBack = _callBackSelectCueballComplete;
-    if (callBack) callBack(index);
-}
-
-void GameSelectCueballState::ExitState() {
-    Left();
-    _callBackSelectCueballComplete = nullptr;
-}
-
-// --- take a ball
 
 void GameTakeBallState::EnterState(CallbackSelectCueballComplete callBack) {
     Label("Take Bueball");
     _callBackSelectCueballComplete = std::move(callBack);
     GameCore::Balls::BallsBase& balls = BallsOf(_game);
-    balls.Take(balls.ballsOnTable(), [this](int index) { TakeCueballDone(index); });
+    balls.Take(balls.ballsOnTable(), [this](int index) { Chosen(index); });
     UI(_game).TakeBall();
     _stateEntered = true;
-}
-
-void GameTakeBallState::TakeCueballDone(int index) {
-    BallsOf(_game).Idle();
-    CallbackSelectCueballComplete callBack = _callBackSelectCueballComplete;
-    if (callBack) callBack(index);
-}
-
-void GameTakeBallState::ExitState() {
-    Left();
-    _callBackSelectCueballComplete = nullptr;
 }
 
 // --- aiming
