@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "LoaderScene.h"
+#include "scenes/LoaderScene.h"
 #include "Scenes.h"
 #include "TrainingFixture.h"
 #include "engine/Preferences.h"
@@ -22,9 +22,9 @@
 #include "shell/ads/LocalAdProvider.h"
 #include "shell/loader/SceneLoader.h"
 #include "shell/lobby/Lobby.h"
+#include "gameui/TrainingGameUIManager.h"
 #include "support/AnalyticsSink.h"
 #include "support/TempFolder.h"
-#include "ui/game/GameUIManagers.h"
 #include "ui/windows/WindowManager.h"
 #include "ui/windows/WindowsHost.h"
 

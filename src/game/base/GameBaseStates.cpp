@@ -4,8 +4,10 @@
 #include "core/BallsBase.h"
 #include "core/Core.h"
 #include "cue/CueBase.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "game/base/GameBase.h"
+#include "replay/InstantReplay.h"
 #include "shell/audio/SoundManager.h"
 #include "utils/Assert.h"
 
@@ -298,6 +300,8 @@ void GameLoseState::ExitState() { Left(); }
 // --- time back: balls, cue and camera as before the last strike
 
 void GameTimeBackState::EnterState() {
+    // The attempt being taken back stays on the cloth as a ghost until the next strike.
+    if (auto* replay = _game->gameObject()->GetComponent<Replay::InstantReplay>()) replay->OnTimeBack();
     GameCore::Core& c = CoreOf(_game);
     c.Stop();
     GameCore::Balls::BallsBase& balls = BallsOf(_game);
