@@ -127,7 +127,7 @@ void GoalGameBase::Hit(float power) {
 
 void GoalGameBase::AddScore(int value) {
     _score += value;
-    if (GameCore::Balls::BallsBase* set = balls()) _goalGameUIManager->SetBallsLeft(_score, set->count() - 1);
+    _goalGameUIManager->SetBallsLeft(_score, startedBalls().count() - 1);
 }
 
 void GoalGameBase::DecreaseLive(int value) {
@@ -161,6 +161,7 @@ bool GoalGameBase::RequestTimeBack() {
 }
 
 void GoalGameBase::Check() {
+    // A game that could not start has no ball set (Check is public).
     GameCore::Balls::BallsBase* set = balls();
     if (!set) return;
     const int pocketed = static_cast<int>(set->ballsPocket().size());
