@@ -5,7 +5,7 @@ list(REMOVE_ITEM KORVU_APP_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
 
 add_library(korvu_app STATIC ${KORVU_APP_SOURCES})
 target_include_directories(korvu_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(korvu_app PUBLIC korvu_engine korvu_lobby korvu_platform korvu_loader korvu_windows korvu_training korvu_match korvu_goal_scene korvu_location korvu_core korvu_cue korvu_shell korvu_ads CLI11::CLI11)
+target_link_libraries(korvu_app PUBLIC korvu_engine korvu_lobby korvu_platform korvu_loader korvu_windows korvu_training korvu_match korvu_goal_scene korvu_tutorial_scene korvu_location korvu_core korvu_cue korvu_shell korvu_ads CLI11::CLI11)
 target_compile_definitions(korvu_app PRIVATE KORVU_VERSION="${PROJECT_VERSION}")
 korvu_warnings(korvu_app)
 

@@ -11,6 +11,7 @@
 #include "game/location/LocationScenes.h"
 #include "game/match/PVEGameScene.h"
 #include "game/training/TrainingGameScene.h"
+#include "game/tutorial/TutorialGameScene.h"
 #include "shell/lobby/LobbyScene.h"
 
 namespace Korvu::App {
@@ -31,7 +32,10 @@ void RegisterScenes() {
     GameLobby::LobbyScene::Register();
 }
 
-void RegisterLevelScenes() { Game::GoalGames::GoalGameScene::Register(); }
+void RegisterLevelScenes() {
+    Game::GoalGames::GoalGameScene::Register();
+    Game::Tutorial::TutorialGameScene::Register();
+}
 
 bool StartsThroughLoader(const std::string& scene) {
     // The check scenes and the room build their own stage and need no windows, ads or music.

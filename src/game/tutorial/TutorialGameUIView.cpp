@@ -1,0 +1,50 @@
+#include "game/tutorial/TutorialGameUIView.h"
+
+#include "shell/Settings.h"
+
+namespace Korvu::Game {
+
+const char* TutorialGameUIView::PanelName(TutorialPanel panel) {
+    switch (panel) {
+        case TutorialPanel::Aiming: return "Aiming";
+        case TutorialPanel::PreciseAiming: return "PreciseAiming";
+        case TutorialPanel::SetPower: return "SetPower";
+        case TutorialPanel::Around: return "Around";
+        case TutorialPanel::Zoom: return "Zoom";
+        case TutorialPanel::OffsetMode: return "OffsetMode";
+        case TutorialPanel::TiltMode: return "TiltMode";
+        case TutorialPanel::OffsetToTargetPoint: return "OffsetToTargetPoint";
+        case TutorialPanel::OffsetConfirm: return "OffsetConfirm";
+        case TutorialPanel::TiltToTargetAngle: return "TiltToTargetAngle";
+        case TutorialPanel::TiltConfirm: return "TiltConfirm";
+    }
+    return "?";
+}
+
+void TutorialGameUIView::HideAllPanels() {
+    _shown.fill(false);
+    _history.emplace_back("hide all");
+}
+
+void TutorialGameUIView::SetAnimationPanelActive(TutorialPanel panel, bool active) {
+    _shown[static_cast<size_t>(panel)] = active;
+    _history.push_back(std::string(active ? "show " : "hide ") + PanelName(panel));
+    if (panel == TutorialPanel::Around) UpdateAroundAnimationShown();
+    if (panel == TutorialPanel::Zoom) UpdateZoomAnimationShown();
+}
+
+void TutorialGameUIView::SetPowerAnimationPanelFingerActive(bool active) {
+    _powerFingerShown = active;
+    _history.emplace_back(active ? "finger on" : "finger off");
+}
+
+void TutorialGameUIView::UpdateAroundAnimationShown() { _aroundGestureShown = !Managers::Settings::topViewActive(); }
+
+void TutorialGameUIView::UpdateZoomAnimationShown() { _zoomGestureShown = !Managers::Settings::topViewActive(); }
+
+void TutorialGameUIView::ToggleAnimationPanelsRoot() {
+    _rootShown = !_rootShown;
+    _history.emplace_back("toggle root");
+}
+
+}  // namespace Korvu::Game
