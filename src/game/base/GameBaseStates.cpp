@@ -187,8 +187,6 @@ void GameAimingState::StartAiming() {
     CallBackGameStateEntered callBack = _callBackGameStateEndered;
     if (callBack) callBack();
     if (_game->currentState() != this) return;
-    _game->OnAimingStarted();
-    if (_game->currentState() != this) return;
     GameCore::Core* c = core();
     if (!c || c->firstHitInGame() || !_game->cueballChangeAvailable()) return;
     if (auto* balls = BallsOf(_game))
