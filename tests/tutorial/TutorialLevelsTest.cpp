@@ -92,6 +92,10 @@ TEST_F(TutorialLevelsTest, EachLevelIsWonOnBothTablesByTheStrokeItTeaches) {
             PullPower(t.targetPower() - 0.2f);
             LetGo();
             ASSERT_TRUE(WaitLabel("Win", 60 * 60)) << game()->stateLabel();
+            // The first level's balls run on after the camera has withdrawn, long enough for its
+            // look-round and zoom steps.
+            const auto& shown = panels().history();
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), "show Around"), c.number == 1 ? 1 : 0);
             EXPECT_EQ(static_cast<int>(balls().ballsPocket().size()), static_cast<int>(c.pocketed.size()));
             for (const Pocketed& p : c.pocketed) {
                 EXPECT_EQ(balls().ball(p.ball).state(), BallBase::POCKET) << "ball " << p.ball;

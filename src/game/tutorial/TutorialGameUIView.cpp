@@ -1,5 +1,7 @@
 #include "game/tutorial/TutorialGameUIView.h"
 
+#include <algorithm>
+
 #include "shell/Settings.h"
 
 namespace Korvu::Game {
@@ -22,20 +24,21 @@ const char* TutorialGameUIView::PanelName(TutorialPanel panel) {
 }
 
 void TutorialGameUIView::HideAllPanels() {
+    if (std::find(_shown.begin(), _shown.end(), true) != _shown.end()) _history.emplace_back("hide all");
     _shown.fill(false);
-    _history.emplace_back("hide all");
 }
 
 void TutorialGameUIView::SetAnimationPanelActive(TutorialPanel panel, bool active) {
-    _shown[static_cast<size_t>(panel)] = active;
-    _history.push_back(std::string(active ? "show " : "hide ") + PanelName(panel));
+    bool& shown = _shown[static_cast<size_t>(panel)];
+    if (shown != active) _history.push_back(std::string(active ? "show " : "hide ") + PanelName(panel));
+    shown = active;
     if (panel == TutorialPanel::Around) UpdateAroundAnimationShown();
     if (panel == TutorialPanel::Zoom) UpdateZoomAnimationShown();
 }
 
 void TutorialGameUIView::SetPowerAnimationPanelFingerActive(bool active) {
+    if (_powerFingerShown != active) _history.emplace_back(active ? "finger on" : "finger off");
     _powerFingerShown = active;
-    _history.emplace_back(active ? "finger on" : "finger off");
 }
 
 void TutorialGameUIView::UpdateAroundAnimationShown() { _aroundGestureShown = !Managers::Settings::topViewActive(); }

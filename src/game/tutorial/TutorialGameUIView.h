@@ -68,8 +68,9 @@ public:
     bool powerFingerShown() const { return _powerFingerShown; }
     bool aroundGestureShown() const { return _aroundGestureShown; }
     bool zoomGestureShown() const { return _zoomGestureShown; }
-    // Every change in order: "show Aiming", "hide SetPower", "hide all", "finger off", "finger on",
-    // "toggle root" (refreshing the around / zoom gesture is not a change of panel).
+    // Every change of what is shown, in order: "show Aiming", "hide SetPower", "hide all" (when
+    // something was shown), "finger off", "finger on", "toggle root". Showing a shown panel or
+    // hiding a hidden one changes nothing and is left out.
     const std::vector<std::string>& history() const { return _history; }
     void ClearHistory() { _history.clear(); }
 
