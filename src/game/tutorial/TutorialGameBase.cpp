@@ -79,6 +79,23 @@ void TutorialGameBase::Hit(float power) {
     }
     if (_directionArrows) _directionArrows->SetActive(false);
     GoalGameBase::Hit(power);
+    _tutorialGameUIManager->HideAllPanels();
+}
+
+void TutorialGameBase::Conclude(bool won, void (*completed)(), void (*failed)()) {
+    _tutorialGameUIManager->HideAllPanels();
+    if (won) {
+        Win();
+        completed();
+    } else {
+        Loose();
+        failed();
+    }
+}
+
+void TutorialGameBase::OnPowerSet() {
+    _tutorialGameUIManager->SetPowerAnimationPanelFingerActive(false);
+    DisposeActions();
 }
 
 bool TutorialGameBase::OnOffsetModeKeyboard() {

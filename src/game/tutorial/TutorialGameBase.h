@@ -105,6 +105,10 @@ protected:
     // Ball `index` lies in pocket number `pocket`.
     bool BallInPocket(int index, int pocket) const;
     void ShowPanel(TutorialPanel panel) { _tutorialGameUIManager->SetAnimationPanelActive(panel, true); }
+    // The last step of every level: the power changed, the power panel's finger goes.
+    void OnPowerSet();
+    // The judging's end: every panel hidden, then Win() and `completed`, or Loose() and `failed`.
+    void Conclude(bool won, void (*completed)(), void (*failed)());
     void HidePanel(TutorialPanel panel) { _tutorialGameUIManager->SetAnimationPanelActive(panel, false); }
     // True while the player has the fine-aim wheel on.
     bool precieseWheelMode() const;

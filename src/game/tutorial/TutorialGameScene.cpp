@@ -25,30 +25,27 @@ using Engine::GameObject;
 
 constexpr float kScale = 0.001f;  // mm to scene units
 constexpr float kRadius = 34.0f;
-// Three chevrons (mm), nearest first, in front of the cue ball along the arrows' local -z.
+// Three arrowheads (mm), nearest first, in front of the cue ball along the arrows' local -z.
 constexpr float kHeight = 2.0f;
-constexpr float kFirstGap = 40.0f;
-constexpr float kSpacing = 55.0f;
-constexpr float kHalfWidth = 26.0f;
-constexpr float kDepth = 24.0f;
-constexpr float kThickness = 9.0f;
-const glm::vec4 kArrowColour{0.55f, 0.92f, 1.0f, 1.0f};
+constexpr float kFirstGap = 90.0f;
+constexpr float kSpacing = 110.0f;
+constexpr float kHalfWidth = 42.0f;
+constexpr float kLength = 76.0f;
+constexpr float kNotch = 0.55f;  // share of the length the back is cut in
+const glm::vec4 kArrowColour{0.45f, 0.95f, 1.0f, 1.0f};
 
 const char* const kTableNames[2] = {"10ft", "12ft"};
 
-// A flat V on the cloth pointing along -z, its tip at the origin, in scene units.
-std::shared_ptr<Engine::Mesh> ChevronMesh() {
+// A flat arrowhead on the cloth pointing along -z, its tip at the origin, in scene units.
+std::shared_ptr<Engine::Mesh> ArrowheadMesh() {
     auto mesh = std::make_shared<Engine::Mesh>();
-    mesh->name = "DirectionChevron";
-    const glm::vec2 points[6] = {
-        {0.0f, 0.0f},         {-kHalfWidth, kDepth}, {-kHalfWidth, kDepth + kThickness},
-        {0.0f, kThickness},   {kHalfWidth, kDepth + kThickness}, {kHalfWidth, kDepth},
-    };
+    mesh->name = "DirectionArrowhead";
+    const glm::vec2 points[4] = {{0.0f, 0.0f}, {-kHalfWidth, kLength}, {0.0f, kLength * kNotch}, {kHalfWidth, kLength}};
     for (const glm::vec2& p : points) {
         mesh->positions.push_back(glm::vec3(p.x, 0.0f, p.y) * kScale);
         mesh->normals.emplace_back(0.0f, 1.0f, 0.0f);
     }
-    mesh->indices = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
     mesh->OrientToNormals();
     return mesh;
 }
@@ -59,9 +56,9 @@ GameObject* MakeArrows(GameObject* parent, const char* name, glm::vec2 cueball, 
     arrows->transform().setPosition(glm::vec3(cueball.x, kHeight, cueball.y) * kScale);
     arrows->transform().setLocalEulerAngles({0.0f, yaw + 180.0f, 0.0f});
     for (int i = 0; i < 3; ++i) {
-        GameObject* chevron = GameObject::Create("Chevron " + std::to_string(i), arrows);
-        chevron->transform().setLocalPosition({0.0f, 0.0f, -(kRadius + kFirstGap + kSpacing * i) * kScale});
-        auto* renderer = chevron->AddComponent<Engine::MeshRenderer>();
+        GameObject* head = GameObject::Create("Arrowhead " + std::to_string(i), arrows);
+        head->transform().setLocalPosition({0.0f, 0.0f, -(kRadius + kFirstGap + kSpacing * i) * kScale});
+        auto* renderer = head->AddComponent<Engine::MeshRenderer>();
         renderer->setMesh(mesh);
         renderer->setMaterial(material);
         renderer->setCastShadows(false);
@@ -94,7 +91,7 @@ void TutorialGameScene::Register() {
 
 GameObject* TutorialGameScene::MakeDirectionArrows(const TutorialLevel& level) {
     GameObject* root = GameObject::Create(kDirectionArrows);
-    const auto mesh = ChevronMesh();
+    const auto mesh = ArrowheadMesh();
     auto material = std::make_shared<Engine::Material>("DirectionArrows");
     material->setColor(kArrowColour);
     material->setUnlit(true);

@@ -1,6 +1,6 @@
 #pragma once
 // The tutorial level scenes: one scene "TutorialGameScene_NN" per tutorial file, built by the quest
-// level builder with the file's tutorial class, plus the direction arrows: chevrons on the cloth
+// level builder with the file's tutorial class, plus the direction arrows: arrowheads on the cloth
 // in front of ball 0, one set per table size, sliding along the shot's direction. Started without
 // tutorial launch data (straight from the command line) a level is launched as the tutorial
 // launches it, with its own level number and the aiming hint.
@@ -26,7 +26,7 @@ public:
 
     static void Build(Engine::Scene& scene, const TutorialLevel& level);
     // The arrows of both table sizes: child = table size, turned to the level's yaw + 180 degrees
-    // (its forward points back along the cue), holding three chevrons.
+    // (its forward points back along the cue), holding three arrowheads.
     static Engine::GameObject* MakeDirectionArrows(const TutorialLevel& level);
 
 private:

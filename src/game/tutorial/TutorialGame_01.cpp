@@ -49,15 +49,9 @@ void TutorialGame_01::OnPreciseAimingDone() {
     OnPowerSetAction.Add(this, &TutorialGame_01::OnPowerSet);
 }
 
-void TutorialGame_01::OnPowerSet() {
-    _tutorialGameUIManager->SetPowerAnimationPanelFingerActive(false);
-    DisposeActions();
-}
-
 void TutorialGame_01::Hit(float power) {
     AnalyticsManager::Tutorial01HitDone();
     TutorialGameBase::Hit(power);
-    _tutorialGameUIManager->HideAllPanels();
 }
 
 // The camera has withdrawn after the strike.
@@ -85,15 +79,9 @@ void TutorialGame_01::TopViewUpdated(bool value) {
 }
 
 void TutorialGame_01::Check() {
-    _tutorialGameUIManager->HideAllPanels();
     AnalyticsManager::AverageFPSAfterFirstHit(UIControllers::Controllers::FPSController::GetAverageFPS());
-    if (BallInPocket(1, LEFT_MIDDLE_POCKET)) {
-        Win();
-        AnalyticsManager::Tutorial01Completed();
-    } else {
-        Loose();
-        AnalyticsManager::Tutorial01Failed();
-    }
+    Conclude(BallInPocket(1, LEFT_MIDDLE_POCKET), AnalyticsManager::Tutorial01Completed,
+             AnalyticsManager::Tutorial01Failed);
 }
 
 }  // namespace Korvu::Game::Tutorial

@@ -25,7 +25,6 @@ private:
     void OnFirstAimingDrag();
     void OnAimedAtBall();
     void OnPreciseAimingDone();
-    void OnPowerSet();
     void OnFirstAroundDrag();
     void OnFirstZoom();
 };

@@ -34,26 +34,14 @@ void TutorialGame_02::OnAimOnArrows() {
     OnPowerSetAction.Add(this, &TutorialGame_02::OnPowerSet);
 }
 
-void TutorialGame_02::OnPowerSet() {
-    _tutorialGameUIManager->SetPowerAnimationPanelFingerActive(false);
-    DisposeActions();
-}
-
 void TutorialGame_02::Hit(float power) {
     AnalyticsManager::Tutorial02HitDone();
     TutorialGameBase::Hit(power);
-    _tutorialGameUIManager->HideAllPanels();
 }
 
 void TutorialGame_02::Check() {
-    _tutorialGameUIManager->HideAllPanels();
-    if (!balls()->ballsPocket().empty() && BallInPocket(1, LEFT_MIDDLE_POCKET)) {
-        Win();
-        AnalyticsManager::Tutorial02Completed();
-    } else {
-        Loose();
-        AnalyticsManager::Tutorial02Failed();
-    }
+    Conclude(!balls()->ballsPocket().empty() && BallInPocket(1, LEFT_MIDDLE_POCKET),
+             AnalyticsManager::Tutorial02Completed, AnalyticsManager::Tutorial02Failed);
 }
 
 }  // namespace Korvu::Game::Tutorial

@@ -19,7 +19,6 @@ protected:
 
 private:
     void OnAimOnArrows();
-    void OnPowerSet();
 };
 
 }  // namespace Korvu::Game::Tutorial

@@ -80,26 +80,10 @@ void TutorialGame_022::OnOffsetConfirmed() {
     OnPowerSetAction.Add(this, &TutorialGame_022::OnPowerSet);
 }
 
-void TutorialGame_022::OnPowerSet() {
-    _tutorialGameUIManager->SetPowerAnimationPanelFingerActive(false);
-    DisposeActions();
-}
-
-void TutorialGame_022::Hit(float power) {
-    TutorialGameBase::Hit(power);
-    _tutorialGameUIManager->HideAllPanels();
-}
-
 void TutorialGame_022::Check() {
-    _tutorialGameUIManager->HideAllPanels();
-    if (balls()->ballsPocket().size() == 2 && BallInPocket(0, RIGHT_MIDDLE_POCKET) &&
-        BallInPocket(1, LEFT_MIDDLE_POCKET)) {
-        Win();
-        AnalyticsManager::Tutorial02Completed();
-    } else {
-        Loose();
-        AnalyticsManager::Tutorial02Failed();
-    }
+    Conclude(balls()->ballsPocket().size() == 2 && BallInPocket(0, RIGHT_MIDDLE_POCKET) &&
+                 BallInPocket(1, LEFT_MIDDLE_POCKET),
+             AnalyticsManager::Tutorial02Completed, AnalyticsManager::Tutorial02Failed);
 }
 
 }  // namespace Korvu::Game::Tutorial

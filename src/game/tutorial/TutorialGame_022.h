@@ -10,7 +10,6 @@ class TutorialGame_022 : public TutorialGameBase {
 public:
     void InitGameBase() override;
     void StartGame() override;
-    void Hit(float power) override;
     void Check() override;
     void OnAimingStarted() override;
     bool CheckCueMatchToDirectionArrows(float cuePan) override { return ArrowsMatchWithWheel(cuePan); }
@@ -25,7 +24,6 @@ private:
     void OnOffsetModeOpened();
     void OnOffsetOnTarget();
     void OnOffsetConfirmed();
-    void OnPowerSet();
 };
 
 }  // namespace Korvu::Game::Tutorial

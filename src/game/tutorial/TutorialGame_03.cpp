@@ -109,17 +109,10 @@ void TutorialGame_03::OnOffsetConfirmed() {
     OnPowerSetAction.Add(this, &TutorialGame_03::OnPowerSet);
 }
 
-void TutorialGame_03::OnPowerSet() {
-    _tutorialGameUIManager->SetPowerAnimationPanelFingerActive(false);
-    DisposeActions();
-}
-
 void TutorialGame_03::Hit(float power) {
     AnalyticsManager::Tutorial03HitDone();
     TutorialGameBase::Hit(power);
     DisposeActions();
-    if (_directionArrows) _directionArrows->SetActive(false);
-    _tutorialGameUIManager->HideAllPanels();
 }
 
 bool TutorialGame_03::LayoutKept() const {
@@ -137,14 +130,8 @@ bool TutorialGame_03::LayoutKept() const {
 }
 
 void TutorialGame_03::Check() {
-    _tutorialGameUIManager->HideAllPanels();
-    if (BallInPocket(1, LEFT_MIDDLE_POCKET) && LayoutKept()) {
-        Win();
-        AnalyticsManager::Tutorial03Completed();
-    } else {
-        Loose();
-        AnalyticsManager::Tutorial03Failed();
-    }
+    Conclude(BallInPocket(1, LEFT_MIDDLE_POCKET) && LayoutKept(), AnalyticsManager::Tutorial03Completed,
+             AnalyticsManager::Tutorial03Failed);
 }
 
 }  // namespace Korvu::Game::Tutorial

@@ -27,7 +27,6 @@ private:
     void OnOffsetModeOpened();
     void OnOffsetOnTarget();
     void OnOffsetConfirmed();
-    void OnPowerSet();
     // The balls from 2 on stand where the layout template's top-level children put them (with the
     // two table-size layouts there are none to test).
     bool LayoutKept() const;
