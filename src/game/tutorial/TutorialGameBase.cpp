@@ -213,6 +213,11 @@ bool TutorialGameBase::BallInPocket(int index, int pocket) const {
     return ball.state() == GameCore::Balls::BallBase::POCKET && ball.pocketNumber() == pocket;
 }
 
+int TutorialGameBase::PocketedCount() const {
+    const GameCore::Balls::BallsBase* set = balls();
+    return set ? static_cast<int>(set->ballsPocket().size()) : 0;
+}
+
 bool TutorialGameBase::InterfaceRelay::blockedOverlay() const { return _game.gameUIManageer()->blockedOverlay(); }
 
 void TutorialGameBase::InterfaceRelay::SetPrecieseWheelOffset(float dy) {

@@ -104,6 +104,8 @@ protected:
     bool ArrowsMatchWithWheel(float cuePan);
     // Ball `index` lies in pocket number `pocket`.
     bool BallInPocket(int index, int pocket) const;
+    // Balls pocketed by the strike.
+    int PocketedCount() const;
     void ShowPanel(TutorialPanel panel) { _tutorialGameUIManager->SetAnimationPanelActive(panel, true); }
     // The last step of every level: the power changed, the power panel's finger goes.
     void OnPowerSet();

@@ -1,6 +1,5 @@
 #include "game/tutorial/TutorialGame_02.h"
 
-#include "core/BallsBase.h"
 #include "shell/AnalyticsManager.h"
 
 namespace Korvu::Game::Tutorial {
@@ -40,7 +39,7 @@ void TutorialGame_02::Hit(float power) {
 }
 
 void TutorialGame_02::Check() {
-    Conclude(!balls()->ballsPocket().empty() && BallInPocket(1, LEFT_MIDDLE_POCKET),
+    Conclude(PocketedCount() > 0 && BallInPocket(1, LEFT_MIDDLE_POCKET),
              AnalyticsManager::Tutorial02Completed, AnalyticsManager::Tutorial02Failed);
 }
 

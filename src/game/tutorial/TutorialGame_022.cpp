@@ -1,6 +1,5 @@
 #include "game/tutorial/TutorialGame_022.h"
 
-#include "core/BallsBase.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/Settings.h"
 
@@ -81,7 +80,7 @@ void TutorialGame_022::OnOffsetConfirmed() {
 }
 
 void TutorialGame_022::Check() {
-    Conclude(balls()->ballsPocket().size() == 2 && BallInPocket(0, RIGHT_MIDDLE_POCKET) &&
+    Conclude(PocketedCount() == 2 && BallInPocket(0, RIGHT_MIDDLE_POCKET) &&
                  BallInPocket(1, LEFT_MIDDLE_POCKET),
              AnalyticsManager::Tutorial02Completed, AnalyticsManager::Tutorial02Failed);
 }
