@@ -122,6 +122,11 @@ TEST_F(TutorialStartUpTest, AFirstStartRunsTheTutorialIntoTheFirstQuestAndTheNex
     EXPECT_TRUE(quest->aimingHintsAvailable);
     EXPECT_TRUE(Settings::tutorialComplete());
     EXPECT_FALSE(Settings::tutorialCompleteMsgNeeded());
+    // Its button starts the quest: the player places the cue ball.
+    backend.RunSeconds(1.0f);
+    Tap("WindowsCanvas/TutorialCompleteWindow/Panel/DoneButton");
+    EXPECT_TRUE(backend.RunUntil([] { return GameBase::instance() && GameBase::instance()->stateLabel() == "Drag"; }, 600))
+        << (GameBase::instance() ? GameBase::instance()->stateLabel() : std::string("no game"));
 
     // The tutorial's own reports, none of a quest start or win; each win recorded at difficulty 0.
     for (const char* e : {"TUTORIAL_01_STARTED", "TUTORIAL_01_HIT_DONE", "TUTORIAL_01_COMPLETED",

@@ -10,7 +10,6 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "game/tutorial/TutorialWindowsHost.h"
 #include "shell/Settings.h"
 
 namespace Korvu::Game::Tutorial {
@@ -32,8 +31,6 @@ float WrapPan(float radians) {
 
 TutorialGameBase::TutorialGameBase() : _tutorialGameUIManager(&_silentTutorialUI) {}
 
-TutorialGameBase::~TutorialGameBase() = default;
-
 void TutorialGameBase::InitGameBase() {
     GoalGameBase::InitGameBase();
     if (_directionArrows) {
@@ -49,20 +46,12 @@ void TutorialGameBase::InitGameBase() {
     _targetTiltAngle = 0.0f;
     _targetOffsetPoint = glm::vec2(0.0f);
     _minTimeOnArrowsDirection = 1.0f;
-    _windowsHost = std::make_shared<TutorialWindowsHost>(this, runningGame());
-    GameWindowsHost::Install(_windowsHost);
 }
 
 void TutorialGameBase::InitCore() {
     GoalGameBase::InitCore();
     if (GameCore::Controllers::PlayerController* controller = playerController())
         controller->SetInterfaceView(&_interfaceRelay);
-}
-
-void TutorialGameBase::OnDestroy() {
-    GameWindowsHost::Uninstall(_windowsHost);
-    _windowsHost.reset();
-    GoalGameBase::OnDestroy();
 }
 
 // Straight into aiming at ball 0, with neither the overview nor the cue-ball placement first.

@@ -12,18 +12,13 @@
 //
 // The scene sets the direction arrows before the game starts: one child per table size (index =
 // the settings' table size) whose yaw gives the target direction, pan = (90 - yaw) degrees.
-#include <memory>
-
 #include <glm/vec2.hpp>
 
 #include "engine/Event.h"
 #include "game/goal/GoalGameBase.h"
 #include "game/tutorial/TutorialGameUIView.h"
-#include "ui/windows/WindowsHost.h"
 
 namespace Korvu::Game::Tutorial {
-
-class TutorialWindowsHost;
 
 class TutorialGameBase : public GoalGames::GoalGameBase, public GameCore::Controllers::ControllerTutorialView {
 public:
@@ -53,7 +48,6 @@ public:
     Engine::Event<> OnCueOverRightDirectionAction;
 
     TutorialGameBase();
-    ~TutorialGameBase() override;
 
     void SetDirectionArrows(Engine::GameObject* directionArrows) { _directionArrows = directionArrows; }
 
@@ -94,9 +88,6 @@ public:
 
 protected:
     bool IsTutorialGame() const override { return true; }
-    void OnDestroy() override;
-    // The windows' name for this level.
-    virtual UIControllers::RunningGame runningGame() const = 0;
     // The direction test itself: within the tolerance for longer than the minimum time.
     bool ArrowsMatch(float cuePan);
     // The same only while the fine-aim wheel is on, as long as the wheel is important (the levels
@@ -141,7 +132,6 @@ private:
 
     TutorialGameUIView _silentTutorialUI;
     InterfaceRelay _interfaceRelay{*this};
-    std::shared_ptr<TutorialWindowsHost> _windowsHost;
 };
 
 }  // namespace Korvu::Game::Tutorial

@@ -8,6 +8,7 @@ namespace Korvu::Game::Tutorial {
 
 class TutorialGame_01 : public TutorialGameBase {
 public:
+    UIControllers::RunningGame runningGame() const override { return UIControllers::RunningGame::Tutorial01; }
     void InitGameBase() override;
     void StartGame() override;
     void Hit(float power) override;
@@ -19,7 +20,6 @@ public:
 
 protected:
     bool CompletesTutorial() const override { return true; }
-    UIControllers::RunningGame runningGame() const override { return UIControllers::RunningGame::Tutorial01; }
 
 private:
     void OnFirstAimingDrag();

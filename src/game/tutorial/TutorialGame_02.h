@@ -7,15 +7,13 @@ namespace Korvu::Game::Tutorial {
 
 class TutorialGame_02 : public TutorialGameBase {
 public:
+    UIControllers::RunningGame runningGame() const override { return UIControllers::RunningGame::Tutorial02; }
     void InitGameBase() override;
     void StartGame() override;
     void Hit(float power) override;
     void Check() override;
     void OnAimingStarted() override;
     bool CheckCueMatchToDirectionArrows(float cuePan) override { return ArrowsMatchWithWheel(cuePan); }
-
-protected:
-    UIControllers::RunningGame runningGame() const override { return UIControllers::RunningGame::Tutorial02; }
 
 private:
     void OnAimOnArrows();

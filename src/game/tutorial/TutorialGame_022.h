@@ -8,14 +8,12 @@ namespace Korvu::Game::Tutorial {
 
 class TutorialGame_022 : public TutorialGameBase {
 public:
+    UIControllers::RunningGame runningGame() const override { return UIControllers::RunningGame::Tutorial022; }
     void InitGameBase() override;
     void StartGame() override;
     void Check() override;
     void OnAimingStarted() override;
     bool CheckCueMatchToDirectionArrows(float cuePan) override { return ArrowsMatchWithWheel(cuePan); }
-
-protected:
-    UIControllers::RunningGame runningGame() const override { return UIControllers::RunningGame::Tutorial022; }
 
 private:
     void OnFirstAimingDrag();

@@ -8,6 +8,7 @@ namespace Korvu::Game::Tutorial {
 
 class TutorialGame_03 : public TutorialGameBase {
 public:
+    UIControllers::RunningGame runningGame() const override { return UIControllers::RunningGame::Tutorial03; }
     void InitGameBase() override;
     void StartGame() override;
     void Hit(float power) override;
@@ -15,9 +16,6 @@ public:
     void OnAimingStarted() override;
     // Only ball 1: the guide hides while the aim line meets it.
     bool CheckBallIsTargetBall(int index) override { return index == 1; }
-
-protected:
-    UIControllers::RunningGame runningGame() const override { return UIControllers::RunningGame::Tutorial03; }
 
 private:
     void OnAimOnArrows();
