@@ -74,6 +74,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::strin
         app.add_option("--fps", fps, "Frame rate cap, 0 to 1000 (0: none); holds over the rate a game sets (default: the game's, 60)")
             ->type_name("N")
             ->check(CLI::Range(0, 1000).description(""));
+    app.add_option("--frame-report", o.frameReport, "Log the CPU and real time per frame every N frames")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1000000).description(""));
     app.set_version_flag("--version", VersionString());
     if (!sceneNames.empty()) app.footer("Scenes for --scene: " + sceneNames);
 

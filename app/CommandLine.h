@@ -26,6 +26,7 @@ struct Options {
     bool touch = false;
     bool noAds = false;
     std::optional<int> fps;  // target frame rate; 0: as fast as it goes
+    int frameReport = 0;     // log the frame cost every N frames; 0: only at the end
 };
 
 struct ParseResult {

@@ -1,18 +1,18 @@
 #include "Scenes.h"
 
-#include "AimCheckScene.h"
-#include "EngineCheckScene.h"
-#include "LoaderScene.h"
 #include "core/CorePrefabs.h"
 #include "cue/CuePrefabs.h"
 #include "cue/HintPrefabs.h"
 #include "engine/SceneRegistry.h"
-#include "game/goal/GoalGameScene.h"
-#include "game/location/LocationScenes.h"
-#include "game/match/PVEGameScene.h"
-#include "game/training/TrainingGameScene.h"
-#include "game/tutorial/TutorialGameScene.h"
-#include "shell/lobby/LobbyScene.h"
+#include "scenes/AimCheckScene.h"
+#include "scenes/EngineCheckScene.h"
+#include "scenes/GoalGameScene.h"
+#include "scenes/LoaderScene.h"
+#include "scenes/LobbyScene.h"
+#include "scenes/LocationScenes.h"
+#include "scenes/PVEGameScene.h"
+#include "scenes/TrainingGameScene.h"
+#include "scenes/TutorialGameScene.h"
 
 namespace Korvu::App {
 

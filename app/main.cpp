@@ -10,7 +10,7 @@
 
 #include "CommandLine.h"
 #include "DisplayNotice.h"
-#include "LoaderScene.h"
+#include "FrameReport.h"
 #include "Scenes.h"
 #include "engine/Application.h"
 #include "engine/AssetsFolder.h"
@@ -24,6 +24,7 @@
 #include "engine/SceneRegistry.h"
 #include "engine/Time.h"
 #include "engine/sdl/SdlBackend.h"
+#include "scenes/LoaderScene.h"
 #include "shell/Settings.h"
 #include "shell/ads/LocalAdProvider.h"
 #include "shell/loader/SceneLoader.h"
@@ -145,8 +146,10 @@ int main(int argc, char** argv) {
     // Frame rate over the whole run and once start-up (scene build, shader compiles) is over.
     constexpr int kWarmUpFrames = 30;
     double warmedUp = -1.0;
+    App::FrameReport report(options.frameReport, kWarmUpFrames);
     KE::Engine::AddPhaseHook(KE::FramePhase::EndOfFrame, [&] {
         if (KE::Time::frameCount() == kWarmUpFrames) warmedUp = backend.RealTimeSeconds();
+        report.EndOfFrame(KE::Time::frameCount(), backend.RealTimeSeconds());
     });
     const double started = backend.RealTimeSeconds();
     const int frames = KE::Engine::Run(backend, options.frames);
@@ -154,7 +157,8 @@ int main(int argc, char** argv) {
     const double seconds = ended - started;
     std::string steady;
     if (warmedUp > 0.0 && frames > kWarmUpFrames && ended > warmedUp)
-        steady = fmt::format("; {:.1f} after the first {}", (frames - kWarmUpFrames) / (ended - warmedUp), kWarmUpFrames);
+        steady = fmt::format("; {:.1f} after the first {}, CPU {:.2f} ms per frame", (frames - kWarmUpFrames) / (ended - warmedUp),
+                             kWarmUpFrames, report.SteadyCpuMsPerFrame());
     KE::Debug::Log(fmt::format("Ran {} frames in {:.2f} s ({:.1f} frames per second{})", frames, seconds,
                                seconds > 0.0 ? frames / seconds : 0.0, steady));
     if (player) {

@@ -7,7 +7,7 @@
 #include "core/Core.h"
 #include "core/EulerAngles.h"
 #include "physics/StrikeMath.h"
-#include "cue/HitDesc.h"
+#include "core/HitDesc.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"

@@ -1,15 +1,13 @@
 #include "core/Core.h"
 
 #include "core/BallsBase.h"
-#include "cue/CueBase.h"
-#include "cue/HitDesc.h"
+#include "core/HitDesc.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "physics/KorvuPhysics.h"
 #include "physics/TableBase.h"
-#include "shell/Settings.h"
 #include "utils/Log.h"
 #include "utils/Util.h"
 
@@ -59,9 +57,10 @@ bool Core::Init(Game::GameType gameType, Engine::Transform* ballsPositionsTempla
     } else {
         Table::TableOptions options;
         options.goalGame = _environment.goalGame;
-        _table = Physics::PyramidTable::Load(this, Managers::Settings::TableSize(), options, err);
+        _table = Physics::PyramidTable::Load(this, _environment.tableSize, options, err);
         if (_table) _balls = Balls::PyramidBalls::Create(this, _table.get(), ballsPositionsTemplate, gameObject(), err);
-        if (_balls) _cue = std::make_unique<Cue::CueBase>(this);
+        if (_balls && _environment.createCue) _cue = _environment.createCue(*this);
+        if (_balls && !_cue) err = "Core: no cue for the table (the environment makes none)";
     }
     if (!_cue) {
         Utils::Log::Push("Core: Init failed", err);
@@ -171,7 +170,7 @@ void Core::OnPhysicsStopped() {
     _action = false;
     OnPhysicStoppedAction.Invoke();
     _firstHitInGame = false;
-    if (Managers::Settings::trailsAutoClear()) ClearTrails();
+    if (_environment.trailsAutoClear && _environment.trailsAutoClear()) ClearTrails();
 }
 
 void Core::Stop() {

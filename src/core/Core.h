@@ -9,10 +9,11 @@
 
 #include <glm/glm.hpp>
 
+#include "core/CueView.h"
+#include "core/GameType.h"
 #include "core/PhysicsClock.h"
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
-#include "game/GameType.h"
 #include "physics/Collisions.h"
 
 namespace Korvu::Engine {
@@ -78,11 +79,15 @@ struct CoreEnvironment {
     Engine::GameObject* cueContainer = nullptr;  // parent of the cue and the hints; default: the core
     bool goalGame = false;
     bool trainingGame = false;
+    int tableSize = 0;                      // 0: the 10-foot table, 1: the 12-foot one
+    std::function<bool()> trailsAutoClear;  // clear the trails when the balls stop; default: keep them
     std::function<void()> updateRackUI;         // the training game's rack display
     std::function<bool()> topViewActive;
     Engine::Camera* topCamera = nullptr;
     std::function<void(glm::vec2)> setOffsetPosition;  // interface: tip offset marker
     std::function<void(float)> setTiltAngle;           // interface: elevation in degrees
+    // Makes the cue once the ball set exists; without it Init fails.
+    std::function<std::unique_ptr<Cue::CueView>(Core& core)> createCue;
     // Adds and initialises the player controller on the main camera's object.
     std::function<Controllers::PlayerControllerView*(Core& core, Engine::GameObject& cameraObject,
                                                      Engine::Transform* cueOrientationTemplate)>
@@ -131,7 +136,12 @@ public:
 
     Table::TableBase* table() const { return _table.get(); }
     Balls::BallsBase* balls() const { return _balls.get(); }
-    Cue::CueBase* cue() const { return _cue.get(); }
+    // The cue as its own class (complete wherever cue/CueBase.h is included); the core itself
+    // only strikes through CueView.
+    template <class CueClass = Cue::CueBase>
+    CueClass* cue() const {
+        return dynamic_cast<CueClass*>(_cue.get());
+    }
     Physics::KorvuPhysics* physics() const { return _physics.get(); }
     Controllers::PlayerControllerView* playerController() const { return _playerController; }
     Hints::HintView* hint() const { return _hint; }
@@ -164,7 +174,7 @@ private:
     bool _action = false;
     std::unique_ptr<Table::TableBase> _table;
     std::unique_ptr<Balls::BallsBase> _balls;
-    std::unique_ptr<Cue::CueBase> _cue;
+    std::unique_ptr<Cue::CueView> _cue;
     Engine::GameObject* _hintContainer = nullptr;
     Hints::HintView* _hint = nullptr;
     std::unique_ptr<Physics::KorvuPhysics> _physics;

@@ -8,9 +8,10 @@
 
 #include <glm/glm.hpp>
 
-#include "cue/CueSavedData.h"
+#include "core/CueSavedData.h"
+#include "core/CueView.h"
+#include "core/HitDesc.h"
 #include "cue/CueTweener.h"
-#include "cue/HitDesc.h"
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
 #include "utils/Obstacle.h"
@@ -216,14 +217,14 @@ private:
     void OnCueReady();
 };
 
-class CueBase {
+class CueBase : public CueView {
 public:
     static constexpr float MIN_DISTANCE = 70.0f;
     static constexpr float MAX_DISTANCE = 500.0f;
     static constexpr float MAX_TILT = 1.3962635f;  // 80 degrees
 
     explicit CueBase(Core* core);
-    ~CueBase();
+    ~CueBase() override;
     CueBase(const CueBase&) = delete;
     CueBase& operator=(const CueBase&) = delete;
 
@@ -250,7 +251,7 @@ public:
     void UpdateCue();
     void Offset(glm::vec2 distance);
     void Cut(bool doCut);
-    HitDesc GenerateHit(float power);
+    HitDesc GenerateHit(float power) override;
     void SaveLastCueData();
     void RestoreLastSavedCueData();
     void UpdateFromSavedData(const Data::CueSavedData& data);

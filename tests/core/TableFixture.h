@@ -11,6 +11,7 @@
 #include "core/Core.h"
 #include "core/CorePrefabs.h"
 #include "cue/CueBase.h"
+#include "cue/CueFactory.h"
 #include "cue/CuePrefabs.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -60,6 +61,7 @@ inline HeadlessTable StartHeadlessTable(unsigned seed, const PrepareCore& prepar
 
     t.game = Engine::GameObject::Create("Game");
     Core* core = t.game->AddComponent<Core>();
+    GameCore::Cue::InstallCue(core->environment());
     if (prepare) prepare(t, core->environment());
     if (core->Init(Game::GameType::PYRAMID, nullptr, nullptr, &t.error)) t.core = core;
     return t;

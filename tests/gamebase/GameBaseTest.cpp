@@ -6,7 +6,7 @@
 #include "engine/Templates.h"
 #include "game/location/LocationBuilder.h"
 #include "game/location/LocationController.h"
-#include "game/location/LocationScenes.h"
+#include "scenes/LocationScenes.h"
 #include "engine/Time.h"
 
 namespace KorvuTest {

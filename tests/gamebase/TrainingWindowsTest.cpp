@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "LoaderScene.h"
+#include "scenes/LoaderScene.h"
 #include "Scenes.h"
 #include "TrainingFixture.h"
 #include "engine/Preferences.h"
@@ -22,7 +22,7 @@
 #include "shell/ads/LocalAdProvider.h"
 #include "shell/loader/SceneLoader.h"
 #include "shell/lobby/Lobby.h"
-#include "ui/game/GameUIManagers.h"
+#include "gameui/TrainingGameUIManager.h"
 #include "ui/windows/WindowManager.h"
 #include "ui/windows/WindowsHost.h"
 

@@ -27,7 +27,7 @@
 #include "game/LastGameInfo.h"
 #include "game/base/GameUIView.h"
 #include "game/goal/CommonGoalGame.h"
-#include "game/goal/GoalGameScene.h"
+#include "scenes/GoalGameScene.h"
 #include "game/goal/GoalGameUIView.h"
 #include "physics/TableBase.h"
 #include "shell/AnalyticsManager.h"

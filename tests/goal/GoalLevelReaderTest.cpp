@@ -10,7 +10,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
-#include "game/goal/GoalGameScene.h"
+#include "scenes/GoalGameScene.h"
 #include "game/goal/GoalLevel.h"
 #include "game/goal/GoalLevelCatalog.h"
 #include "shell/Settings.h"

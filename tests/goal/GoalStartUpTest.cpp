@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "LoaderScene.h"
+#include "scenes/LoaderScene.h"
 #include "Scenes.h"
 #include "core/BallsBase.h"
 #include "core/Core.h"
@@ -23,7 +23,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "game/LastGameInfo.h"
 #include "game/goal/GoalGameBase.h"
-#include "game/goal/GoalGameScene.h"
+#include "scenes/GoalGameScene.h"
 #include "game/location/LocationController.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/FireBaseController.h"

@@ -33,12 +33,12 @@
 #include "game/base/GameUIView.h"
 #include "game/match/MatchUIView.h"
 #include "game/match/PVEGame.h"
-#include "game/match/PVEGameScene.h"
+#include "scenes/PVEGameScene.h"
 #include "shell/AnalyticsAdapters.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/Settings.h"
 #include "support/HeadlessGameStart.h"
-#include "ui/game/PVEGameUIManager.h"
+#include "gameui/PVEGameUIManager.h"
 
 namespace KorvuTest {
 

@@ -14,8 +14,8 @@
 #include "engine/Input.h"
 #include "game/LastGameInfo.h"
 #include "game/tutorial/TutorialGameBase.h"
-#include "game/tutorial/TutorialGameScene.h"
 #include "goal/GoalFixture.h"
+#include "scenes/TutorialGameScene.h"
 
 namespace KorvuTest {
 

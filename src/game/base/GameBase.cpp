@@ -7,6 +7,7 @@
 #include "core/BallsBase.h"
 #include "core/Core.h"
 #include "cue/CueBase.h"
+#include "cue/CueFactory.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -97,11 +98,14 @@ void GameBase::InitGameBase() {
 void GameBase::PrepareEnvironment() {
     GameCore::CoreEnvironment& env = _core->environment();
     env.cueContainer = _cueContainer;
+    env.tableSize = Settings::TableSize();
+    env.trailsAutoClear = [] { return Settings::trailsAutoClear(); };
     env.topViewActive = [this] { return topViewIsActive(); };
     env.topCamera = cameraTop();
     env.setOffsetPosition = [this](glm::vec2 offset) { _gameUIManager->SetOffsetPosition(offset); };
     env.setTiltAngle = [this](float degrees) { _gameUIManager->SetTiltAngle(degrees); };
     env.updateRackUI = [this] { _gameUIManager->UpdateRack(); };
+    GameCore::Cue::InstallCue(env);
     PlayerController::Install(env);
 }
 

@@ -204,7 +204,7 @@ int GoalGameBase::StarsFor(int livesLeft, int livesTotal) {
 void GoalGameBase::Win() {
     Utils::Log::Push("SUCCESS!");
     const int stars = StarsFor(_livesLeft, _livesTotal);
-    if (LastGameInfo::goalLaunchData()) Player::PlayerProgress::SaveLevelData(stars);
+    if (LastGameInfo::goalLaunchData()) Player::PlayerProgress::SaveLevelData(launchDifficulty(), launchLevel(), stars);
     if (CompletesTutorial()) Settings::setTutorialComplete(true);
     if (!IsTutorialGame()) AnalyticsManager::GoalGameCompleted(launchLevel(), launchDifficulty(), _livesLeft);
     ChangeState(WinState(), stars);

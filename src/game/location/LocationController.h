@@ -69,6 +69,8 @@ public:
     void SetTableLampActive(bool value);
     // Stores the size, dresses the table and saves the size in the settings.
     void SetTableSize(TableSize size);
+    // Shows or hides the room probes that polished surfaces mirror; shown again, they take the
+    // room anew.
     void SetReflectionsActive(bool value);
     void SetTopViewMtl(bool value);
 
@@ -76,6 +78,10 @@ protected:
     void Awake() override;
 
 private:
+    // The low quality draws no reflections.
+    void OnQualityChanged(int quality);
+    void RefreshReflections();
+
     static inline LocationController* s_instance = nullptr;
 
     Setup _setup;

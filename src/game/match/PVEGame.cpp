@@ -14,7 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "game/location/LocationController.h"
-#include "game/match/PVEGameScene.h"
+#include "game/match/DecisionArrow.h"
 #include "game/rules/FreePyramidRules.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/PlayerProgress.h"
@@ -42,9 +42,9 @@ std::string Text(float value) {
 // The arrow's ring lies on the cloth under the lifted arrow.
 void LayMarkOnCloth(Engine::GameObject* arrow) {
     if (!arrow) return;
-    if (Engine::GameObject* mark = arrow->FindChild(PVEGameScene::kArrowMark)) {
+    if (Engine::GameObject* mark = arrow->FindChild(DecisionArrow::kMark)) {
         const glm::vec3 p = arrow->transform().position();
-        mark->transform().setPosition({p.x, PVEGameScene::kArrowMarkHeight, p.z});
+        mark->transform().setPosition({p.x, DecisionArrow::kMarkHeight, p.z});
     }
 }
 
