@@ -84,10 +84,11 @@ public:
     void OnTimeIsBack();
     void SelectCueball();
     void Spectate();
-    void OnTiltModeToggle();
+    // The interface's tilt and offset buttons; the tutorials raise their notifications around them.
+    virtual void OnTiltModeToggle();
     void OnTiltReset();
-    bool OnOffsetModeToggle();
-    void OnOffsetReset();
+    virtual bool OnOffsetModeToggle();
+    virtual void OnOffsetReset();
     void PrepareTable();
     // Back to the lobby. False, with an error logged, when the lobby is not in the build.
     bool Exit();

@@ -184,8 +184,6 @@ void GameAimingState::StartAiming() {
     CallBackGameStateEntered callBack = _callBackGameStateEndered;
     if (callBack) callBack();
     if (_game->currentState() != this) return;
-    _game->OnAimingStarted();
-    if (_game->currentState() != this) return;
     if (CoreOf(_game).firstHitInGame() || !_game->cueballChangeAvailable()) return;
     GameCore::Balls::BallsBase& balls = BallsOf(_game);
     balls.Select(balls.ballsAll(), [this](int index) {
