@@ -40,6 +40,12 @@ const std::string& MissNoticeBand::text() const {
 }
 
 void MissNoticeBand::Update() {
+    // The seconds count from when the player can see the band (the notice over it may still be
+    // hidden while the camera swings back to the aim).
+    if (GameObject* band = _band.get(); band && !_hideArmed && band->activeInHierarchy()) {
+        _hideArmed = true;
+        _hide = StartRoutine(HideAfterAWhile());
+    }
     // The game's replay memory comes with its core, after the interface is built.
     InstantReplay* replay = InstantReplay::instance();
     if (!replay || _source.get() == replay) return;
@@ -55,7 +61,7 @@ void MissNoticeBand::OnNoticeChanged() {
     StopRoutine(_hide);
     if (Engine::Text* t = _text.get()) t->setText(text);
     if (GameObject* band = _band.get()) band->SetActive(!text.empty());
-    if (!text.empty() && isActiveAndEnabled()) _hide = StartRoutine(HideAfterAWhile());
+    _hideArmed = false;
 }
 
 Engine::Routine MissNoticeBand::HideAfterAWhile() {

@@ -1,8 +1,8 @@
 #pragma once
 // How close the last shot came, "Missed the corner pocket by 6 mm — hit the near jaw", as a short
 // band just under the interface's notice and shown with it, so it follows that notice into the top
-// view's layout. It goes at the next strike, or after kSeconds. The game explains shots only in
-// training and quests, and only while the player's setting allows it.
+// view's layout. It goes at the next strike, or kSeconds after it came into sight. The game
+// explains shots only in training and quests, and only while the player's setting allows it.
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -44,6 +44,7 @@ private:
     Engine::ObjectRef<Engine::Text> _text;
     Engine::ObjectRef<Replay::InstantReplay> _source;
     Engine::RoutineHandle _hide;
+    bool _hideArmed = false;  // the hiding counts down
 };
 
 }  // namespace Korvu::Game::UI
