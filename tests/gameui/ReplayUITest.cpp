@@ -14,6 +14,7 @@
 #include "core/Core.h"
 #include "cue/CueBase.h"
 #include "engine/Camera.h"
+#include "engine/render/Renderers.h"
 #include "engine/ui/Canvas.h"
 #include "game/ReplaySettings.h"
 #include "game/base/GameBase.h"
@@ -305,6 +306,41 @@ TEST_F(ReplayUITest, ANarrowMissShowsTheBandWhereTheGameExplainsShots) {
         TearDown();
         SetUp();
     }
+}
+
+// The time-back button leaves the taken-back attempt on the cloth: three faint lines the game's
+// camera draws, in the 3D and the top view, until the next strike.
+TEST_F(ReplayUITest, TheTimeBackButtonLeavesTheGhostDrawnUntilTheNextStrike) {
+    Store(false);
+    StartIn("TrainingGameScene");
+    StrikeAndRest(0.6f);
+    ASSERT_TRUE(backend.RunUntil([] { return Shown("GameUI/TrainingPanel/TimeBackButton") && Label() == "Aiming"; },
+                                 900));
+    Tap("GameUI/TrainingPanel/TimeBackButton");
+    ASSERT_TRUE(backend.RunUntil([] { return Label() == "Aiming"; }, 900)) << Label();
+    Korvu::Replay::GhostLines* ghost = InstantReplay::instance()->ghostLines();
+    ASSERT_TRUE(ghost->shown());
+    const auto drawn = [&](const char* view) {
+        SCOPED_TRACE(view);
+        KE::Camera* camera = KE::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            const KE::LineRenderer* line = ghost->line(i);
+            EXPECT_TRUE(line->isActiveAndEnabled()) << i;
+            EXPECT_GE(line->positionCount(), 2) << i;
+            EXPECT_LT(line->startColor().a, 0.5f) << i;
+            EXPECT_NE(camera->cullingMask() & (1u << line->gameObject()->layer()), 0u) << i;
+        }
+    };
+    drawn("3D view");
+    Tap("GameUI/Camera2DButton");
+    backend.RunSeconds(1.0f);
+    ASSERT_TRUE(game()->topViewIsActive());
+    drawn("top view");
+
+    StrikeAndRest(0.3f);
+    EXPECT_FALSE(ghost->shown());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(ghost->line(i)->gameObject()->activeInHierarchy());
 }
 
 }  // namespace
