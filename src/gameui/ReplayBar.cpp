@@ -120,10 +120,17 @@ void ReplayBar::Build(bool again) {
     canvasObject->SetActive(false);
 }
 
-void ReplayBar::Show(Replay::ShotReplay& replay) {
-    _replay = &replay;
-    _speed = replay.speed();
-    _camera = replay.cameraMode();
+void ReplayBar::Show(Replay::ShotReplay* replay) {
+    _replay = replay;
+    if (replay) {
+        _speed = replay->speed();
+        _camera = replay->cameraMode();
+    }
+    for (auto& b : _speedButtons)
+        if (Button* button = b.get()) button->setInteractable(replay != nullptr);
+    for (auto& b : _cameraButtons)
+        if (Button* button = b.get()) button->setInteractable(replay != nullptr);
+    if (Button* button = _againButton.get()) button->setInteractable(replay != nullptr);
     Light();
     if (GameObject* c = _canvas.get()) c->SetActive(true);
 }
@@ -136,14 +143,6 @@ void ReplayBar::Hide() {
 bool ReplayBar::shown() const {
     GameObject* c = _canvas.get();
     return c && c->activeInHierarchy();
-}
-
-void ReplayBar::SetPlayable(bool playable) {
-    for (auto& b : _speedButtons)
-        if (Button* button = b.get()) button->setInteractable(playable);
-    for (auto& b : _cameraButtons)
-        if (Button* button = b.get()) button->setInteractable(playable);
-    if (Button* button = _againButton.get()) button->setInteractable(playable);
 }
 
 void ReplayBar::ChooseSpeed(Speed speed) {

@@ -31,12 +31,10 @@ public:
     // The bar on a new object under `parent` (null: the scene root), hidden; `again` adds Again.
     static ReplayBar* Create(Engine::GameObject* parent, bool again = false);
 
-    // Shows the bar driving `replay`; Hide takes it away.
-    void Show(Replay::ShotReplay& replay);
+    // Shows the bar driving `replay` (null: none, only Close can be pressed); Hide takes it away.
+    void Show(Replay::ShotReplay* replay);
     void Hide();
     bool shown() const;
-    // Off: only Close can be pressed (nothing to play).
-    void SetPlayable(bool playable);
 
     // The buttons' work; a choice is kept for the next replay (speed() and camera()).
     void ChooseSpeed(Speed speed);

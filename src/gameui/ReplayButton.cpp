@@ -68,8 +68,8 @@ void ReplayButton::Sync() {
         if (Engine::GameObject* root = _manager ? _manager->root() : nullptr)
             if (auto* canvas = root->GetComponent<Engine::Canvas>()) canvas->setEnabled(!playing);
         if (ReplayBar* bar = _bar.get()) {
-            if (playing && replay->player())
-                bar->Show(*replay->player());
+            if (playing)
+                bar->Show(replay->player());
             else
                 bar->Hide();
         }
