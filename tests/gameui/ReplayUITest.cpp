@@ -2,7 +2,6 @@
 // loader, the game's scene with its own interface.
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "gameui/ReplayButton.h"
 #include "replay/InstantReplay.h"
 #include "replay/PocketMouths.h"
+#include "support/FolderContents.h"
 #include "support/StartUpFixture.h"
 #include "ui/windows/WindowsHost.h"
 
@@ -115,16 +115,7 @@ protected:
                           std::to_string(p.x) + " " + std::to_string(p.z) + " shown at " + std::to_string(shown.x) +
                           " " + std::to_string(shown.z));
         }
-        std::error_code ec;
-        for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            if (!it->is_regular_file()) continue;
-            std::ifstream in(it->path(), std::ios::binary);
-            std::ostringstream s;
-            s << in.rdbuf();
-            out.push_back("file " + it->path().lexically_relative(dir).string() + " " +
-                          std::to_string(std::hash<std::string>{}(s.str())));
-        }
+        for (const std::string& file : FolderContents(dir)) out.push_back(file);
         return out;
     }
 
