@@ -30,10 +30,11 @@ namespace {
 constexpr float kScale = GameCore::Physics::KORVU_WORLD_SCALE;
 constexpr float kShadowLift = 0.0014f;  // where the ball set puts the shadows
 // The follow camera: behind the cue ball along the stroke and above it, looking a little ahead of
-// it (where it goes), easing after it.
+// it (where it goes), easing after it. The ball stays in the picture's middle band, clear of a
+// replay bar along the bottom edge even while the camera catches up.
 constexpr float kFollowBack = 0.8f;
 constexpr float kFollowUp = 0.75f;
-constexpr float kFollowAhead = 0.45f;
+constexpr float kFollowAhead = 0.25f;
 constexpr float kFollowEase = 3.0f;  // per second
 constexpr float kTopHeight = 0.9f;
 constexpr const char* kBlockMouseUI = "BlockMouseUI";
