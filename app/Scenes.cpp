@@ -13,6 +13,7 @@
 #include "scenes/PVEGameScene.h"
 #include "scenes/ReplayScene.h"
 #include "scenes/TrainingGameScene.h"
+#include "scenes/TutorialGameScene.h"
 
 namespace Korvu::App {
 
@@ -33,7 +34,10 @@ void RegisterScenes() {
     Replay::ReplayScene::Register();
 }
 
-void RegisterLevelScenes() { Game::GoalGames::GoalGameScene::Register(); }
+void RegisterLevelScenes() {
+    Game::GoalGames::GoalGameScene::Register();
+    Game::Tutorial::TutorialGameScene::Register();
+}
 
 bool StartsThroughLoader(const std::string& scene) {
     // The check scenes and the room build their own stage and need no windows, ads or music.

@@ -48,7 +48,9 @@ int PrintAndExit(const App::ParseResult& parsed) {
 int main(int argc, char** argv) {
     App::RegisterScenes();
     const App::ParseResult parsed =
-        App::ParseCommandLine(argc, argv, App::SceneNamesInBuild() + ", GoalGameLevel_01 and on (the quest levels)");
+        App::ParseCommandLine(argc, argv, App::SceneNamesInBuild() +
+                                                             ", GoalGameLevel_01 and on (the quest levels), TutorialGameScene_01 and on "
+                                                             "(the tutorial levels)");
     if (parsed.kind == App::ParseResult::Kind::Exit) return PrintAndExit(parsed);
     const App::Options& options = parsed.options;
 

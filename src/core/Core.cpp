@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "physics/KorvuPhysics.h"
 #include "physics/TableBase.h"
+#include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/Util.h"
 
@@ -136,8 +137,9 @@ int Core::BorderSide(const Body& other) {
 }
 
 void Core::OnPhysicsCollision(const Physics::Events::CollisionEventData& e) {
+    // The world raises contacts of its ball bodies, each owned by a ball of the set, with a body.
     Balls::BallBase* ball = OwnerOf(e.ball);
-    if (!ball || !e.other) return;
+    KORVU_ASSERT(ball && e.other);
     const Body& other = *e.other;
 
     const int side = BorderSide(other);

@@ -15,6 +15,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
 #include "physics/Collisions.h"
+#include "physics/WorldScale.h"
 
 namespace Korvu::Engine {
 class Camera;
@@ -97,7 +98,7 @@ struct CoreEnvironment {
 
 class Core : public Engine::Behaviour {
 public:
-    static constexpr float KORVU_WORLD_SCALE = 0.001f;
+    static constexpr float KORVU_WORLD_SCALE = Physics::KORVU_WORLD_SCALE;
     static constexpr bool DEBUG_MESHES = false;
     static constexpr bool DEBUG_SHOT = false;
     static constexpr int BASE_FRAMERATE = 60;

@@ -1,7 +1,7 @@
 #pragma once
 // The cue: its scene objects and pose around the cue ball (pan, tilt, distance, tip offset), the
 // clearance raise over balls and the cushion, the aim-line obstacle, the strike record, and the
-// four-state machine that shows, hides, idles and spectates it.
+// machine of its four states (cue/CueStates.h) that shows, hides, idles and spectates it.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -50,8 +50,8 @@ private:
 class CueInstance : public CueMotionTarget {
 public:
     static constexpr const char* CUE_PREFAB = "Prefabs/CueDefaultPrefab";
-    static constexpr float SCALE = 0.001f;
 
+    // `core` has built its table and ball set (CueBase makes the instance).
     CueInstance(Core* core, const char* name, Engine::GameObject* parent);
     ~CueInstance() override;
 
@@ -171,57 +171,14 @@ protected:
     bool _stateEntered = false;
 };
 
-class CueHiddenState : public CueBaseState {
-public:
-    using CueBaseState::CueBaseState;
-    void EnterState(bool immidiate, CallBackCueStateEntered callBack) override;
-    void EnterState(bool immidiate) override;
-    void ExitState() override;
-    const char* label() const override { return "Hidden"; }
-
-private:
-    void OnCueGone();
-};
-
-class CueShownState : public CueBaseState {
-public:
-    using CueBaseState::CueBaseState;
-    void EnterState(bool immidiate, CallBackCueStateEntered callBack) override;
-    void EnterState(bool immidiate) override;
-    void ExitState() override;
-    void OnDown() override;
-    void UpdateCueOrientation() override;
-    const char* label() const override { return "Shown"; }
-
-private:
-    void OnCueReady();
-};
-
-class CueIdleState : public CueBaseState {
-public:
-    using CueBaseState::CueBaseState;
-    void EnterState() override;
-    void ExitState() override;
-    const char* label() const override { return "Idle"; }
-};
-
-class CueSpectateState : public CueBaseState {
-public:
-    using CueBaseState::CueBaseState;
-    void EnterState(bool immidiate, CallBackCueStateEntered callBack) override;
-    void ExitState() override;
-    void UpdateSpectateData(const Data::CueSavedData& data) override;
-    const char* label() const override { return "Spectacte"; }
-
-private:
-    void OnCueReady();
-};
-
 class CueBase : public CueView {
 public:
     static constexpr float MIN_DISTANCE = 70.0f;
     static constexpr float MAX_DISTANCE = 500.0f;
     static constexpr float MAX_TILT = 1.3962635f;  // 80 degrees
+
+    // The strike power of the cue pulled back to `distance`: 0 at MIN_DISTANCE, 1 at MAX_DISTANCE.
+    static float PowerAtDistance(float distance);
 
     explicit CueBase(Core* core);
     ~CueBase() override;
@@ -287,10 +244,11 @@ private:
 
     Core* _core;
     std::unique_ptr<CueInstance> _cueInstance;
-    std::unique_ptr<CueHiddenState> _hiddenState;
-    std::unique_ptr<CueShownState> _shownState;
-    std::unique_ptr<CueIdleState> _idleState;
-    std::unique_ptr<CueSpectateState> _spectateState;
+    // The four states of cue/CueStates.h.
+    std::unique_ptr<CueBaseState> _hiddenState;
+    std::unique_ptr<CueBaseState> _shownState;
+    std::unique_ptr<CueBaseState> _idleState;
+    std::unique_ptr<CueBaseState> _spectateState;
     CueBaseState* _currentState = nullptr;
     Data::CueSavedData _lastCueSavedData;
 };

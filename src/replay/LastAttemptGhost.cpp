@@ -5,6 +5,7 @@
 #include "cue/CuePrefabs.h"
 #include "engine/GameObject.h"
 #include "engine/render/Renderers.h"
+#include "physics/WorldScale.h"
 #include "replay/ShotPaths.h"
 #include "replay/ShotRecord.h"
 
@@ -12,7 +13,7 @@ namespace Korvu::Replay {
 
 namespace {
 
-constexpr float kScale = 0.001f;  // mm to scene units
+constexpr float kScale = GameCore::Physics::KORVU_WORLD_SCALE;
 constexpr float kWidth = 0.008f;  // 8 mm: seen from the top view too
 // The cue, the cue ball's path (its trail colour), the object ball's path.
 const glm::vec3 kColours[3] = {{1.0f, 1.0f, 1.0f}, {0x41 / 255.0f, 0xF1 / 255.0f, 0xE1 / 255.0f}, {1.0f, 0.93f, 0.55f}};

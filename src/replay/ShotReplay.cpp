@@ -14,6 +14,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
+#include "physics/WorldScale.h"
 #include "utils/Log.h"
 
 namespace Korvu::Replay {
@@ -25,7 +26,7 @@ using GameCore::Physics::Bodies::BallBody;
 
 namespace {
 
-constexpr float kScale = 0.001f;        // mm to scene units
+constexpr float kScale = GameCore::Physics::KORVU_WORLD_SCALE;
 constexpr float kShadowLift = 0.0014f;  // where the ball set puts the shadows
 // The follow camera: behind the cue ball along the stroke and above it, looking a little ahead of
 // it (where it goes), easing after it.

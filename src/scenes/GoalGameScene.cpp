@@ -10,6 +10,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/SceneRegistry.h"
 #include "engine/render/Renderers.h"
 #include "game/LastGameInfo.h"
@@ -142,8 +143,9 @@ void GoalGameScene::Register() {
                                    [level](Engine::Scene& scene) { Build(scene, level); });
 }
 
-void GoalGameScene::Build(Engine::Scene&, const GoalLevel& level) {
-    const std::string sceneName = Settings::QuestLevelSceneName(level.number);
+void GoalGameScene::Build(Engine::Scene& scene, const GoalLevel& level) {
+    // The tutorial levels are built here too, under their own names.
+    const std::string sceneName = scene.name().empty() ? Settings::QuestLevelSceneName(level.number) : scene.name();
     if (!LastGameInfo::goalLaunchData()) LaunchFromCommandLine(level);
 
     const GameSceneStage stage = BuildGameSceneStage(sceneName.c_str(), kGameObject);

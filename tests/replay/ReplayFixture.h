@@ -11,6 +11,7 @@
 #include "replay/InstantReplay.h"
 #include "replay/ShotArchive.h"
 #include "replay/ShotFile.h"
+#include "support/TempFolder.h"
 
 namespace KorvuTest {
 
@@ -20,9 +21,8 @@ protected:
     void SetUp() override {
         TrainingFixture::SetUp();
         RemoveDataDir();
-        char tmpl[] = "/tmp/korvu-replay-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dataDir = tmpl;
+        dataDir = MakeTempFolder("replay-test");
+        ASSERT_FALSE(dataDir.empty());
         Engine::Application::InitDataPath(dataDir.string());
     }
     void TearDown() override {
@@ -30,8 +30,7 @@ protected:
         RemoveDataDir();
     }
     void RemoveDataDir() {
-        std::error_code ec;
-        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
+        RemoveTempFolder(dataDir);
         dataDir.clear();
     }
 

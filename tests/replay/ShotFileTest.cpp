@@ -10,6 +10,7 @@
 
 #include "replay/ShotArchive.h"
 #include "replay/ShotFile.h"
+#include "support/TempFolder.h"
 
 namespace KorvuTest {
 namespace {
@@ -212,14 +213,10 @@ TEST(ShotFileTest, MalformedShotsNameTheFieldAtFault) {
 class ShotFileOnDiskTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/korvu-shotfile-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = MakeTempFolder("shotfile-test");
+        ASSERT_FALSE(dir.empty());
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void TearDown() override { RemoveTempFolder(dir); }
     fs::path dir;
 };
 

@@ -20,6 +20,7 @@
 #include "replay/ShotArchive.h"
 #include "replay/ShotFile.h"
 #include "support/HeadlessGameStart.h"
+#include "support/TempFolder.h"
 
 namespace KorvuTest {
 namespace {
@@ -33,9 +34,8 @@ protected:
     void SetUp() override {
         RemoveDir();
         ResetForHeadlessGame(3);
-        char tmpl[] = "/tmp/korvu-shotmodes-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = MakeTempFolder("shotmodes-test");
+        ASSERT_FALSE(dir.empty());
         Engine::Application::InitDataPath(dir.string());
     }
     void TearDown() override {
@@ -44,8 +44,7 @@ protected:
         RemoveDir();
     }
     void RemoveDir() {
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        RemoveTempFolder(dir);
         dir.clear();
     }
 

@@ -45,8 +45,9 @@ LAYERS = {
     "game/training": ["game/base"],
     "game/match": ["game/base", "ai"],
     "game/goal": ["game/base"],
+    "game/tutorial": ["game/goal"],
     "gameui": ["game/training", "game/match"],
-    "scenes": ["gameui", "game/goal", "shell/lobby", "ui/windows/lobby"],
+    "scenes": ["gameui", "game/tutorial", "shell/lobby", "ui/windows/lobby"],
 }
 
 # Includes that run the wrong way for now, as (file, include) with the reason; the check fails

@@ -13,6 +13,7 @@
 #include "game/location/TableGeometry.h"
 #include "game/location/TableMeshes.h"
 #include "physics/TableBase.h"
+#include "physics/WorldScale.h"
 
 namespace Korvu::Game::Location {
 
@@ -20,7 +21,7 @@ using namespace Korvu::Engine;
 
 namespace {
 
-constexpr float S = 0.001f;
+constexpr float S = GameCore::Physics::KORVU_WORLD_SCALE;
 constexpr float kLampHeight = 1.0f;  // shade rims above the cloth
 
 std::shared_ptr<Material> MakeMaterial(const char* name, const glm::vec4& colour, float smoothness,
