@@ -328,6 +328,7 @@ TEST_F(TrainingWindowsTest, HintAndSettingsChoicesReachTheRunningGame) {
     Tap(ui().root()->FindChild("HintsButton"));
     Tap(TopWindow(), "Panel/HintX1Button");
     EXPECT_EQ(core().GetHintMode(), HintMode::X1);
+    EXPECT_EQ(hintsLabel(), "X1");
     Engine::Debug::ClearCaptured();
     Tap(ui().root()->FindChild("HintsButton"));
     Tap(TopWindow(), "Panel/HintX2Button");

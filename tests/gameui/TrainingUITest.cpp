@@ -395,6 +395,45 @@ TEST_F(TrainingUITest, HintsButtonShowsTheMode) {
     }
 }
 
+// Each game button squashes first and acts once the squash is over, back at its own size.
+TEST_F(TrainingUITest, ButtonsSquashBeforeTheyAct) {
+    StartTraining();
+    ConfirmBreakPlacement();
+    ShootAndWait(300.0f);
+    ASSERT_NE(Managers::WindowManager::Create(false), nullptr);
+    const bool top = game()->topViewIsActive();
+    struct Case {
+        const char* button;
+        std::function<bool()> acted;
+    };
+    const Case cases[] = {
+        {"TrainingPanel/TimeBackButton", [&] { return game()->timeBacksLeft() == 2; }},
+        {"Camera2DButton", [&] { return game()->topViewIsActive() != top; }},
+        {"HintsButton", [] { return !Managers::WindowManager::OpenWindows().empty(); }},
+        {"MenuButton", [] { return !Managers::WindowManager::OpenWindows().empty(); }},
+        {"TrainingPanel/EditBallsButton", [&] { return game()->stateLabel() == "Edit"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Managers::WindowManager::CloseAllWindows();
+        ASSERT_TRUE(WaitLabel("Aiming")) << game()->stateLabel();
+        Engine::GameObject* obj = Widget(c.button);
+        ASSERT_NE(obj, nullptr);
+        const float rest = obj->transform().localScale().x;
+        ASSERT_FALSE(c.acted());
+        pointer = obj->GetComponent<Engine::RectTransform>()->screenRect().center();
+        Frame(Engine::InputEvent::MouseMove(pointer));
+        Frame(Engine::InputEvent::MouseDown(0));
+        Frame(Engine::InputEvent::MouseUp(0));
+        backend.RunSeconds(0.15f);
+        EXPECT_LT(obj->transform().localScale().x, 0.97f * rest);
+        EXPECT_FALSE(c.acted());
+        backend.RunSeconds(0.3f);
+        EXPECT_TRUE(c.acted());
+        EXPECT_FLOAT_EQ(obj->transform().localScale().x, rest);
+    }
+}
+
 // The offset and tilt buttons open their mode with the confirm buttons, whose Done goes back
 // to aiming; the held key opens the same mode without them.
 TEST_F(TrainingUITest, ModeButtonsAndKeysOpenTheModePanels) {
