@@ -156,4 +156,24 @@ std::shared_ptr<Engine::PixelImage> TableViewPicture() {
     });
 }
 
+std::shared_ptr<Engine::PixelImage> HeartPicture() {
+    constexpr int kSize = 84;
+    return Paint(kSize, kSize, [&](glm::vec2 p) -> Colour {
+        // The heart curve (x^2 + y^2 - 1)^3 <= x^2 y^3, y up, centred a little above the middle.
+        const float x = (p.x / kSize - 0.5f) * 2.6f;
+        const float y = (0.45f - p.y / kSize) * 2.6f;
+        const float r = x * x + y * y - 1.0f;
+        if (r * r * r > x * x * y * y * y) return kClear;
+        const float lit = 0.72f + 0.28f * std::max(0.0f, 1.0f - glm::length(glm::vec2(x + 0.55f, y - 0.45f)));
+        return {glm::vec3(0.86f, 0.16f, 0.18f) * lit + glm::vec3(0.08f) * (lit - 0.72f), 1.0f};
+    });
+}
+
+std::shared_ptr<Engine::PixelImage> BallPicture() {
+    constexpr int kSize = 84;
+    return Paint(kSize, kSize, [&](glm::vec2 p) -> Colour {
+        return Ball(p, glm::vec2(kSize * 0.5f), kSize * 0.46f, kBall);
+    });
+}
+
 }  // namespace Korvu::Game::UI

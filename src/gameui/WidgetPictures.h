@@ -1,6 +1,7 @@
 #pragma once
-// Pictures of the in-game widgets drawn in code: the cue tip that rides the power bar and the two
-// faces of the view button (the table from above, the table in perspective).
+// Pictures of the in-game widgets drawn in code: the cue tip that rides the power bar, the two
+// faces of the view button (the table from above, the table in perspective) and the quest counters'
+// heart and ball.
 #include <memory>
 
 namespace Korvu::Engine {
@@ -16,5 +17,9 @@ std::shared_ptr<Engine::PixelImage> CuePicture();
 std::shared_ptr<Engine::PixelImage> TopViewPicture();
 // The table in perspective, the far end narrower, a ball on the cloth. Width : height is 8 : 5.
 std::shared_ptr<Engine::PixelImage> TableViewPicture();
+// A red heart, lit from the upper left. Square.
+std::shared_ptr<Engine::PixelImage> HeartPicture();
+// An ivory ball, lit from the upper left. Square.
+std::shared_ptr<Engine::PixelImage> BallPicture();
 
 }  // namespace Korvu::Game::UI
