@@ -265,7 +265,6 @@ void GameBaseUIManager::ShowFailWindow() {
 }
 
 void GameBaseUIManager::ForceTopView() {
-    if (auto* toggle = _viewToggle.get()) toggle->Set2DMode();
     ShowViewMode(true);
     if (_game && !_game->topViewIsActive()) On2DModeToggle();
 }
@@ -275,7 +274,9 @@ void GameBaseUIManager::ShowViewModeHint() {
 }
 
 void GameBaseUIManager::ShowViewMode(bool top) {
-    // The caption names the view a press switches to, as the button's picture does.
+    // The button's picture and the caption name the view a press switches to. The picture follows
+    // the view, not the clicks: two taps within one squash flip it twice but the view once.
+    if (auto* toggle = _viewToggle.get()) top ? toggle->Set2DMode() : toggle->Set3DMode();
     if (Text* caption = _viewModeHintText.get()) caption->setText(top ? kViewHint3D : kViewHintTop);
     // Over the room in 3D; in the top view under the far middle pocket.
     if (Text* notice = _notice.get())

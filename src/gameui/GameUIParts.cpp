@@ -38,8 +38,10 @@ UIControllers::Controllers::TimeBackButtonController* TimeBackButton(Engine::Gam
                                                                      glm::vec2 position) {
     namespace Look = UIControllers::Look;
     Engine::Button* button = Round("TimeBackButton", parent, anchor, position, "Back", Look::kAmber);
-    // The badge hangs from the button's lower edge, clear of its label.
-    Engine::GameObject* badge = Look::Widget("Counter", button->gameObject(), {0.5f, 0.0f}, {0.0f, 0.0f}, {104.0f, 46.0f});
+    // The badge sits on the button's upper right edge, clear of its label and no lower than the
+    // button, so the top row covers no more of the table.
+    Engine::GameObject* badge =
+        Look::Widget("Counter", button->gameObject(), {1.0f, 1.0f}, {-14.0f, -12.0f}, {92.0f, 44.0f});
     Look::Fill(badge, Look::kFelt, Look::kPill);
     Look::Fill(Look::Stretched("Rim", badge, 2.0f), {Look::kGold.r, Look::kGold.g, Look::kGold.b, 0.6f}, Look::kFrame);
     auto* counter = button->gameObject()->AddComponent<UIControllers::Controllers::TimeBackButtonController>();

@@ -312,6 +312,16 @@ TEST_F(TrainingUITest, DoneAndViewButtonsReachTheGame) {
         EXPECT_TRUE(Managers::Settings::viewOnceChanged());
         EXPECT_EQ(game()->currentState(), game()->AimingState());
     }
+    // Two taps within one squash switch the view once, and the picture names the other view.
+    pointer = Widget("Camera2DButton")->GetComponent<Engine::RectTransform>()->screenRect().center();
+    Frame(Engine::InputEvent::MouseMove(pointer));
+    for (int tap = 0; tap < 2; ++tap) {
+        Frame(Engine::InputEvent::MouseDown(0));
+        Frame(Engine::InputEvent::MouseUp(0));
+    }
+    backend.RunSeconds(ActionDelay(Widget("Camera2DButton")));
+    EXPECT_EQ(game()->topViewIsActive(), !startTop);
+    EXPECT_EQ(ViewPicture(), !startTop ? "3D" : "2D");
 }
 
 // Top view saved in the settings: the game starts in it, the button offers 3D, and the player
