@@ -24,11 +24,11 @@ constexpr glm::vec2 kPosition{110.0f, 0.0f};
 ReplayButton* ReplayButton::Create(GameBaseUIManager& manager) {
     auto* self = manager.gameObject()->AddComponent<ReplayButton>();
     self->_manager = &manager;
-    Engine::Button* button = Round(kButtonName, manager.root(), kAnchor, kPosition, "Replay", UIControllers::Look::kFelt);
-    button->onClick.Add([self] {
-        Managers::SoundManager::Click();
-        self->OnPressed();
-    });
+    Engine::Button* button = OnPress(Round(kButtonName, manager.root(), kAnchor, kPosition, "Replay", UIControllers::Look::kFelt),
+                                     [self] {
+                                         Managers::SoundManager::Click();
+                                         self->OnPressed();
+                                     });
     button->gameObject()->SetActive(false);
     self->_button = button;
     ReplayBar* bar = ReplayBar::Create(manager.gameObject());

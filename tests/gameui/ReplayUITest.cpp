@@ -198,7 +198,7 @@ TEST_F(ReplayUITest, TheButtonReplaysTheLastShotInEveryGameButTheTutorialAndChan
 
         Tap(kReplayButton);
         InstantReplay& replay = *InstantReplay::instance();
-        ASSERT_TRUE(replay.replaying());
+        ASSERT_TRUE(backend.RunUntil([&] { return replay.replaying(); }, 60));  // after the squash
         EXPECT_FALSE(GameCanvasOn());
         EXPECT_FALSE(Shown(kReplayButton));
         ASSERT_TRUE(Shown("ReplayBar"));
@@ -233,7 +233,7 @@ TEST_F(ReplayUITest, TheButtonReplaysTheLastShotInEveryGameButTheTutorialAndChan
 
         // The bar's close ends the next one the same way, which starts at the choices kept.
         Tap(kReplayButton);
-        ASSERT_TRUE(replay.replaying());
+        ASSERT_TRUE(backend.RunUntil([&] { return replay.replaying(); }, 60));
         EXPECT_EQ(replay.player()->speed(), ShotReplay::Speed::QUARTER);
         Tap(std::string(kBar) + "CloseButton");
         EXPECT_FALSE(replay.replaying());
@@ -308,9 +308,8 @@ TEST_F(ReplayUITest, TheTimeBackButtonLeavesTheGhostDrawnUntilTheNextStrike) {
     ASSERT_TRUE(backend.RunUntil([] { return Shown("GameUI/TrainingPanel/TimeBackButton") && Label() == "Aiming"; },
                                  900));
     Tap("GameUI/TrainingPanel/TimeBackButton");
-    ASSERT_TRUE(backend.RunUntil([] { return Label() == "Aiming"; }, 900)) << Label();
     Korvu::Replay::GhostLines* ghost = InstantReplay::instance()->ghostLines();
-    ASSERT_TRUE(ghost->shown());
+    ASSERT_TRUE(backend.RunUntil([&] { return ghost->shown() && Label() == "Aiming"; }, 900)) << Label();
     const auto drawn = [&](const char* view) {
         SCOPED_TRACE(view);
         KE::Camera* camera = KE::Camera::main();
@@ -325,7 +324,7 @@ TEST_F(ReplayUITest, TheTimeBackButtonLeavesTheGhostDrawnUntilTheNextStrike) {
     };
     drawn("3D view");
     Tap("GameUI/Camera2DButton");
-    backend.RunSeconds(1.0f);
+    backend.RunSeconds(1.5f);
     ASSERT_TRUE(game()->topViewIsActive());
     drawn("top view");
 
