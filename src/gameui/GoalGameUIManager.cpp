@@ -74,19 +74,20 @@ GameObject* InfoPanel(const char* name, GameObject* parent, glm::vec2 anchor, gl
 }
 
 GoalStartPanelController* StartPanel(GameObject* parent) {
-    const glm::vec2 size{1100.0f, 330.0f};
-    GameObject* panel = Look::Widget("StartPanel", parent, Look::kCenter, {0.0f, -60.0f}, size);
+    // Over the middle of the table, where the top view has no pocket.
+    const glm::vec2 size{920.0f, 280.0f};
+    GameObject* panel = Look::Widget("StartPanel", parent, Look::kCenter, {0.0f, -20.0f}, size);
     Look::Fill(Look::Widget("Shadow", panel, Look::kCenter, {0.0f, -10.0f}, size + glm::vec2(60.0f)), {0, 0, 0, 1},
                Look::kShadow);
     GameObject* body = Look::Stretched("Body", panel);
     Look::Fill(body, Look::kWalnut, Look::kRounded);
     Look::Fill(Look::Stretched("Rim", body, 12.0f), {Look::kGold.r, Look::kGold.g, Look::kGold.b, 0.55f}, Look::kFrame);
-    GameObject* band = Look::Widget("NumberBand", body, Look::kTop, {0.0f, 0.0f}, {360.0f, 84.0f});
+    GameObject* band = Look::Widget("NumberBand", body, Look::kTop, {0.0f, 0.0f}, {320.0f, 76.0f});
     Look::Fill(band, Look::kFelt, Look::kPill);
-    Text* number = Look::Label(Look::Stretched("Number", band), "LEVEL 1", 44.0f, true, Look::kGold);
-    Text* name = Look::Label(Look::Widget("Name", body, Look::kCenter, {0.0f, 30.0f}, {1000.0f, 100.0f}), "", 76.0f,
+    Text* number = Look::Label(Look::Stretched("Number", band), "LEVEL 1", 40.0f, true, Look::kGold);
+    Text* name = Look::Label(Look::Widget("Name", body, Look::kCenter, {0.0f, 22.0f}, {860.0f, 90.0f}), "", 68.0f,
                              true, Look::kCream);
-    Text* goal = Look::Label(Look::Widget("Goal", body, Look::kCenter, {0.0f, -80.0f}, {1020.0f, 80.0f}), "", 40.0f,
+    Text* goal = Look::Label(Look::Widget("Goal", body, Look::kCenter, {0.0f, -70.0f}, {860.0f, 70.0f}), "", 36.0f,
                              false, Look::kCream);
     auto* card = panel->AddComponent<GoalStartPanelController>();
     card->Setup(number, name, goal);
@@ -151,12 +152,14 @@ void GoalGameUIManager::Build() {
     _timeBacksText = counter->countText;
     deps->timeBackCounter = counter;
 
+    // The offers lie where the top view never puts a pocket: beside the plate at the top middle,
+    // and at mid height by the left and right ends of the table.
     deps->timeBackInfoPanel =
-        InfoPanel("TimeBackInfoPanel", container, {0.0f, 1.0f}, {290.0f, -290.0f}, {300.0f, 124.0f}, kTimeBackInfoText);
+        InfoPanel("TimeBackInfoPanel", container, Look::kLeft, {200.0f, 160.0f}, {300.0f, 124.0f}, kTimeBackInfoText);
     deps->addLivesInfoPanel =
         InfoPanel("AddLivesInfoPanel", container, Look::kTop, {-440.0f, -90.0f}, {290.0f, 124.0f}, kAddLivesInfoText);
-    deps->extendAimingLinesInfoPanel = InfoPanel("ExtendAimingLinesInfoPanel", container, {1.0f, 1.0f},
-                                                 {-290.0f, -290.0f}, {300.0f, 124.0f}, kExtendAimingLinesInfoText);
+    deps->extendAimingLinesInfoPanel = InfoPanel("ExtendAimingLinesInfoPanel", container, {1.0f, 0.5f},
+                                                 {-560.0f, 0.0f}, {300.0f, 124.0f}, kExtendAimingLinesInfoText);
     // The hints window's own choice makes the long-line offer moot.
     if (Button* hints = _hintsButton.get()) hints->onClick.Add([this] { HideExtendAimingLinesPanel(); });
 
@@ -203,11 +206,13 @@ std::vector<Engine::Rect> GoalGameUIManager::ScreenCovers() const {
     GameObject* root = _root.get();
     const GoalGameUIDependencies* deps = dependencies();
     if (!root || !deps) return GameBaseUIManager::ScreenCovers();
-    const GameObject* card = deps->startPanel ? deps->startPanel->gameObject() : nullptr;
-    const GameObject* tap = deps->tapPanel.get();
+    const GameObject* passing[] = {deps->startPanel ? deps->startPanel->gameObject() : nullptr, deps->tapPanel.get(),
+                                   deps->addLivesInfoPanel.get(), deps->extendAimingLinesInfoPanel.get(),
+                                   deps->timeBackInfoPanel.get()};
     for (Engine::Visual* visual : root->GetComponentsInChildren<Engine::Visual>(true)) {
         const GameObject* obj = visual->gameObject();
-        if ((card && obj->IsChildOf(card)) || (tap && obj->IsChildOf(tap))) continue;
+        if (std::any_of(std::begin(passing), std::end(passing), [obj](const GameObject* p) { return p && obj->IsChildOf(p); }))
+            continue;
         covers.push_back(visual->rectTransform().screenRect());
     }
     return covers;

@@ -32,7 +32,7 @@ public:
     static constexpr const char* kContainerName = "GoalGameUIContainer";
     static constexpr const char* kTimeBackInfoText = "Missed? Tap Back\nto play it again";
     static constexpr const char* kAddLivesInfoText = "Low on lives?\nTap + for one more";
-    static constexpr const char* kExtendAimingLinesInfoText = "Try the long\naiming line";
+    static constexpr const char* kExtendAimingLinesInfoText = "Stuck? The hints button\nhas a longer line";
     // A hint panel is offered while its counter in the settings is at most this.
     static constexpr int kHintPanelOffers = 2;
 
@@ -42,7 +42,8 @@ public:
     void Init() override;
     // Play begins: the opening card goes.
     void Aiming() override;
-    // The opening card and the tap panel lie over the table's middle for a moment only.
+    // Without the opening card, the tap panel and the hint panels: they are up for a moment only,
+    // and lie where the top view has no pocket.
     std::vector<Engine::Rect> ScreenCovers() const override;
 
     // GoalGameUIView
