@@ -2,6 +2,7 @@
 
 #include "engine/Easing.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "ui/controls/FPSController.h"
 
 namespace Korvu::Game::UI {
@@ -51,6 +52,10 @@ void GoalStartPanelController::OnEnable() {
 void GoalStartPanelController::OnDisable() {
     _sequence.Kill();
     transform().setLocalScale(glm::vec3(1.0f));
+}
+
+void GoalStartPanelController::Update() {
+    if (Engine::Input::WasMouseButtonPressed(0) || Engine::Input::touchCount() > 0) Dismiss();
 }
 
 void GoalStartPanelController::OnDestroy() { _sequence.Kill(); }
