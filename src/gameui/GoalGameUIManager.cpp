@@ -62,7 +62,7 @@ std::shared_ptr<Engine::PixelImage> HeartImage() {
 GameObject* InfoPanel(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                       const char* text) {
     GameObject* panel = Look::Widget(name, parent, anchor, position, size);
-    Look::Fill(Look::Widget("Shadow", panel, Look::kCenter, {0.0f, -6.0f}, size + glm::vec2(40.0f)), {0, 0, 0, 0.8f},
+    Look::Fill(Look::Widget("Shadow", panel, Look::kCenter, {0.0f, -4.0f}, size + glm::vec2(24.0f)), {0, 0, 0, 0.6f},
                Look::kShadow);
     GameObject* body = Look::Stretched("Body", panel);
     Look::Fill(body, kOpaqueWalnut, Look::kRounded);
@@ -152,14 +152,14 @@ void GoalGameUIManager::Build() {
     _timeBacksText = counter->countText;
     deps->timeBackCounter = counter;
 
-    // The offers lie where the top view never puts a pocket: beside the plate at the top middle,
-    // and at mid height by the left and right ends of the table.
+    // The offers lie where the top view never puts a pocket: at mid height by the left and right
+    // ends of the table.
     deps->timeBackInfoPanel =
         InfoPanel("TimeBackInfoPanel", container, Look::kLeft, {200.0f, 160.0f}, {300.0f, 124.0f}, kTimeBackInfoText);
     deps->addLivesInfoPanel =
-        InfoPanel("AddLivesInfoPanel", container, Look::kTop, {-440.0f, -90.0f}, {290.0f, 124.0f}, kAddLivesInfoText);
+        InfoPanel("AddLivesInfoPanel", container, Look::kLeft, {200.0f, -10.0f}, {300.0f, 124.0f}, kAddLivesInfoText);
     deps->extendAimingLinesInfoPanel = InfoPanel("ExtendAimingLinesInfoPanel", container, {1.0f, 0.5f},
-                                                 {-560.0f, 0.0f}, {300.0f, 124.0f}, kExtendAimingLinesInfoText);
+                                                 {-600.0f, 0.0f}, {380.0f, 124.0f}, kExtendAimingLinesInfoText);
     // The hints window's own choice makes the long-line offer moot.
     if (Button* hints = _hintsButton.get()) hints->onClick.Add([this] { HideExtendAimingLinesPanel(); });
 
