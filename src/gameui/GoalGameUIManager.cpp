@@ -85,9 +85,9 @@ GoalStartPanelController* StartPanel(GameObject* parent) {
     GameObject* band = Look::Widget("NumberBand", body, Look::kTop, {0.0f, 0.0f}, {320.0f, 76.0f});
     Look::Fill(band, Look::kFelt, Look::kPill);
     Text* number = Look::Label(Look::Stretched("Number", band), "LEVEL 1", 40.0f, true, Look::kGold);
-    Text* name = Look::Label(Look::Widget("Name", body, Look::kCenter, {0.0f, 22.0f}, {860.0f, 90.0f}), "", 68.0f,
+    Text* name = Look::Label(Look::Widget("Name", body, Look::kCenter, {0.0f, 30.0f}, {860.0f, 90.0f}), "", 68.0f,
                              true, Look::kCream);
-    Text* goal = Look::Label(Look::Widget("Goal", body, Look::kCenter, {0.0f, -70.0f}, {860.0f, 70.0f}), "", 36.0f,
+    Text* goal = Look::Label(Look::Widget("Goal", body, Look::kCenter, {0.0f, -58.0f}, {840.0f, 90.0f}), "", 36.0f,
                              false, Look::kCream);
     auto* card = panel->AddComponent<GoalStartPanelController>();
     card->Setup(number, name, goal);
