@@ -2,18 +2,9 @@
 
 #include <string>
 
+#include "gameui/GameUIParts.h"
+
 namespace Korvu::Game::UI {
-
-namespace {
-
-const std::string kNoText;
-
-const std::string& TextOf(const Engine::ObjectRef<Engine::Text>& ref) {
-    const Engine::Text* t = ref.get();
-    return t ? t->text() : kNoText;
-}
-
-}  // namespace
 
 void GoalGameInfoController::Setup(Engine::Text* livesCount, Engine::Text* ballsLeft) {
     _livesCount = livesCount;

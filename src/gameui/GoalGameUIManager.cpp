@@ -324,9 +324,6 @@ const std::string& GoalGameUIManager::ballsText() const {
     return deps && deps->goalInfoPanel ? deps->goalInfoPanel->ballsText() : kNoText;
 }
 
-const std::string& GoalGameUIManager::timeBacksText() const {
-    const Text* t = _timeBacksText.get();
-    return t ? t->text() : kNoText;
-}
+const std::string& GoalGameUIManager::timeBacksText() const { return TextOf(_timeBacksText); }
 
 }  // namespace Korvu::Game::UI

@@ -3,18 +3,12 @@
 #include "engine/Easing.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "gameui/GameUIParts.h"
 #include "ui/controls/FPSController.h"
 
 namespace Korvu::Game::UI {
 
 namespace {
-
-const std::string kNoText;
-
-const std::string& TextOf(const Engine::ObjectRef<Engine::Text>& ref) {
-    const Engine::Text* t = ref.get();
-    return t ? t->text() : kNoText;
-}
 
 void SetText(const Engine::ObjectRef<Engine::Text>& ref, const std::string& text) {
     if (Engine::Text* t = ref.get()) t->setText(text);

@@ -18,18 +18,7 @@ cat >"$work/data/prefs.json" <<'JSON'
 JSON
 
 play --script "$here/quest_levels.json" --data-dir "$work/data" --window 1280x720 --seed 3
-rc=$?
-[ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
-if grep -q "input script .*: step [0-9]" "$log"; then
-    fail "a script step failed: $(grep "input script .*: step [0-9]" "$log" | head -n 1)"
-fi
-
-nth_line() {
-    grep -nF -- "$1" "$log" | sed -n "${2}p" | cut -d: -f1
-}
-before() {
-    [ -n "$2" ] && [ -n "$3" ] && [ "$2" -lt "$3" ] || fail "$1 (lines '$2' and '$3')"
-}
+expect_script_ran $?
 
 before "the lobby comes first" "$(nth_line ", Lobby started" 1)" "$(nth_line "Scene GoalGameLevel_01 is loaded" 1)"
 [ "$(count_log "==============================Core onPhysicsStopped")" -eq 1 ] || fail "expected one shot to come to rest"
