@@ -229,7 +229,7 @@ TEST_F(GoalInterfaceTest, AddLivesButtonOffersAVideoForOneMoreLife) {
     Place();
     game()->DecreaseLive(3);
     backend.RunFrames(90);
-    Tap(Quest("GoalInfoPanel/AddLivesButton"));
+    Tap(Quest("AddLivesButton"));
     ASSERT_EQ(TopWindowName(), "AddLivesWindow");
     WatchVideoFor("Panel/AddLivesButton");
     EXPECT_EQ(game()->livesLeft(), 6);

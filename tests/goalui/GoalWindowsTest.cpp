@@ -103,7 +103,7 @@ TEST_F(GoalWindowsTest, ARewardedLifeReachesATutorialLevelToo) {
             return !matte || !matte->activeInHierarchy();
         },
         300));
-    Tap(Quest("GoalInfoPanel/AddLivesButton"));
+    Tap(Quest("AddLivesButton"));
     ASSERT_EQ(TopWindowName(), "AddLivesWindow");
     WatchVideoFor("Panel/AddLivesButton");
     EXPECT_EQ(game()->livesLeft(), lives + 1);
