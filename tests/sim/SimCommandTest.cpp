@@ -88,7 +88,8 @@ TEST_F(SimCommandTest, SameLayoutGivesTheSameResult) {
     ASSERT_EQ(b.code, 0) << b.err;
     EXPECT_EQ(strip(a.out), strip(b.out));
     // The dropped ball and the struck ones all moved.
-    for (const auto& ball : strip(a.out)["balls"]) EXPECT_GT(ball["pathLength"].get<double>(), 0.0);
+    const nlohmann::json result = strip(a.out);
+    for (const auto& ball : result["balls"]) EXPECT_GT(ball["pathLength"].get<double>(), 0.0);
 }
 
 TEST_F(SimCommandTest, LayoutSettlesBeforeTheShotUnlessSkipped) {
