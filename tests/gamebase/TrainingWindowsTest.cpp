@@ -239,7 +239,9 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
     ASSERT_NE(SceneLoader::instance(), nullptr);
     EXPECT_TRUE(SceneLoader::instance()->isLoading());
     EXPECT_EQ(SceneLoader::instance()->blackMatte()->color().a, 1.0f);
-    ASSERT_TRUE(backend.RunUntil([&] { return game() && game() != first && game()->stateLabel() == "Drag"; }, 600));
+    // The old game is gone (a new one may well take its memory) and the new one waits for the break.
+    const Engine::ObjectRef<TrainingGame> firstGame(first);
+    ASSERT_TRUE(backend.RunUntil([&] { return !firstGame && game() && game()->stateLabel() == "Drag"; }, 600));
     EXPECT_EQ(SceneLoader::currentScene(), Game::TrainingGameScene::kName);
     EXPECT_EQ(Game::LocationController::instance(), room);
     EXPECT_EQ(UIControllers::WindowsHost::Get().runningGame(), UIControllers::RunningGame::Training);
@@ -258,7 +260,8 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
     TrainingGame* second = game();
     Tap(ui().root()->FindChild("TrainingPanel/RerackButton"));
     EXPECT_TRUE(SceneLoader::instance()->isLoading());
-    ASSERT_TRUE(backend.RunUntil([&] { return game() && game() != second && game()->stateLabel() == "Drag"; }, 600));
+    const Engine::ObjectRef<TrainingGame> secondGame(second);
+    ASSERT_TRUE(backend.RunUntil([&] { return !secondGame && game() && game()->stateLabel() == "Drag"; }, 600));
     EXPECT_EQ(SceneLoader::currentScene(), Game::TrainingGameScene::kName);
     EXPECT_EQ(Engine::SceneManager::sceneCount(), 4);  // boot, loader, room, training
 }
