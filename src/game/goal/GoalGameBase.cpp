@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "game/LastGameInfo.h"
+#include "game/goal/GoalWindowsHost.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/PlayerProgress.h"
 #include "shell/Settings.h"
@@ -46,6 +47,8 @@ Engine::Transform* GoalGameBase::ChildAt(Engine::GameObject* parent, int index) 
 
 void GoalGameBase::InitGameBase() {
     GameBase::InitGameBase();
+    _windowsHost = std::make_shared<GoalWindowsHost>(this);
+    GameWindowsHost::Install(_windowsHost);
     _timeBacksLeft = TIME_BACKS;
     auto* goalUI = dynamic_cast<GoalGameUIView*>(_gameUIManager);
     _goalGameUIManager = goalUI ? goalUI : &_silentGoalUI;
@@ -64,6 +67,12 @@ void GoalGameBase::InitGameBase() {
         _goalObjects = current ? current->gameObject() : nullptr;
         ShowGoalObjects();
     }
+}
+
+void GoalGameBase::OnDestroy() {
+    GameWindowsHost::Uninstall(_windowsHost);
+    _windowsHost.reset();
+    GameBase::OnDestroy();
 }
 
 void GoalGameBase::PrepareEnvironment() {

@@ -9,6 +9,7 @@
 // one child per table size (index = the settings' table size) holding one child per ball in ball
 // order; optionally the cue orientation template, one child per table size whose first child
 // gives the view's yaw; optionally the guide, one child per table size.
+#include <memory>
 #include <string>
 
 #include "cue/HintGameEvents.h"
@@ -17,6 +18,8 @@
 #include "game/goal/GoalGameUIView.h"
 
 namespace Korvu::Game::GoalGames {
+
+class GoalWindowsHost;
 
 class GoalGameBase : public GameBase, public GameCore::Hints::HintGameEvents {
 public:
@@ -77,6 +80,7 @@ public:
     const std::string& levelGoal() const { return _levelGoal; }
 
 protected:
+    void OnDestroy() override;
     void PrepareEnvironment() override;
     Engine::Transform* ballsLayout() const override;
     Engine::Transform* cueOrientation() const override;
@@ -103,6 +107,7 @@ private:
     int tableSize() const;
 
     GoalGameUIView _silentGoalUI;
+    std::shared_ptr<GoalWindowsHost> _windowsHost;
     int _levelNumber = 0;
     std::string _levelName, _levelGoal;
 };
