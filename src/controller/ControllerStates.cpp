@@ -32,6 +32,15 @@ float Clamp(float v, float lo, float hi) {
 
 float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 
+// Input as the states read it: a value beyond what a float holds (a pointer thrown far off the
+// screen, a pinch across it) moves nothing, so the orbit, the zoom and the cue stay finite.
+float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+float Axis(const char* name) { return Finite(Input::GetAxis(name)); }
+glm::vec2 TouchDelta(int index) {
+    const glm::vec2 d = Input::touch(index).deltaPosition;
+    return {Finite(d.x), Finite(d.y)};
+}
+
 bool ShiftHeld() { return Input::IsKeyHeld(Engine::Key::LeftShift); }
 
 // The cue ball on the screen of the top camera; the screen centre without one.
@@ -73,8 +82,8 @@ void ControllerBaseState::ProcessMouseEvents() {
     if (Input::isMobilePlatform()) {
         if (Input::touchCount() == 1) {
             const Engine::Touch& touch = Input::touch(0);
-            const float dx = touch.deltaPosition.x;
-            const float dy = touch.deltaPosition.y;
+            const float dx = TouchDelta(0).x;
+            const float dy = TouchDelta(0).y;
             if (topView) {
                 const glm::vec2 ball = CueballOnTopScreen(*_controller);
                 const float x = (touch.position.y > ball.y ? 1.0f : -1.0f) * s * k * TOUCH_SPEED * dx +
@@ -92,14 +101,13 @@ void ControllerBaseState::ProcessMouseEvents() {
         }
     } else if (!topView) {
         if (Input::IsMouseButtonHeld(0))
-            OrbitCamera(s * k * MOUSE_SPEED * Input::GetAxis("Mouse X"),
-                        s * k * MOUSE_SPEED * Input::GetAxis("Mouse Y") * 0.5f);
-        ZoomCamera(Input::GetAxis("Mouse ScrollWheel"));
+            OrbitCamera(s * k * MOUSE_SPEED * Axis("Mouse X"), s * k * MOUSE_SPEED * Axis("Mouse Y") * 0.5f);
+        ZoomCamera(Axis("Mouse ScrollWheel"));
     } else if (Input::IsMouseButtonHeld(0)) {
         const glm::vec2 ball = CueballOnTopScreen(*_controller);
         const glm::vec2 mouse = Input::pointerPosition();
-        const float x = (mouse.x > ball.x ? -1.0f : 1.0f) * s * k * MOUSE_SPEED * Input::GetAxis("Mouse Y") +
-                        (mouse.y > ball.y ? 1.0f : -1.0f) * s * k * MOUSE_SPEED * Input::GetAxis("Mouse X") * 0.5f;
+        const float x = (mouse.x > ball.x ? -1.0f : 1.0f) * s * k * MOUSE_SPEED * Axis("Mouse Y") +
+                        (mouse.y > ball.y ? 1.0f : -1.0f) * s * k * MOUSE_SPEED * Axis("Mouse X") * 0.5f;
         OrbitCamera(x, 0.0f);
     }
     UpdateCamera();
@@ -114,19 +122,21 @@ void ControllerBaseState::ProcessWheelPrecieseMovement() {
             return;
         }
         if (Input::touchCount() > 1) return;
-        a = -TOUCH_SPEED * Input::touch(0).deltaPosition.y;
+        a = -TOUCH_SPEED * TouchDelta(0).y;
     } else {
         if (!Input::IsMouseButtonHeld(0)) {
             _precieseWheelMode = false;
             return;
         }
-        a = -MOUSE_SPEED * Input::GetAxis("Mouse Y");
+        a = -MOUSE_SPEED * Axis("Mouse Y");
     }
+    if (!std::isfinite(a)) return;
     OrbitCamera(a * 0.03f, 0.0f);
     _controller->interfaceView().SetPrecieseWheelOffset(a * 0.03f * 4.0f);
 }
 
 void ControllerBaseState::OrbitCamera(float dx, float dy) {
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return;
     ControllerTutorialView* tutorial = _controller->tutorial();
     _targetPan += -dx * kDegToRad;
     if (tutorial && tutorial->CheckCueMatchToDirectionArrows(_targetPan)) {
@@ -145,7 +155,7 @@ void ControllerBaseState::OrbitCamera(float dx, float dy) {
 }
 
 void ControllerBaseState::ZoomCamera(float delta) {
-    if (delta == 0.0f) return;
+    if (delta == 0.0f || !std::isfinite(delta)) return;
     _targetRadius = Clamp(_targetRadius - 0.5f * _controller->tableLength() * delta, _minRadius, _maxRadius);
     if (ControllerTutorialView* tutorial = _controller->tutorial())
         tutorial->Raise(ControllerTutorialView::Action::ZoomProcessed);
@@ -318,9 +328,9 @@ void ControllerTiltState::Update() {
     Cue::CueBase* cue = CueOf(_controller);
     if (!cue) return;
     if (Input::isMobilePlatform() && Input::touchCount() > 0)
-        cue->setTilt(cue->tilt() + Input::touch(0).deltaPosition.y * 0.1f / 180.0f * kPi);
+        cue->setTilt(cue->tilt() + TouchDelta(0).y * 0.1f / 180.0f * kPi);
     else if (Input::IsMouseButtonHeld(0))
-        cue->setTilt(cue->tilt() + Input::GetAxis("Mouse Y") * 6.0f / 180.0f * kPi);
+        cue->setTilt(cue->tilt() + Axis("Mouse Y") * 6.0f / 180.0f * kPi);
     if (ControllerTutorialView* tutorial = _controller->tutorial()) {
         if (tutorial->CheckTiltAngleToTargetValue(cue->tilt())) {
             cue->setTilt(tutorial->targetTilt());
@@ -353,12 +363,12 @@ void ControllerOffsetState::ResetToDefaults() {
 
 void ControllerOffsetState::Update() {
     if (Input::isMobilePlatform() && Input::touchCount() > 0) {
-        const glm::vec2 d = Input::touch(0).deltaPosition;
+        const glm::vec2 d = TouchDelta(0);
         _dx += d.x * 0.1f / 180.0f * kPi;
         _dy += d.y * 0.1f / 180.0f * kPi;
     } else if (Input::IsMouseButtonHeld(0)) {
-        _dx += Input::GetAxis("Mouse X") * 6.0f / 180.0f * kPi;
-        _dy += Input::GetAxis("Mouse Y") * 6.0f / 180.0f * kPi;
+        _dx += Axis("Mouse X") * 6.0f / 180.0f * kPi;
+        _dy += Axis("Mouse Y") * 6.0f / 180.0f * kPi;
     }
     _dx = Clamp(_dx, -1.0f, 1.0f);
     _dy = Clamp(_dy, -1.0f, 1.0f);
@@ -389,8 +399,8 @@ void ControllerCueDragState::Update() {
     if (!cue) return;
     if (Input::IsMouseButtonHeld(0)) {
         const float a = Input::isMobilePlatform() && Input::touchCount() > 0
-                            ? Input::touch(0).deltaPosition.y * TOUCH_SPEED
-                            : Input::GetAxis("Mouse Y") * MOUSE_SPEED;
+                            ? TouchDelta(0).y * TOUCH_SPEED
+                            : Axis("Mouse Y") * MOUSE_SPEED;
         cue->setDistance(Clamp(cue->distance() - 10.0f * a, Cue::CueBase::MIN_DISTANCE, Cue::CueBase::MAX_DISTANCE));
         cue->Cut(true);
         float power = (cue->distance() - Cue::CueBase::MIN_DISTANCE) /
