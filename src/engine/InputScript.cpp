@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/InputFile.h"
+
 namespace Korvu::Engine {
 
 namespace {
@@ -220,15 +222,14 @@ InputScriptResult ParseInputScript(std::string_view jsonText, std::string_view s
 }
 
 InputScriptResult LoadInputScript(const std::string& filePath) {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) {
+    InputFileResult file = ReadInputFile(filePath, MAX_TEXT_FILE_BYTES);
+    if (!file.bytes) {
         InputScriptResult r;
-        r.error = fmt::format("{}: cannot open the input script", filePath);
+        r.error = file.missing ? fmt::format("{}: cannot open the input script", filePath)
+                               : fmt::format("{}: the input script {}", filePath, file.problem);
         return r;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseInputScript(ss.str(), filePath);
+    return ParseInputScript(*file.bytes, filePath);
 }
 
 }  // namespace Korvu::Engine
