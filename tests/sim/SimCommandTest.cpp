@@ -87,9 +87,12 @@ TEST_F(SimCommandTest, SameLayoutGivesTheSameResult) {
     ASSERT_EQ(a.code, 0) << a.err;
     ASSERT_EQ(b.code, 0) << b.err;
     EXPECT_EQ(strip(a.out), strip(b.out));
-    // The dropped ball and the struck ones all moved.
+    // The dropped ball and the struck ones moved; the one spun about the vertical turned in place.
     const nlohmann::json result = strip(a.out);
-    for (const auto& ball : result["balls"]) EXPECT_GT(ball["pathLength"].get<double>(), 0.0);
+    for (int i : {0, 1, 3}) EXPECT_GT(result["balls"][i]["pathLength"].get<double>(), 100.0) << i;
+    EXPECT_EQ(result["balls"][2]["pathLength"].get<double>(), 0.0);
+    EXPECT_EQ(result["balls"][2]["x"].get<double>(), -300.0);
+    EXPECT_EQ(result["balls"][2]["z"].get<double>(), 900.0);
 }
 
 TEST_F(SimCommandTest, LayoutSettlesBeforeTheShotUnlessSkipped) {
@@ -143,6 +146,12 @@ TEST_F(SimCommandTest, BadInputGivesOneErrorLineAndExitCode2) {
         {"half a strike", nullptr, "physics --rack --strike 100,", "--strike"},
         {"no command", nullptr, "", "subcommand"},
         {"unwritable picture", nullptr, "physics --rack --png /nonexistent/dir/top.png", "cannot write PNG"},
+        {"picture on a full disk", nullptr, "physics --rack --png /dev/full", "cannot write PNG"},
+        {"trace in a missing folder", nullptr, "physics --rack --trace /nonexistent/dir/t.csv", "cannot write trace"},
+        {"trace on a full disk", nullptr, "physics --rack --trace /dev/full", "cannot write trace"},
+        {"no time limit", nullptr, "physics --rack --max-seconds nan", "--max-seconds"},
+        {"endless time limit", nullptr, "physics --rack --max-seconds inf", "--max-seconds"},
+        {"number beyond any type", "[{\"x\": 1e999, \"z\": 0}]", L, "malformed JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
