@@ -52,6 +52,8 @@ bool SdlBackend::Init(const SdlBackendConfig& config, std::string& error) {
         config.window.multisampleInSoftware || (softwareMsaa && std::string(softwareMsaa) == "1");
     m_renderer.SetSampleLimit(m_window.isSoftware() && !msaaInSoftware ? 0 : 16);
     if (m_window.isSoftware() && !msaaInSoftware) Debug::Log("Software renderer: the quality levels draw without multisampling");
+    m_renderer.SetSoftwareRasteriser(m_window.isSoftware());
+    m_renderer.SetGles(m_window.isGles());
     if (config.audio) m_audio.Open();
     m_mixer = std::make_unique<SdlMixerAudio>(m_audio);
     ApplyWindowSize();
@@ -72,6 +74,13 @@ void SdlBackend::Shutdown() {
     if (Engine::backend() == this) Engine::SetBackend(nullptr);
     m_mixer.reset();
     m_audio.Close();
+    if (m_initialised) {
+        const RenderCounters& c = m_renderer.counters();
+        Debug::Log("Renderer: " + std::to_string(c.scenesDrawn) + " 3D pictures drawn, " +
+                   std::to_string(c.scenesReused) + " reused, " + std::to_string(c.smoothingPasses) +
+                   " edge smoothing passes, " + std::to_string(c.shadowMapPasses) + " shadow maps, " +
+                   std::to_string(c.environmentFaces) + " room probe faces");
+    }
     if (m_window.isOpen()) {  // GPU resources go while their context exists
         m_renderer.RemovePasses();
         m_passesAdded = false;
