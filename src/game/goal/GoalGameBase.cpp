@@ -55,8 +55,6 @@ Engine::Transform* GoalGameBase::ChildAt(Engine::GameObject* parent, int index) 
 
 void GoalGameBase::InitGameBase() {
     GameBase::InitGameBase();
-    _windowsHost = std::make_shared<GoalWindowsHost>(this);
-    GameWindowsHost::Install(_windowsHost);
     _timeBacksLeft = TIME_BACKS;
     auto* goalUI = dynamic_cast<GoalGameUIView*>(_gameUIManager);
     _goalGameUIManager = goalUI ? goalUI : &_silentGoalUI;
@@ -77,12 +75,6 @@ void GoalGameBase::InitGameBase() {
         _goalObjects = current ? current->gameObject() : nullptr;
         ShowGoalObjects();
     }
-}
-
-void GoalGameBase::OnDestroy() {
-    GameWindowsHost::Uninstall(_windowsHost);
-    _windowsHost.reset();
-    GameBase::OnDestroy();
 }
 
 void GoalGameBase::PrepareEnvironment() {
