@@ -1,5 +1,6 @@
 // korvu-sim run as a program: its JSON, its picture and its answers to bad input.
 #include "SimProgramTest.h"
+#include "support/TextMutator.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -171,6 +172,31 @@ TEST_F(SimCommandTest, BadInputGivesOneErrorLineAndExitCode2) {
         EXPECT_EQ(r.err.rfind("korvu-sim: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.mention), std::string::npos) << r.err;
     }
+}
+
+// Mutated ball files run by the program: an answer (0), an honest failure (1) or one error line
+// (2), never an abort, and no position that is not a number.
+TEST_F(SimCommandTest, DamagedBallFilesEndInAnAnswerOrOneErrorLine) {
+    const std::string good = R"([{"x": 0, "z": -800, "v": [120, 0, 3500], "w": [10, 0, 0], "cueball": true},
+        {"x": 10, "z": 200}, {"x": -300, "z": 900, "w": [0, 40, 0]}, {"x": 500, "y": 120, "z": -100, "v": [-900, 0, 0]}])";
+    KorvuTest::TextMutator m(2024u);
+    int answered = 0;
+    for (int i = 0; i < 150; ++i) {
+        SCOPED_TRACE(i);
+        Write("mutated.json", m.Mutate(good));
+        const SimResult r = Run("physics --table 10 --balls mutated.json --max-seconds 60 --json");
+        ASSERT_TRUE(r.code == 0 || r.code == 1 || r.code == 2) << r.code << " " << r.err;
+        if (r.code != 0) {
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+            EXPECT_EQ(r.err.rfind("korvu-sim: ", 0), 0u) << r.err;
+            continue;
+        }
+        ++answered;
+        const nlohmann::json j = nlohmann::json::parse(r.out);
+        for (const auto& ball : j["balls"])
+            for (const char* axis : {"x", "y", "z"}) EXPECT_TRUE(ball[axis].is_number()) << ball.dump();
+    }
+    EXPECT_GT(answered, 5);
 }
 
 }  // namespace
