@@ -3,6 +3,7 @@
 // the text cut, structure characters inserted, a number swapped for an extreme or a value of
 // another kind, an object repeated thousands of times, a value nested thousands deep or a string
 // made huge. Seeded, so a failing case is found again by its number.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -61,7 +62,8 @@ private:
         text.replace(at, end - at + 1, kValues[Pick(std::size(kValues))]);
     }
 
-    // An object repeated up to a few thousand times after itself (a list far longer than any).
+    // An object repeated up to a few thousand times after itself (a list far longer than any), in
+    // at most a quarter of a megabyte.
     void RepeatObject(std::string& text) {
         const size_t open = text.find('{', Pick(text.size()));
         if (open == std::string::npos) return;
@@ -74,7 +76,8 @@ private:
         if (close >= text.size()) return;
         const std::string object = text.substr(open, close - open + 1);
         std::string many;
-        for (size_t i = 0, n = 1 + Pick(3000); i < n; ++i) many += "," + object;
+        const size_t most = std::max<size_t>(2, std::min<size_t>(3000, (256u << 10) / object.size()));
+        for (size_t i = 0, n = 1 + Pick(most); i < n; ++i) many += "," + object;
         text.insert(close + 1, many);
     }
 
