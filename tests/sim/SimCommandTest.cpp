@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -197,6 +199,44 @@ TEST_F(SimCommandTest, DamagedBallFilesEndInAnAnswerOrOneErrorLine) {
             for (const char* axis : {"x", "y", "z"}) EXPECT_TRUE(ball[axis].is_number()) << ball.dump();
     }
     EXPECT_GT(answered, 5);
+}
+
+// Random command lines of every command from its own options and values a careless user gets
+// wrong: an answer, an honest failure or one error line, never an abort.
+TEST_F(SimCommandTest, RandomCommandLinesEndInAnAnswerOrOneErrorLine) {
+    Write("layout.json", R"([{"x": 0, "z": -500, "cueball": true}, {"x": 0, "z": 500}])");
+    struct Command {
+        const char* name;
+        std::vector<const char*> options;
+        const char* fixed;  // keeps a run short
+    };
+    const Command commands[] = {
+        {"physics", {"--table", "--balls", "--rack", "--strike", "--skip", "--png", "--json", "--max-seconds", "--trace"}, ""},
+        {"shot", {"--table", "--rack", "--seed", "--layout", "--cueball", "--pan", "--tilt", "--offset", "--power", "--fps",
+                  "--png", "--json"}, ""},
+        {"match", {"--table", "--difficulty", "--seed", "--sweep-step-us", "--shots", "--json"}, " --games 1 --max-shots 1"},
+        {"replay", {"--png", "--json"}, ""},
+    };
+    const char* const values[] = {"", "0", "-1", "1", "3", "10", "12", "0.5", "nan", "inf", "-inf", "1e39", "-1e39",
+                                  "2147483648", "0,8000", "1e39,0", "0.3,-0.2", ",", "x", "/dev/full", "/dev/zero",
+                                  "/nonexistent/x", "out.png", "layout.json", "--", "-"};
+    std::mt19937 rng(777u);
+    auto pick = [&rng](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    for (int i = 0; i < 120; ++i) {
+        const Command& c = commands[pick(std::size(commands))];
+        std::string args = c.name;
+        for (size_t a = 0, n = pick(7); a < n; ++a) {
+            const char* token = pick(2) ? c.options[pick(c.options.size())] : values[pick(std::size(values))];
+            args += std::string(" '") + token + "'";
+        }
+        args += c.fixed;
+        SCOPED_TRACE(args);
+        const SimResult r = Run(args);
+        ASSERT_TRUE(r.code == 0 || r.code == 1 || r.code == 2) << r.code << " " << r.err;
+        if (r.code == 0) continue;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.err.rfind("korvu-sim: ", 0), 0u) << r.err;
+    }
 }
 
 }  // namespace
