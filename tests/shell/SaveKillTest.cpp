@@ -35,8 +35,11 @@ protected:
 
     // The writer: from what the last one left, each round one more volume and one more won level
     // (difficulty by difficulty, level by level), each saved at once; all won, it starts afresh.
-    [[noreturn]] void Write(int round) {
+    // `started` gets a byte once the writer has started and begins its loop.
+    [[noreturn]] void Write(int round, int started) {
         Start();
+        const char byte = 1;
+        (void)!::write(started, &byte, 1);
         for (;; ++round) {
             Settings::setSoundVolume(static_cast<float>(round % 1000) / 1000.0f);
             const int won = WonLevels(PlayerProgress::progressData());
@@ -74,14 +77,24 @@ TEST_F(SaveKillTest, EveryFileAKilledWriterLeavesIsAWholeVersionTheNextStartRead
     for (int kill = 0; kill < 300; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         // Every third round two writers save into the folder at once, as two copies of the game.
+        // Every fourth kill may fall while a writer starts (its start saves too); the others fall in
+        // the writers' loops however slowly a loaded machine starts them.
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
         std::vector<pid_t> writers;
         for (int w = 0; w < (kill % 3 == 0 ? 2 : 1); ++w) {
             const pid_t writer = ::fork();
             ASSERT_GE(writer, 0);
-            if (writer == 0) Write(kill * 7 + w * 500);
+            if (writer == 0) Write(kill * 7 + w * 500, started[1]);
             writers.push_back(writer);
         }
-        ::usleep(std::uniform_int_distribution<useconds_t>(0, 12000)(rng));
+        ::close(started[1]);  // a writer that dies before it starts ends the read
+        if (kill % 4 != 0) {
+            char byte = 0;
+            for (size_t w = 0; w < writers.size(); ++w) EXPECT_EQ(::read(started[0], &byte, 1), 1);
+        }
+        ::close(started[0]);
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 8000)(rng));
         for (pid_t writer : writers) {
             ::kill(writer, SIGKILL);
             int status = 0;
@@ -116,9 +129,9 @@ TEST_F(SaveKillTest, EveryFileAKilledWriterLeavesIsAWholeVersionTheNextStartRead
         EXPECT_FLOAT_EQ(Settings::soundVolume(), static_cast<float>(volume));
         EXPECT_EQ(PlayerProgress::progressData(), *stored);
     }
-    // The writers got to save, not only to start (a loaded machine starts them slowly).
-    EXPECT_GT(settingsSeen, 20);
-    EXPECT_GT(progressSeen, 20);
+    // The writers got to save, not only to start.
+    EXPECT_GT(settingsSeen, 100);
+    EXPECT_GT(progressSeen, 100);
 }
 
 }  // namespace
