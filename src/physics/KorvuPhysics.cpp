@@ -98,7 +98,12 @@ bool KorvuPhysics::Integrate() {
         UpdateBallLabels(*b);
         _activeBalls.push_back(b);
     }
-    if (_activeBalls.empty()) return false;
+    if (_activeBalls.empty()) {
+        // At rest the world holds nothing but its bodies: a shot restored onto a fresh world plays
+        // as it did.
+        _creepTime = 0.0f;
+        return false;
+    }
 
     DetectCollisions();
 
