@@ -79,12 +79,7 @@ ProgressData Numbered(int levels) {
 
 class PlayerProgressTest : public KorvuTest::ShellTest {
 protected:
-    void Start(int levels) {
-        SetQuestLevels(levels);
-        Settings::Init();
-        Debug::ClearCaptured();
-        PlayerProgress::Init();
-    }
+    static void Start(int levels) { StartProgress(levels); }
     std::string FileBytes() const { return KorvuTest::ReadBytes(PlayerProgress::filePath()); }
     void WriteFile(const std::string& bytes) const { KorvuTest::WriteBytes(PlayerProgress::filePath(), bytes); }
     ProgressData FileRecord() const {
