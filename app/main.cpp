@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
     config.window.width = options.windowWidth;
     config.window.height = options.windowHeight;
     config.window.fullscreen = options.fullscreen;
+    config.adaptiveResolution =
+        options.adaptiveResolution || (options.script.empty() && options.screenshots.empty());
     KE::Sdl::SdlBackend backend;
     std::string error;
     if (!backend.Init(config, error)) {

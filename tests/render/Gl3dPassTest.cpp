@@ -21,6 +21,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
+#include "engine/Tween.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
@@ -50,11 +51,11 @@ protected:
         Application::SetQualityLevel(3);
     }
     // (Re)opens the window; `msaaInSoftware`: multisample even on a CPU rasteriser.
-    void Open(bool msaaInSoftware) {
+    void Open(bool msaaInSoftware, int width = kW, int height = kH) {
         backend.Shutdown();
         SdlBackendConfig config;
-        config.window.width = kW;
-        config.window.height = kH;
+        config.window.width = width;
+        config.window.height = height;
         config.window.multisampleInSoftware = msaaInSoftware;
         config.audio = false;
         std::string error;
@@ -74,9 +75,11 @@ protected:
         ASSERT_TRUE(SceneManager::LoadScene("Gl3dPassTestScene"));
         Engine::Frame(1.0f / 60.0f);
     }
+    // The frame as the window shows it.
     Image Draw() {
         backend.RenderFrame();
-        Image image = CaptureFramebuffer(backend.window().drawableWidth(), backend.window().drawableHeight());
+        Image image;
+        backend.RequestCapture([&image](const Image& shown) { image = shown; });
         backend.Present();
         return image;
     }
@@ -381,6 +384,117 @@ TEST_F(GlQualityTest, InterfaceStaysSharpOverAReducedImage) {
     EXPECT_EQ(BlendedPixels(image), 0);
 }
 
+TEST_F(GlQualityTest, SlowFramesShrinkTheSoftware3DPictureOnlyWhenAdaptive) {
+    if (!backend.window().isSoftware()) GTEST_SKIP() << "the pixel budget is a CPU rasteriser's";
+    const QualitySettings& medium = QualitySettingsForLevel(4);
+    for (bool adaptive : {false, true}) {
+        SCOPED_TRACE(adaptive ? "adaptive" : "fixed");
+        Engine::Shutdown();
+        Engine::ResetForTests();
+        Open(false, 1280, 720);
+        Application::SetQualityLevel(4);
+        backend.renderer().SetAdaptiveResolution(adaptive);
+        Load([&] { GreyFloorFromAbove(); });
+        DrawAt(4);
+        const int fullWidth = backend.renderer().sceneWidth(), fullHeight = backend.renderer().sceneHeight();
+        EXPECT_LE(static_cast<float>(fullWidth * fullHeight), medium.softwarePixels * 1.0e6f);
+        // Frames three times as long as a 60 Hz frame allows, each with a new picture.
+        for (int i = 0; i < 40; ++i) {
+            camera->transform().setPosition({0.0f, 3.0f + 0.001f * static_cast<float>(i), 0.0f});
+            backend.RenderFrame();
+            backend.Present();
+            backend.renderer().FrameShown(0.05, 1.0 / 60.0);
+        }
+        const Image image = DrawAt(4);
+        const int width = backend.renderer().sceneWidth(), height = backend.renderer().sceneHeight();
+        EXPECT_EQ(image.width, 1280);  // the window is whole whatever the picture's size
+        if (!adaptive) {
+            EXPECT_EQ(width, fullWidth);
+            EXPECT_EQ(height, fullHeight);
+            continue;
+        }
+        // Down to the level's floor, in the window's proportions.
+        EXPECT_LT(width, fullWidth * 0.75);
+        EXPECT_NEAR(static_cast<float>(width) * 9.0f / 16.0f, static_cast<float>(height), 2.0f);
+        EXPECT_NEAR(static_cast<float>(width * height), medium.softwareLeastPixels * 1.0e6f,
+                    medium.softwareLeastPixels * 1.0e6f * 0.02f);
+        EXPECT_GT(backend.renderer().counters().budgetChanges, 0u);
+    }
+}
+
+// Frames run as the game runs them (Engine::Frame through the backend): while nothing changes the
+// window is left as it is, and any change in the 3D view or in what the interface draws shows.
+TEST_F(GlQualityTest, AFrameWithNothingNewDrawsNothingAndAnyChangeShowsAgain) {
+    Korvu::Engine::Image* panel = nullptr;
+    Text* label = nullptr;
+    RawImage* picture = nullptr;
+    auto pixels = PixelImage::Create(4, 4, {200, 40, 40, 255});
+    Load([&] {
+        GreyFloorFromAbove();
+        GameObject* canvasObj = GameObject::Create("Canvas");
+        canvasObj->AddComponent<Canvas>();
+        GameObject* panelObj = GameObject::Create("Panel", canvasObj);
+        panelObj->AddComponent<RectTransform>()->setAnchors({0.1f, 0.1f}, {0.3f, 0.3f});
+        panel = panelObj->AddComponent<Korvu::Engine::Image>();
+        panel->setColor({0.2f, 0.3f, 0.8f, 1.0f});
+        GameObject* labelObj = GameObject::Create("Label", canvasObj);
+        labelObj->AddComponent<RectTransform>()->setAnchors({0.4f, 0.4f}, {0.9f, 0.6f});
+        label = labelObj->AddComponent<Text>();
+        label->setText("Idle");
+        GameObject* pictureObj = GameObject::Create("Picture", canvasObj);
+        pictureObj->AddComponent<RectTransform>()->setAnchors({0.7f, 0.7f}, {0.9f, 0.9f});
+        picture = pictureObj->AddComponent<RawImage>();
+        picture->setTexture(TextureRef{"", pixels});
+    });
+    auto frames = [](int n) {
+        for (int i = 0; i < n; ++i) Engine::Frame(1.0f / 60.0f);
+    };
+    frames(2);
+    const RenderCounters settled = backend.renderer().counters();
+    frames(3);
+    const RenderCounters idle = backend.renderer().counters();
+    EXPECT_EQ(idle.framesUnchanged, settled.framesUnchanged + 3);
+    EXPECT_EQ(idle.framesShown, settled.framesShown);
+    EXPECT_EQ(idle.scenesDrawn, settled.scenesDrawn);
+    EXPECT_EQ(idle.smoothingPasses, settled.smoothingPasses);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool newPicture;  // the 3D view changed, not only the interface
+    };
+    const Case cases[] = {
+        {"a colour fading", [&] {
+             Tweens::To([&] { return panel->color(); }, [&](const glm::vec4& c) { panel->setColor(c); },
+                        glm::vec4(0.2f, 0.3f, 0.8f, 0.0f), 0.5f);
+         }, false},
+        {"a moved panel", [&] { panel->rectTransform().setAnchors({0.15f, 0.1f}, {0.35f, 0.3f}); }, false},
+        {"a new text", [&] { label->setText("Idle."); }, false},
+        {"an image's pixels", [&] {
+             pixels->SetPixel(1, 1, {10, 200, 10, 255});
+             ++pixels->revision;
+         }, false},
+        {"a capture", [&] { backend.RequestCapture([](const Image&) {}); }, false},
+        {"the camera", [&] { camera->transform().setPosition({0.0f, 3.1f, 0.0f}); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RenderCounters before = backend.renderer().counters();
+        c.change();
+        Engine::Frame(1.0f / 60.0f);
+        const RenderCounters after = backend.renderer().counters();
+        EXPECT_GT(after.framesShown, before.framesShown);
+        EXPECT_EQ(after.scenesDrawn > before.scenesDrawn, c.newPicture);
+        // Then nothing is new again.
+        Tweens::KillAll();
+        frames(2);
+        const RenderCounters still = backend.renderer().counters();
+        frames(2);
+        EXPECT_EQ(backend.renderer().counters().framesShown, still.framesShown);
+        EXPECT_EQ(backend.renderer().counters().framesUnchanged, still.framesUnchanged + 2);
+    }
+}
+
 // A lamp over a ball on a grey floor, seen from above: what the costly features add to it.
 class GlLookTest : public GlQualityTest {
 protected:
@@ -537,23 +651,30 @@ TEST_F(GlLookTest, AnUnchangedViewReusesTheLastPictureAndAChangeDrawsAnew) {
     EXPECT_EQ(backend.renderer().counters().shadowMapPasses, first.shadowMapPasses);
     // The reused picture is the whole picture, not a blank.
     EXPECT_GT(At(same, 0.5f, 0.5f).r, 60);
-    // A ball, a light, the camera or a colour changing: drawn again.
+    // A ball, a light, the camera or a colour changing: drawn again. The lamp's shadow map only
+    // when what casts shadows moved.
     const glm::vec3 ballSide{0.185f, 0.06f, 0.0f};
     glm::ivec3 ballBefore;
-    const std::function<void()> changes[] = {
-        [&] { ball->transform().setPosition({0.2f, 0.034f, 0.0f}); },
-        [&] { Light::Visible().front()->setIntensity(2.0f); },
-        [&] {
-            camera->transform().setPosition({0.0f, 1.3f, 0.0f});
-            ballBefore = AtWorld(DrawAt(4), ballSide);
-        },
-        [&] { ball->material()->setColor({0.2f, 0.2f, 0.9f, 1.0f}); },
+    struct Change {
+        std::function<void()> apply;
+        uint64_t shadowMaps;
     };
-    for (const auto& change : changes) {
-        const uint64_t drawn = backend.renderer().counters().scenesDrawn;
-        change();
+    const Change changes[] = {
+        {[&] { ball->transform().setPosition({0.2f, 0.034f, 0.0f}); }, 1},
+        {[&] { Light::Visible().front()->setIntensity(2.0f); }, 0},
+        {[&] {
+             camera->transform().setPosition({0.0f, 1.3f, 0.0f});
+             ballBefore = AtWorld(DrawAt(4), ballSide);
+         }, 0},
+        {[&] { ball->material()->setColor({0.2f, 0.2f, 0.9f, 1.0f}); }, 0},
+        {[&] { Light::Visible().front()->transform().setPosition({0.5f, 0.5f, 0.0f}); }, 1},
+    };
+    for (const Change& change : changes) {
+        const RenderCounters before = backend.renderer().counters();
+        change.apply();
         DrawAt(4);
-        EXPECT_EQ(backend.renderer().counters().scenesDrawn, drawn + 1);
+        EXPECT_EQ(backend.renderer().counters().scenesDrawn, before.scenesDrawn + 1);
+        EXPECT_EQ(backend.renderer().counters().shadowMapPasses, before.shadowMapPasses + change.shadowMaps);
     }
     const glm::ivec3 ballNow = AtWorld(DrawAt(4), ballSide);
     EXPECT_GT(ballNow.b - ballNow.r, ballBefore.b - ballBefore.r + 20) << ballNow.r << " " << ballNow.b;

@@ -21,7 +21,7 @@ const char* const EdgeSmoothing::kFragment = R"(
 in vec2 vUv;
 layout(location = 0) out vec4 fragColour;
 uniform sampler2D uPicture;
-uniform vec2 uTexel;  // one pixel in texture units
+uniform vec2 uTexel;  // one pixel of the picture in texture units
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
     vec3 m = texture(uPicture, vUv).rgb;
@@ -59,8 +59,8 @@ void EdgeSmoothing::Release() {
     m_failed = false;
 }
 
-bool EdgeSmoothing::Apply(uint32_t picture, int width, int height, bool gles) {
-    if (m_failed || !picture || width <= 0 || height <= 0) return false;
+bool EdgeSmoothing::Apply(uint32_t picture, int width, int height, int outWidth, int outHeight, bool gles) {
+    if (m_failed || !picture || width <= 0 || height <= 0 || outWidth <= 0 || outHeight <= 0) return false;
     if (!m_program) {
         m_program = Gl3dShaders::BuildProgram(kVertex, kFragment, gles, m_error);
         if (!m_program) {
@@ -74,7 +74,7 @@ bool EdgeSmoothing::Apply(uint32_t picture, int width, int height, bool gles) {
         glUniform1i(glGetUniformLocation(m_program, "uPicture"), 0);
         glGenVertexArrays(1, &m_vao);
     }
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, outWidth, outHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

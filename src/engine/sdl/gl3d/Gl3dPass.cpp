@@ -786,6 +786,13 @@ void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
         }
     }
     if (casters.empty()) return;
+    // A map is drawn again only when what it holds changes: the casters, the lamp or the size.
+    Digest casterDigest;
+    for (const Caster& c : casters) {
+        casterDigest.Add(c.gpu);
+        casterDigest.Add(c.gpu->revision);
+        casterDigest.Add(c.model);
+    }
     float floorY = corners[0].y;
     for (const glm::vec3& c : corners) floorY = std::min(floorY, c.y);
     floorY -= 0.01f;
@@ -825,6 +832,16 @@ void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
         const float n = std::max(0.02f, nearest * 0.8f), f = farthest * 1.1f + 0.05f;
         const glm::mat4 proj = glm::frustum(x0 * n, x1 * n, y0 * n, y1 * n, n, f);
         ShadowMap& map = m_shadowMaps[m_shadowCount];
+        const glm::mat4 matrix = proj * view;
+        Digest mapDigest;
+        mapDigest.Add(casterDigest.value());
+        mapDigest.Add(matrix);
+        mapDigest.Add(size);
+        map.light = static_cast<int>(li);
+        l.cone.z = static_cast<float>(m_shadowCount + 1);
+        ++m_shadowCount;
+        if (map.size == size && map.texture && map.digest == mapDigest.value()) continue;
+        map.digest = mapDigest.value();
         GLint previous = 0;
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
         if (map.size != size) {
@@ -858,7 +875,7 @@ void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(m_depth.id);
-        map.matrix = proj * view;
+        map.matrix = matrix;
         glUniformMatrix4fv(m_depth.viewProj, 1, GL_FALSE, glm::value_ptr(map.matrix));
         for (const Caster& c : casters) {
             glUniformMatrix4fv(m_depth.model, 1, GL_FALSE, glm::value_ptr(c.model));
@@ -867,9 +884,6 @@ void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-        map.light = static_cast<int>(li);
-        l.cone.z = static_cast<float>(m_shadowCount + 1);
-        ++m_shadowCount;
         if (target.counters) ++target.counters->shadowMapPasses;
     }
     glBindVertexArray(0);

@@ -96,6 +96,7 @@ private:
         int size = 0;
         int light = -1;             // index in m_lights
         glm::mat4 matrix{1.0f};     // world to the map's clip space
+        uint64_t digest = 0;        // of the casters, the matrix and the size it was drawn with
     };
     struct Environment {
         uint32_t cube = 0, framebuffer = 0, depth = 0;
