@@ -21,10 +21,10 @@ namespace Korvu::Engine::Sdl {
 
 namespace {
 
-// A dim room: what the lamps do not reach is lit by this, neutral from above, a little green
-// from below (the cloth under the balls).
+// A dim room: what the lamps do not reach is lit by this, neutral from above, the warm floor's
+// from below. Over the table the lit cloth adds its green from below (m_bounce).
 constexpr glm::vec3 kAmbientSky{0.07f, 0.068f, 0.066f};
-constexpr glm::vec3 kAmbientGround{0.05f, 0.075f, 0.05f};
+constexpr glm::vec3 kAmbientGround{0.055f, 0.05f, 0.045f};
 
 struct Vertex {
     glm::vec3 position;
@@ -136,6 +136,12 @@ bool Gl3dPass::EnsureResources() {
         l.unlit = loc(l.id, "uUnlit");
         l.ambientSky = loc(l.id, "uAmbientSky");
         l.ambientGround = loc(l.id, "uAmbientGround");
+        l.bounce = loc(l.id, "uBounce");
+        l.bounceArea = loc(l.id, "uBounceArea");
+        l.probeBox = loc(l.id, "uProbeBox");
+        l.probeCentre = loc(l.id, "uProbeCentre");
+        l.boxMin = loc(l.id, "uBoxMin");
+        l.boxMax = loc(l.id, "uBoxMax");
         l.lightCount = loc(l.id, "uLightCount");
         l.lightPos = loc(l.id, "uLightPos");
         l.lightDir = loc(l.id, "uLightDir");
@@ -286,7 +292,10 @@ void AddMaterial(Digest& d, const Material* m) {
     d.Add(m->metallic());
     d.Add(m->emission());
     d.Add(m->mainTextureScaleOffset);
-    d.Add(static_cast<int>(m->transparent()) | static_cast<int>(m->unlit()) << 1);
+    d.Add(m->clearCoat());
+    d.Add(m->sheen());
+    d.Add(static_cast<int>(m->transparent()) | static_cast<int>(m->unlit()) << 1 |
+          static_cast<int>(m->bakedLighting()) << 2);
     for (const auto& [slot, ref] : m->textures()) {
         d.Add(ref.image.get());
         if (ref.image) d.Add(ref.image->revision);
@@ -327,6 +336,7 @@ uint64_t Gl3dPass::ContentKey(const FrameTarget&) {
         d.Add(light->range());
         d.Add(light->spotAngle());
         d.Add(light->castsShadows());
+        d.Add(light->bakedOnly());
     }
     for (ShadowQuad* s : ShadowQuad::Visible()) {
         d.Add(s->transform().position());
@@ -357,6 +367,8 @@ uint64_t Gl3dPass::ContentKey(const FrameTarget&) {
         d.Add(probe);
         d.Add(probe->revision());
         d.Add(probe->transform().position());
+        d.Add(probe->boxCentre());
+        d.Add(probe->boxSize());
     }
     return d.value() > 1 ? d.value() : 2;
 }
@@ -491,7 +503,6 @@ void Gl3dPass::BeginLit(const glm::mat4& viewProj, const glm::vec3& eye, int ref
     const bool env = output == 0 && m_environmentBound;
     const float lod = env ? std::floor(std::log2(static_cast<float>(std::max(1, m_environment.size)))) : 0.0f;
     const int shadows = output == 0 ? m_shadowCount : 0;
-    const glm::vec3 ground = kAmbientGround + m_bounce;
     glm::mat4 matrices[kMaxShadowMaps];
     glm::vec3 colours[kMaxShadowMaps];
     glm::vec2 texel(0.0f);
@@ -507,7 +518,13 @@ void Gl3dPass::BeginLit(const glm::mat4& viewProj, const glm::vec3& eye, int ref
         glUniformMatrix4fv(m_lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform3fv(m_lit.cameraPos, 1, glm::value_ptr(eye));
         glUniform3fv(m_lit.ambientSky, 1, glm::value_ptr(kAmbientSky));
-        glUniform3fv(m_lit.ambientGround, 1, glm::value_ptr(ground));
+        glUniform3fv(m_lit.ambientGround, 1, glm::value_ptr(kAmbientGround));
+        glUniform3fv(m_lit.bounce, 1, glm::value_ptr(m_bounce));
+        glUniform4fv(m_lit.bounceArea, 1, glm::value_ptr(m_bounceArea));
+        glUniform1i(m_lit.probeBox, env && m_environment.box ? 1 : 0);
+        glUniform3fv(m_lit.probeCentre, 1, glm::value_ptr(m_environment.centre));
+        glUniform3fv(m_lit.boxMin, 1, glm::value_ptr(m_environment.boxMin));
+        glUniform3fv(m_lit.boxMax, 1, glm::value_ptr(m_environment.boxMax));
         glUniform1i(m_lit.reflection, reflection);
         glUniform1i(m_lit.output, output);
         glUniform1i(m_lit.hasEnvironment, env ? 1 : 0);
@@ -533,7 +550,7 @@ void Gl3dPass::GatherLights() {
     m_lights.clear();
     m_boundLights = ~0u;
     for (Light* light : Light::Visible()) {
-        if (m_lights.size() == kMaxLights) break;
+        if (m_lights.size() == kMaxSceneLights) break;
         const float type = light->type() == LightType::Directional ? 0.0f : light->type() == LightType::Point ? 1.0f : 2.0f;
         SceneLight l;
         l.pos = glm::vec4(light->transform().position(), type);
@@ -543,7 +560,8 @@ void Gl3dPass::GatherLights() {
         // The cone fades over most of its width: a pool of light brightest under the lamp.
         l.cone = glm::vec4(std::cos(half), std::cos(half * 0.3f), 0.0f, 0.0f);
         if (type > 1.5f) l.cosHalf = std::cos(half);
-        l.castsShadows = type > 1.5f && light->castsShadows();
+        l.bakedOnly = light->bakedOnly();
+        l.castsShadows = type > 1.5f && light->castsShadows() && !l.bakedOnly;
         m_lights.push_back(l);
     }
     if (m_lights.empty()) {
@@ -557,13 +575,18 @@ void Gl3dPass::GatherLights() {
     }
     // Light that lamps over the table throw back up from the green cloth under them: the lower
     // halves of the balls and the cushions' faces are never flat black.
+    // It reaches as far as the lamps' pools, and a little beyond.
     m_bounce = glm::vec3(0.0f);
+    glm::vec2 from(1e9f), to(-1e9f);
     for (const SceneLight& l : m_lights) {
-        if (l.pos.w < 1.5f || l.dir.y > -0.7f) continue;
+        if (l.pos.w < 1.5f || l.dir.y > -0.7f || l.bakedOnly) continue;
         const float h = std::max(0.3f, l.pos.y);
         m_bounce += glm::vec3(l.colour) * (0.018f / (1.0f + h * h));
+        from = glm::min(from, glm::vec2(l.pos.x, l.pos.z) - glm::vec2(0.9f, 0.6f));
+        to = glm::max(to, glm::vec2(l.pos.x, l.pos.z) + glm::vec2(0.9f, 0.6f));
     }
     m_bounce *= glm::vec3(0.75f, 0.85f, 0.75f);
+    m_bounceArea = from.x <= to.x ? glm::vec4(from, to) : glm::vec4(0.0f);
 }
 
 namespace {
@@ -612,11 +635,25 @@ void Gl3dPass::SetLights(const DrawItem& item) {
     WorldBox box{centre, glm::vec3(0.0f)};
     for (int axis = 0; axis < 3; ++axis) box.halfAxes += glm::abs(basis[axis] * item.gpu->halfSize[axis]);
     box.halfAxes = box.halfAxes * 1.001f + glm::vec3(1e-3f);
+    // The per-pixel lights that reach the mesh; past the shader's six, the strongest at its middle.
     uint32_t used = 0;
+    std::pair<float, size_t> reaching[kMaxSceneLights];
+    int n = 0;
     for (size_t i = 0; i < m_lights.size(); ++i) {
         const SceneLight& l = m_lights[i];
-        if (Reaches(l.pos, l.dir, l.cosHalf, box, centre, radius)) used |= 1u << i;
+        if (l.bakedOnly || !Reaches(l.pos, l.dir, l.cosHalf, box, centre, radius)) continue;
+        const glm::vec3 c(l.colour);
+        float strength = c.r + c.g + c.b;
+        if (l.pos.w > 0.5f) {
+            const glm::vec3 d = centre - glm::vec3(l.pos);
+            strength /= 1.0f + std::max(glm::dot(d, d) - radius * radius, 0.0f);
+        }
+        reaching[n++] = {strength, i};
     }
+    if (n > kMaxLights)
+        std::partial_sort(reaching, reaching + kMaxLights, reaching + n,
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (int k = 0; k < std::min(n, kMaxLights); ++k) used |= 1u << reaching[k].second;
     if (used == m_boundLights) return;
     m_boundLights = used;
     glm::vec4 pos[kMaxLights], dir[kMaxLights], colour[kMaxLights], cone[kMaxLights];
@@ -706,6 +743,7 @@ uint64_t Gl3dPass::LightsDigest() const {
         d.Add(l.colour);
         d.Add(glm::vec3(l.cone));
         d.Add(l.castsShadows);
+        d.Add(l.bakedOnly);
     }
     return d.value();
 }
@@ -897,7 +935,12 @@ void Gl3dPass::UpdateEnvironment(const FrameTarget& target) {
     if (size <= 0 || probes.empty()) return;
     ReflectionProbe* probe = probes.front();
     Environment& env = m_environment;
-    if (env.cube && env.probe == probe && env.revision == probe->revision() && env.size == size) {
+    const glm::vec3 half = glm::abs(probe->boxSize()) * 0.5f;
+    env.box = half.x > 0.0f && half.y > 0.0f && half.z > 0.0f;
+    env.boxMin = probe->boxCentre() - half;
+    env.boxMax = probe->boxCentre() + half;
+    if (env.cube && env.probe == probe && env.revision == probe->revision() && env.size == size &&
+        env.centre == probe->transform().position()) {
         m_environmentBound = true;
         return;
     }
@@ -968,6 +1011,7 @@ void Gl3dPass::UpdateEnvironment(const FrameTarget& target) {
     glViewport(0, 0, target.width, target.height);
     env.probe = probe;
     env.revision = probe->revision();
+    env.centre = eye;
     m_environmentBound = true;
 }
 

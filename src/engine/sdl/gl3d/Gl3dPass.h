@@ -40,7 +40,8 @@ class GlTextures;
 
 class Gl3dPass : public RenderPass {
 public:
-    static constexpr int kMaxLights = 6;  // the shader's light arrays
+    static constexpr int kMaxLights = 6;  // the shader's light arrays: per-pixel lights of one mesh
+    static constexpr int kMaxSceneLights = 24;  // lights taken from the scene, baked ones included
 
     // `gles`: compile the shaders as GLSL ES 3.00 instead of GLSL 3.30 core.
     static constexpr int kMaxShadowMaps = 2;
@@ -73,17 +74,19 @@ private:
         glm::vec4 pos, dir, colour, cone;  // as the shader takes them
         float cosHalf = -1.0f;             // of the spot's outer half angle
         bool castsShadows = false;
+        bool bakedOnly = false;  // lights baked surfaces only
     };
     struct LitProgram {
         uint32_t id = 0;
         int model = -1, normalMatrix = -1, viewProj = -1, cameraPos = -1;
         int colour = -1, texture = -1, hasTexture = -1, textureST = -1;
         int smoothness = -1, metallic = -1, emission = -1, unlit = -1;
-        int ambientSky = -1, ambientGround = -1, lightCount = -1;
+        int ambientSky = -1, ambientGround = -1, bounce = -1, bounceArea = -1, lightCount = -1;
         int lightPos = -1, lightDir = -1, lightColour = -1, lightCone = -1;
         int reflection = -1;
         int clearCoat = -1, sheen = -1, output = -1;
         int environment = -1, hasEnvironment = -1, environmentLod = -1;
+        int probeBox = -1, probeCentre = -1, boxMin = -1, boxMax = -1;
         int shadowCount = -1, shadowTaps = -1, receiveShadows = -1, shadowMatrix = -1, shadowColour = -1;
         int shadowMap0 = -1, shadowMap1 = -1, shadowTexel = -1;
     };
@@ -103,6 +106,8 @@ private:
         int size = 0;
         const void* probe = nullptr;
         uint64_t revision = 0;
+        glm::vec3 centre{0.0f}, boxMin{0.0f}, boxMax{0.0f};  // where it was taken, its room's box
+        bool box = false;
     };
     struct BakedLight {
         uint32_t vbo = 0;
@@ -158,6 +163,7 @@ private:
     Environment m_environment;
     bool m_environmentBound = false;
     glm::vec3 m_bounce{0.0f};
+    glm::vec4 m_bounceArea{0.0f};  // xz from, xz to
     uint64_t m_frame = 0;
     uint64_t m_lightsDigest = 0;
     std::unordered_map<const MeshRenderer*, BakedLight> m_baked;

@@ -22,6 +22,7 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix[2];  // world to each lamp shadow map's clip space
+uniform vec4 uBounceArea;       // xz from and to: where the lit cloth throws its light back up
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -29,10 +30,14 @@ out vec3 vBaked;
 out vec2 vBakedShadow;
 out vec4 vShadow0;  // the point in the shadow maps, nudged off the surface along its normal
 out vec4 vShadow1;
+out float vBounce;  // how much of that light reaches the point
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+    // Above the cloth and near the table only: nothing bounces onto the apron under it.
+    vec2 outside = max(max(uBounceArea.xy - world.xz, world.xz - uBounceArea.zw), vec2(0.0));
+    vBounce = clamp(world.y * 60.0 + 0.3, 0.0, 1.0) * (1.0 - smoothstep(0.0, 1.0, length(outside)));
     vec4 lifted = vec4(world.xyz + normalize(vNormal) * 0.0025, 1.0);
     vShadow0 = uShadowMatrix[0] * lifted;
     vShadow1 = uShadowMatrix[1] * lifted;
@@ -53,6 +58,7 @@ in vec3 vBaked;
 in vec2 vBakedShadow;
 in vec4 vShadow0;
 in vec4 vShadow1;
+in float vBounce;
 layout(location = 0) out vec4 fragColour;
 uniform vec4 uColour;
 uniform sampler2D uTexture;
@@ -67,7 +73,8 @@ uniform int uUnlit;
 uniform int uOutput;           // 0 the display, 1 a room probe (linear, square root encoded)
 uniform vec3 uCameraPos;
 uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;   // the floor's and the lit cloth's bounce from below
+uniform vec3 uAmbientGround;   // the floor's light from below
+uniform vec3 uBounce;          // the lit cloth's, near the table (vBounce)
 uniform int uLightCount;
 uniform vec4 uLightPos[6];     // xyz position, w: 0 directional, 1 point, 2 spot
 uniform vec4 uLightDir[6];     // xyz direction the light shines, w: range
@@ -77,6 +84,10 @@ uniform int uReflection;       // 0 none, 1 ambient along the normal, 2 the room
 uniform samplerCube uEnvironment;
 uniform int uHasEnvironment;   // the room probe's cube map is bound
 uniform float uEnvironmentLod; // its last mip level
+uniform int uProbeBox;         // 1: the probe's room is the box uBoxMin..uBoxMax round uProbeCentre
+uniform vec3 uProbeCentre;
+uniform vec3 uBoxMin;
+uniform vec3 uBoxMax;
 uniform int uShadowCount;      // shadow maps bound (0..2)
 uniform int uShadowTaps;       // 1 or 4 filtered taps
 uniform int uReceiveShadows;
@@ -115,9 +126,18 @@ float visibility(int k) {
     if (!shadowCoord(k, q)) return 1.0;
     return k == 0 ? filtered0(q) : filtered1(q);
 }
+// A room probe holds light up to 4 (the lamps' glow) as the square root of a quarter of it.
 vec3 finish(vec3 colour, float alpha) {
-    if (uOutput == 1) return sqrt(clamp(colour, 0.0, 1.0));
+    if (uOutput == 1) return sqrt(clamp(colour * 0.25, 0.0, 1.0));
     return displayColour(colour);
+}
+// Where the probe sees what the reflected ray `r` from this point meets: the wall, floor or
+// ceiling of its box room, looked at from the probe.
+vec3 probeDirection(vec3 r) {
+    if (uProbeBox == 0) return r;
+    vec3 safe = mix(r, mix(vec3(-1e-4), vec3(1e-4), step(0.0, r)), lessThan(abs(r), vec3(1e-4)));
+    vec3 t = (mix(uBoxMin, uBoxMax, step(0.0, r)) - vWorld) / safe;
+    return vWorld + r * max(min(min(t.x, t.y), t.z), 0.0) - uProbeCentre;
 }
 void main() {
     vec4 base = uColour;
@@ -136,18 +156,18 @@ void main() {
     if (dot(n, v) < 0.0 && !gl_FrontFacing) n = -n;
     float nv = max(dot(n, v), 0.0);
     vec3 diffuse = base.rgb * (1.0 - uMetallic);
-    vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 ground = uAmbientGround + uBounce * vBounce;
+    vec3 hemi = mix(ground, uAmbientSky, n.y * 0.5 + 0.5);
+    // Fibres standing up from a napped cloth catch the light at grazing angles.
+    float grazing = 1.0 - nv;
+    float sheen = uSheen * grazing * grazing * grazing;
     vec3 colour;
 #ifdef KORVU_BAKED
     {
         vec3 light = hemi + vBaked + uShadowColour[0] * vBakedShadow.x * visibility(0) +
                      uShadowColour[1] * vBakedShadow.y * visibility(1);
         colour = diffuse * light;
-        if (uSheen > 0.0) {
-            // Fibres standing up from the weave catch the light at grazing angles.
-            float grazing = 1.0 - nv;
-            colour += (diffuse * 0.6 + 0.02) * light * uSheen * grazing * grazing * grazing;
-        }
+        if (uSheen > 0.0) colour += (diffuse * 0.6 + 0.02) * light * sheen;
     }
 #else
     {
@@ -159,17 +179,20 @@ void main() {
         float rim5 = rim2 * rim2 * rim;
         vec3 fresnel = f0 + (vec3(1.0) - f0) * rim5 * uSmoothness * uSmoothness;
         // The varnish: a mirror over the colour whose share grows toward the rim.
-        float coatF = uClearCoat * (0.04 + 0.96 * rim5);
-        float coatGloss = 900.0;
+        float coatF = uClearCoat * (0.06 + 0.94 * rim2 * rim2);
+        float coatGloss = 200.0;
         float coatNorm = (coatGloss + 8.0) / 25.1327;
         float wrap = 0.35 * uClearCoat;
         colour = diffuse * hemi;
+        vec3 lampLight = hemi;  // what the sheen scatters
         vec3 r = reflect(-v, n);
-        vec3 room = mix(uAmbientGround, uAmbientSky, smoothstep(-0.35, 0.35, r.y));
-        if (uHasEnvironment != 0 && uReflection >= 1) {
+        vec3 room = mix(ground, uAmbientSky, smoothstep(-0.35, 0.35, r.y));
+        // The room probe is taken from the middle of the cloth: right for what lies on it (the
+        // balls' varnish), not for what stands round or below it, which mirrors the plain room.
+        if (uHasEnvironment != 0 && uReflection >= 1 && uClearCoat > 0.0) {
             float lod = uEnvironmentLod * (1.0 - max(uSmoothness, uClearCoat));
-            vec3 e = textureLod(uEnvironment, r, lod).rgb;
-            room = e * e;
+            vec3 e = textureLod(uEnvironment, probeDirection(r), lod).rgb;
+            room = e * e * 4.0;
         } else if (uReflection >= 2) {
             // The room along the mirrored view ray: the cloth below, dim walls, the lamp's glow above,
             // the sharper the glossier the surface.
@@ -179,7 +202,7 @@ void main() {
         }
         if (uReflection >= 1) {
             colour += fresnel * room * (0.25 + 0.75 * uSmoothness) * (1.0 - uClearCoat);
-            colour = colour * (1.0 - coatF) + room * coatF * 1.4;
+            colour = colour * (1.0 - coatF) + room * coatF * 1.8;
         }
         for (int i = 0; i < 6; ++i) {
             if (i >= uLightCount) break;
@@ -207,8 +230,10 @@ void main() {
             float spec = pow(nh, gloss) * norm * max(nl, 0.0);
             vec3 c = uLightColour[i].rgb * att;
             colour += c * (diffuse * lit * (1.0 - coatF) + fresnel * spec);
-            if (uClearCoat > 0.0) colour += c * uClearCoat * pow(nh, coatGloss) * coatNorm * 0.05 * max(nl, 0.0);
+            lampLight += c * lit;
+            if (uClearCoat > 0.0) colour += c * uClearCoat * pow(nh, coatGloss) * coatNorm * 0.1 * max(nl, 0.0);
         }
+        if (uSheen > 0.0) colour += (diffuse * 0.6 + 0.02) * lampLight * sheen;
     }
 #endif
     colour += uEmission;
