@@ -495,6 +495,82 @@ TEST_F(GlQualityTest, AFrameWithNothingNewDrawsNothingAndAnyChangeShowsAgain) {
     }
 }
 
+TEST_F(GlQualityTest, LightsForTheBakedRoomLeaveWhatIsLitPerPixelAlone) {
+    Light* lamp = nullptr;
+    Load([&] {
+        // From above: a baked grey quad on the left, a grey one lit per pixel on the right, a
+        // small lamp over the seam.
+        camera->transform().setPosition({0.0f, 3.0f, 0.0f});
+        camera->transform().LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        for (float x : {-1.0f, 1.0f}) {
+            auto* r = GameObject::Create("Floor")->AddComponent<MeshRenderer>();
+            r->gameObject()->transform().setPosition({x, 0.0f, 0.0f});
+            r->setMesh(Mesh::Quad({2.0f, 4.0f})->Refined(0.1f));
+            auto m = std::make_shared<Material>("Grey");
+            m->setColor({0.5f, 0.5f, 0.5f, 1.0f});
+            m->setSmoothness(0.0f);
+            m->setBakedLighting(x < 0.0f);
+            r->setMaterial(m);
+        }
+        GameObject* obj = GameObject::Create("Lamp");
+        obj->transform().setPosition({0.0f, 0.4f, 0.0f});
+        lamp = obj->AddComponent<Light>();
+        lamp->setType(LightType::Point);
+        lamp->setIntensity(2.0f);
+        lamp->setRange(3.0f);
+    });
+    // The camera's view is mirrored left to right on screen; find each quad through it.
+    const auto at = [&](const Image& image, float x) {
+        const glm::vec3 s = camera->WorldToScreenPoint({x, 0.0f, 0.0f});
+        return At(image, s.x / static_cast<float>(image.width - 1), 1.0f - s.y / static_cast<float>(image.height - 1));
+    };
+    const Image both = DrawAt(5);
+    lamp->setBakedOnly(true);
+    const Image bakedOnly = DrawAt(5);
+    lamp->setIntensity(0.0f);  // out, yet a light: a scene without any would get a stand-in
+    const Image none = DrawAt(5);
+    const glm::ivec3 bakedLit = at(both, -0.3f), pixelLit = at(both, 0.3f);
+    EXPECT_GT(bakedLit.g, at(none, -0.3f).g + 30);
+    EXPECT_GT(pixelLit.g, at(none, 0.3f).g + 30);
+    // A light for baked surfaces only: the baked quad as lit as before, the other as if it were off.
+    EXPECT_NEAR(at(bakedOnly, -0.3f).g, bakedLit.g, 3);
+    EXPECT_NEAR(at(bakedOnly, 0.3f).g, at(none, 0.3f).g, 3);
+}
+
+TEST_F(GlQualityTest, TheLitClothThrowsLightUpOnWhatStandsOnItNotOnTheApronUnderIt) {
+    Load([&] {
+        // A bright lamp straight down on the cloth plane; two white boxes beside its narrow cone,
+        // one over the cloth, one below it where a table's apron is, seen from the side.
+        camera->transform().setPosition({3.0f, 0.0f, 0.0f});
+        camera->transform().LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+        GameObject* lampObj = GameObject::Create("Lamp");
+        lampObj->transform().setPosition({0.0f, 1.0f, 0.0f});
+        lampObj->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        auto* lamp = lampObj->AddComponent<Light>();
+        lamp->setType(LightType::Spot);
+        lamp->setSpotAngle(20.0f);
+        lamp->setIntensity(60.0f);
+        for (float y : {0.15f, -0.15f}) {
+            auto* r = GameObject::Create("Box")->AddComponent<MeshRenderer>();
+            r->gameObject()->transform().setPosition({0.7f, y, 0.0f});
+            r->setMesh(Mesh::Box({0.1f, 0.1f, 0.6f}));
+            auto m = std::make_shared<Material>("White");
+            m->setColor({1.0f, 1.0f, 1.0f, 1.0f});
+            m->setSmoothness(0.0f);
+            r->setMaterial(m);
+        }
+    });
+    const Image image = DrawAt(5);
+    const auto at = [&](float y) {
+        const glm::vec3 s = camera->WorldToScreenPoint({0.75f, y, 0.0f});
+        return At(image, s.x / static_cast<float>(image.width - 1), 1.0f - s.y / static_cast<float>(image.height - 1));
+    };
+    const glm::ivec3 above = at(0.15f), below = at(-0.15f);
+    EXPECT_GT(above.g, below.g + 20) << above.g << " " << below.g;
+    EXPECT_GT(above.g, above.r);       // the cloth's green
+    EXPECT_LE(below.g, below.r + 2);   // the apron keeps its own colour
+}
+
 // A lamp over a ball on a grey floor, seen from above: what the costly features add to it.
 class GlLookTest : public GlQualityTest {
 protected:
