@@ -141,7 +141,7 @@ std::shared_ptr<Mesh> Mesh::Box(const glm::vec3& size) {
     return m;
 }
 
-std::shared_ptr<Mesh> Mesh::RoundedBox(const glm::vec3& size, float radius, int segments) {
+std::shared_ptr<Mesh> Mesh::RoundedBox(const glm::vec3& size, float radius, int segments, float maxSpan) {
     segments = std::clamp(segments, 1, 8);
     const glm::vec3 h = glm::abs(size) * 0.5f;
     const float r = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
@@ -149,13 +149,14 @@ std::shared_ptr<Mesh> Mesh::RoundedBox(const glm::vec3& size, float radius, int 
     // Face coordinates that land evenly round each rounded edge once pushed out onto it.
     auto coords = [&](float in) {
         std::vector<float> c;
-        if (r <= 0.0f) return std::vector<float>{-in, in};
-        for (int k = segments; k >= 1; --k)
-            c.push_back(-(in + r * std::tan(glm::quarter_pi<float>() * static_cast<float>(k) / segments)));
-        c.push_back(-in);
-        if (in > 1e-6f) c.push_back(in);
-        for (int k = 1; k <= segments; ++k)
-            c.push_back(in + r * std::tan(glm::quarter_pi<float>() * static_cast<float>(k) / segments));
+        if (r > 0.0f)
+            for (int k = segments; k >= 1; --k)
+                c.push_back(-(in + r * std::tan(glm::quarter_pi<float>() * static_cast<float>(k) / segments)));
+        const int steps = in > 1e-6f ? (maxSpan > 0.0f ? std::max(1, static_cast<int>(std::ceil(2.0f * in / maxSpan))) : 1) : 0;
+        for (int k = 0; k <= steps; ++k) c.push_back(-in + 2.0f * in * static_cast<float>(k) / std::max(steps, 1));
+        if (r > 0.0f)
+            for (int k = 1; k <= segments; ++k)
+                c.push_back(in + r * std::tan(glm::quarter_pi<float>() * static_cast<float>(k) / segments));
         return c;
     };
     auto m = std::make_shared<Mesh>();

@@ -80,7 +80,7 @@ Materials MakeMaterials() {
 }
 
 std::shared_ptr<Mesh> ForMaterial(std::shared_ptr<Mesh> mesh, const Material& mat, float bakedEdge) {
-    if (!mesh || !mat.bakedLighting()) return mesh;
+    if (!mesh || !mat.bakedLighting() || !(bakedEdge > 0.0f)) return mesh;
     return mesh->Refined(bakedEdge);
 }
 

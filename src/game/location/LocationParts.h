@@ -29,9 +29,10 @@ Materials MakeMaterials();
 // light; the cloth is split finest, the room's big walls coarsest.
 inline constexpr float kBakedEdge = 0.5f;
 inline constexpr float kClothEdge = 0.07f;
-inline constexpr float kWallEdge = 0.22f;
+inline constexpr float kWallEdge = 0.3f;
 
-// `mesh` split for its material's baked light (edges up to `bakedEdge`); as it is otherwise.
+// `mesh` split for its material's baked light (edges up to `bakedEdge`); as it is otherwise, or
+// when `bakedEdge` is 0.
 std::shared_ptr<Engine::Mesh> ForMaterial(std::shared_ptr<Engine::Mesh> mesh, const Engine::Material& mat,
                                           float bakedEdge = kBakedEdge);
 

@@ -52,6 +52,23 @@ glm::vec3 Sized(const glm::vec3& alongAxis, const glm::vec3& outAxis, float alon
     return glm::abs(alongAxis) * along + kUp * up + glm::abs(outAxis) * out;
 }
 
+// A flat upright sheet `width` x `height` centred on the origin, spanning `along` and up and
+// facing `out`, split finely enough for its baked light; uv in scene units.
+Mesh Sheet(const glm::vec3& along, const glm::vec3& out, float width, float height) {
+    Mesh m;
+    const glm::vec3 a = along * (width * 0.5f), u = kUp * (height * 0.5f);
+    const glm::vec3 corners[4] = {-a - u, a - u, a + u, -a + u};
+    const glm::vec2 uvs[4] = {{0.0f, 0.0f}, {width, 0.0f}, {width, height}, {0.0f, height}};
+    for (int i = 0; i < 4; ++i) {
+        m.positions.push_back(corners[i]);
+        m.normals.push_back(out);
+        m.uvs.push_back(uvs[i]);
+    }
+    m.indices = {0, 1, 2, 0, 2, 3};
+    m.OrientToNormals();
+    return *m.Refined(kWallEdge);
+}
+
 // Turns y onto `dir` (a unit axis or any unit vector not along -y).
 glm::mat4 Pointing(const glm::vec3& at, const glm::vec3& dir) {
     glm::mat4 t = glm::translate(glm::mat4(1.0f), at);
@@ -67,20 +84,20 @@ glm::mat4 Pointing(const glm::vec3& at, const glm::vec3& dir) {
 void AddWainscot(Batch& b, const Materials& m, const glm::vec3& face, const glm::vec3& along, const glm::vec3& out,
                  float length, float floorY) {
     const glm::vec3 base(face.x, floorY, face.z);
-    b.Add(m.panel, *Mesh::RoundedBox(Sized(along, out, length, kPanelHeight, 0.03f), 0.0f),
-          base + out * 0.015f + kUp * (kPanelHeight * 0.5f));
+    constexpr float span = 0.5f;  // long boards carry their baked light in steps of this
+    b.Add(m.panel, Sheet(along, out, length, kPanelHeight), base + out * 0.03f + kUp * (kPanelHeight * 0.5f));
     const int bays = std::max(1, static_cast<int>(std::lround(length / 0.9f)));
     const float bay = length / static_cast<float>(bays);
     const float stile = 0.07f, topRail = 0.08f, bottomRail = 0.2f;
     const float frameOut = 0.03f + 0.01f;
     // Rails across the whole length, stiles between the bays.
-    b.Add(m.panelFrame, *Mesh::RoundedBox(Sized(along, out, length, topRail, 0.02f), 0.006f),
+    b.Add(m.panelFrame, *Mesh::RoundedBox(Sized(along, out, length, topRail, 0.02f), 0.006f, 1, span),
           base + out * frameOut + kUp * (kPanelHeight - topRail * 0.5f - 0.02f));
-    b.Add(m.panelFrame, *Mesh::RoundedBox(Sized(along, out, length, bottomRail, 0.02f), 0.006f),
+    b.Add(m.panelFrame, *Mesh::RoundedBox(Sized(along, out, length, bottomRail, 0.02f), 0.006f, 1, span),
           base + out * frameOut + kUp * (bottomRail * 0.5f));
-    const auto stileMesh = Mesh::RoundedBox(Sized(along, out, stile, kPanelHeight - topRail - bottomRail, 0.02f), 0.006f);
+    const auto stileMesh = Mesh::RoundedBox(Sized(along, out, stile, kPanelHeight - topRail - bottomRail, 0.02f), 0.006f, 1);
     const float fieldH = kPanelHeight - topRail - bottomRail - 0.1f;
-    const auto field = Mesh::RoundedBox(Sized(along, out, bay - stile - 0.1f, fieldH, 0.024f), 0.01f, 2);
+    const auto field = Mesh::RoundedBox(Sized(along, out, bay - stile - 0.1f, fieldH, 0.024f), 0.01f, 1);
     const float middleY = bottomRail + (kPanelHeight - topRail - 0.02f - bottomRail) * 0.5f;
     for (int i = 0; i <= bays; ++i) {
         const float t = -length * 0.5f + bay * static_cast<float>(i);
@@ -88,9 +105,9 @@ void AddWainscot(Batch& b, const Materials& m, const glm::vec3& face, const glm:
                                             out * frameOut + kUp * middleY);
         if (i < bays) b.Add(m.panel, *field, base + along * (t + bay * 0.5f) + out * (0.03f + 0.012f) + kUp * middleY);
     }
-    b.Add(m.furniture, *Mesh::RoundedBox(Sized(along, out, length, 0.045f, 0.06f), 0.016f),
+    b.Add(m.furniture, *Mesh::RoundedBox(Sized(along, out, length, 0.045f, 0.06f), 0.016f, 1, span),
           base + out * 0.03f + kUp * kPanelHeight);
-    b.Add(m.furniture, *Mesh::RoundedBox(Sized(along, out, length, 0.13f, 0.026f), 0.006f),
+    b.Add(m.furniture, *Mesh::RoundedBox(Sized(along, out, length, 0.13f, 0.026f), 0.006f, 1, span),
           base + out * (0.03f + 0.013f) + kUp * 0.065f);
 }
 
@@ -136,7 +153,7 @@ void AddSconce(Batch& b, GameObject* room, const Materials& m, const glm::vec3& 
 // The sideboard on a long wall with a lamp on it; `x` its middle across, `z` along the wall.
 void AddSideboard(Batch& b, GameObject* room, const Materials& m, float x, float z, float floorY, float faceOut) {
     b.Add(m.furniture, *Mesh::RoundedBox({0.46f, 0.08f, 1.76f}, 0.01f), {x, floorY + 0.04f, z});
-    b.Add(m.furniture, *Mesh::RoundedBox({0.5f, 0.78f, 1.8f}, 0.02f), {x, floorY + 0.08f + 0.39f, z});
+    b.Add(m.furniture, *Mesh::RoundedBox({0.5f, 0.78f, 1.8f}, 0.02f, 2, 0.3f), {x, floorY + 0.08f + 0.39f, z});
     b.Add(m.bodyWood, *Mesh::RoundedBox({0.56f, 0.04f, 1.86f}, 0.015f), {x, floorY + 0.88f, z});
     const auto door = Mesh::RoundedBox({0.02f, 0.56f, 0.78f}, 0.009f);
     const auto knob = Mesh::Sphere(0.016f, 12, 8);
@@ -222,8 +239,9 @@ RoomBox BuildRoom(GameObject* room, const Materials& m, float floorY, float tabl
     ceiling->transform().setLocalPosition({0.0f, top, 0.0f});
     ceiling->transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});
 
+    // Each wall with what hangs on it, and each piece of furniture, drawn as a few parts of its
+    // own: whatever is out of view is left out whole.
     Batch b;
-    const float t = 0.1f;
     struct WallSpec {
         glm::vec3 face, along, out;
         float length;
@@ -235,22 +253,22 @@ RoomBox BuildRoom(GameObject* room, const Materials& m, float floorY, float tabl
         {{-halfX, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, halfZ * 2.0f},
     };
     for (const WallSpec& w : walls) {
-        // Full length plus the corners, so no seam shows where two walls meet.
-        b.Add(m.wall, *Mesh::RoundedBox(Sized(w.along, w.out, w.length + 2.0f * t, kRoomHeight, t), 0.0f),
-              w.face - w.out * (t * 0.5f) + kUp * (floorY + kRoomHeight * 0.5f));
+        b.Add(m.wall, Sheet(w.along, w.out, w.length, kRoomHeight), w.face + kUp * (floorY + kRoomHeight * 0.5f));
         AddWainscot(b, m, w.face, w.along, w.out, w.length - 0.002f, floorY);
-    }
-    // Wall lamps: two on the far wall, two on each long wall.
-    for (float x : {-1.6f, 1.6f}) AddSconce(b, room, m, {x, floorY + 1.85f, halfZ}, {0.0f, 0.0f, -1.0f});
-    for (float z : {-2.0f, 2.0f}) {
-        AddSconce(b, room, m, {-halfX, floorY + 1.85f, z}, {1.0f, 0.0f, 0.0f});
-        AddSconce(b, room, m, {halfX, floorY + 1.85f, z}, {-1.0f, 0.0f, 0.0f});
+        // Wall lamps: two on the far wall, two on each long wall.
+        if (w.out.z < 0.0f)
+            for (float x : {-1.6f, 1.6f}) AddSconce(b, room, m, {x, floorY + 1.85f, halfZ}, w.out);
+        if (w.out.x != 0.0f)
+            for (float z : {-2.0f, 2.0f}) AddSconce(b, room, m, {w.face.x, floorY + 1.85f, z}, w.out);
+        b.Emit(room, 0.0f);  // each piece comes split as its baked light needs
     }
     AddSideboard(b, room, m, -halfX + 0.29f, 0.6f, floorY, 1.0f);
+    b.Emit(room, 0.0f);
     AddCueRack(b, m, halfZ, -1.0f, floorY);
+    b.Emit(room, 0.0f);
     AddScoreboard(b, m, halfX, -1.0f, -0.3f, floorY + 1.45f);
     for (float z : {-0.8f, 0.2f}) AddChair(b, m, {halfX - 0.4f, 0.0f, z}, 1.0f, floorY);
-    b.Emit(room, kWallEdge);
+    b.Emit(room, 0.0f);
 
     // The room's own lamp under the ceiling, lighting the walls and the floor softly.
     AddRoomLight(room, "RoomLight", {0.0f, top - 0.4f, 0.0f}, {1.0f, 0.85f, 0.65f}, 1.1f, 12.0f);

@@ -446,6 +446,16 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target)
     const glm::vec3 eye = camera.transform().position();
     const uint32_t mask = camera.cullingMask();
 
+    // The view's six planes (clip space's walls in the world): meshes wholly outside are left out.
+    glm::vec4 planes[6];
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec4 row(viewProj[0][i], viewProj[1][i], viewProj[2][i], viewProj[3][i]);
+        const glm::vec4 w(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+        planes[2 * i] = w + row;
+        planes[2 * i + 1] = w - row;
+    }
+    for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-9f);
+
     m_opaque.clear();
     m_transparent.clear();
     for (MeshRenderer* mr : MeshRenderer::Visible()) {
@@ -456,6 +466,12 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target)
         DrawItem item{mr, gpu, material, mr->transform().localToWorldMatrix(), 0.0f};
         // Distance to the middle of the mesh's bounds, in the world.
         const glm::vec3 centre = glm::vec3(item.model * glm::vec4(gpu->centre, 1.0f));
+        const glm::mat3 basis(item.model);
+        const float radius =
+            gpu->radius * std::max({glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])}) + 1e-3f;
+        bool inView = true;
+        for (const glm::vec4& p : planes) inView = inView && glm::dot(glm::vec3(p), centre) + p.w >= -radius;
+        if (!inView) continue;
         item.distance = glm::length(centre - eye);
         (material->transparent() ? m_transparent : m_opaque).push_back(item);
     }
