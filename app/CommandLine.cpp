@@ -56,7 +56,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::strin
     app.add_option("--assets", o.assetsDir, "Assets folder (default: the installed one)")
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory.description(""));
-    app.add_option("--scene", o.scene, "Start in this scene (default: the lobby, or the tutorial on a first start)")->type_name("NAME");
+    auto* sceneOption =
+        app.add_option("--scene", o.scene, "Start in this scene (default: the lobby, or the tutorial on a first start)")
+            ->type_name("NAME");
+    app.add_option("--replay", o.replay, "Open a shot file (the game keeps its last shots in shots/ in the data folder)")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile.description(""))
+        ->excludes(sceneOption);
     app.add_option("--window", window, "Window size, e.g. 1280x720")->type_name("WxH");
     app.add_flag("--fullscreen", o.fullscreen, "Fullscreen on the desktop's resolution");
     app.add_option("--script", o.script, "Play scripted input from a JSON file (each frame is then 1/60 s of game time)")

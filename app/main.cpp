@@ -11,7 +11,6 @@
 #include "CommandLine.h"
 #include "DisplayNotice.h"
 #include "FrameReport.h"
-#include "LoaderScene.h"
 #include "Scenes.h"
 #include "engine/Application.h"
 #include "engine/AssetsFolder.h"
@@ -25,6 +24,9 @@
 #include "engine/SceneRegistry.h"
 #include "engine/Time.h"
 #include "engine/sdl/SdlBackend.h"
+#include "replay/ShotFile.h"
+#include "scenes/LoaderScene.h"
+#include "scenes/ReplayScene.h"
 #include "shell/Settings.h"
 #include "shell/ads/LocalAdProvider.h"
 #include "shell/quality/QualityManager.h"
@@ -47,7 +49,9 @@ int PrintAndExit(const App::ParseResult& parsed) {
 int main(int argc, char** argv) {
     App::RegisterScenes();
     const App::ParseResult parsed =
-        App::ParseCommandLine(argc, argv, App::SceneNamesInBuild() + ", GoalGameLevel_01 and on (the quest levels)");
+        App::ParseCommandLine(argc, argv, App::SceneNamesInBuild() +
+                                                             ", GoalGameLevel_01 and on (the quest levels), TutorialGameScene_01 and on "
+                                                             "(the tutorial levels)");
     if (parsed.kind == App::ParseResult::Kind::Exit) return PrintAndExit(parsed);
     const App::Options& options = parsed.options;
 
@@ -60,8 +64,18 @@ int main(int argc, char** argv) {
     App::RegisterLevelScenes();
 
     App::RegisterTemplates();
+    // A shot file is read whole before anything starts, so a bad one is one line and exit 2.
+    if (!options.replay.empty()) {
+        Korvu::Replay::ShotRecord shot;
+        std::string problem;
+        if (!Korvu::Replay::ReadShotFile(options.replay, shot, problem)) {
+            std::fprintf(stderr, "korvu-pyramid: %s\n", problem.c_str());
+            return 2;
+        }
+        Korvu::Replay::ReplayScene::SetShot(shot, options.replay);
+    }
     // Without --scene the game starts as on the phone: the lobby, or the tutorial on a first start.
-    const std::string& startScene = options.scene;
+    const std::string startScene = options.replay.empty() ? options.scene : Korvu::Replay::ReplayScene::kName;
     if (!startScene.empty() && !KE::SceneRegistry::Contains(startScene)) {
         std::fprintf(stderr, "korvu-pyramid: unknown scene '%s' (known scenes: %s)\n", startScene.c_str(),
                      App::SceneNamesInBuild().c_str());

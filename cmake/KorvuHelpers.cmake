@@ -19,13 +19,75 @@ function(korvu_add_subdirectories dir)
   endforeach()
 endfunction()
 
-# korvu_library(NAME korvu_physics SOURCES ... DEPS ...): a subsystem library rooted at src/.
+# Where each library's headers are published, one include root per library.
+set(KORVU_PUBLISHED_HEADERS ${CMAKE_BINARY_DIR}/published-headers)
+# The project's libraries with the project libraries each links (korvu_write_library_links).
+set(KORVU_LIBRARY_LINKS ${CMAKE_BINARY_DIR}/korvu-library-links.txt)
+
+# korvu_publish_headers(TARGET [HEADER ...]): publishes the current folder's headers (or the ones
+# named) under their paths below src/, in an include root of TARGET's own. A dependent thus finds
+# the headers of the libraries it links, and no other folder of src/.
+function(korvu_publish_headers target)
+  set(headers ${ARGN})
+  if(NOT headers)
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${KORVU_PUBLISHED_HEADERS}/${target})
+  file(MAKE_DIRECTORY ${root}/${folder})
+  foreach(header ${headers})
+    get_filename_component(header ${header} ABSOLUTE)
+    get_filename_component(name ${header} NAME)
+    file(CREATE_LINK ${header} ${root}/${folder}/${name} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# korvu_library(NAME korvu_physics SOURCES ... [HEADERS ...] DEPS ...): a subsystem library of a
+# folder of src/, publishing that folder's headers (or HEADERS, when two libraries share a folder).
 function(korvu_library)
-  cmake_parse_arguments(K "" "NAME" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(K "" "NAME" "SOURCES;HEADERS;DEPS" ${ARGN})
   add_library(${K_NAME} STATIC ${K_SOURCES})
-  target_include_directories(${K_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  korvu_publish_headers(${K_NAME} ${K_HEADERS})
   target_link_libraries(${K_NAME} PUBLIC ${K_DEPS})
   korvu_warnings(${K_NAME})
+endfunction()
+
+# korvu_write_library_links(FILE): one line per library of the project, "name: the project
+# libraries it links", for the layer check's cycle test. Called once every folder is added.
+function(korvu_write_library_links file)
+  set(dirs ${PROJECT_SOURCE_DIR})
+  set(libraries)
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      if(type MATCHES "LIBRARY$")
+        list(APPEND libraries ${target})
+      endif()
+    endforeach()
+    get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${children})
+  endwhile()
+  set(text "")
+  foreach(library ${libraries})
+    get_target_property(type ${library} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(deps ${library} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(deps ${library} LINK_LIBRARIES)
+    endif()
+    set(own)
+    foreach(dep ${deps})
+      if(dep IN_LIST libraries)
+        list(APPEND own ${dep})
+      endif()
+    endforeach()
+    string(JOIN " " own ${own})
+    string(APPEND text "${library}: ${own}\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
 endfunction()
 
 # Programs built in the current folder find the source assets through an "assets" link beside

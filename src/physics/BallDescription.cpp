@@ -2,8 +2,11 @@
 
 #include <string_view>
 
+#include <pugixml.hpp>
+
 #include "utils/Embed.h"
 #include "utils/Util.h"
+#include "utils/XmlError.h"
 
 namespace Korvu::GameCore::Physics {
 
@@ -13,8 +16,8 @@ bool ReadFloat(const pugi::xml_node& node, const char* attr, float& out, const s
                std::string& error) {
     pugi::xml_attribute a = node.attribute(attr);
     if (!a || !Utils::Util::FloatFromXML(a, out)) {
-        error = "\"" + source + "\": element <" + node.name() + "> attribute \"" + attr +
-                (a ? "\" is not a number" : "\" is missing");
+        error = Utils::XmlElementError(source, node.name(),
+                                       std::string("attribute \"") + attr + (a ? "\" is not a number" : "\" is missing"));
         return false;
     }
     return true;
@@ -26,12 +29,12 @@ bool BallDescription::Parse(const pugi::xml_node& doc, const std::string& source
                             std::string& error) {
     pugi::xml_node root = doc.type() == pugi::node_document ? doc.child("balls") : doc;
     if (!root || std::string_view(root.name()) != "balls") {
-        error = "\"" + sourceName + "\": root element <balls> missing";
+        error = Utils::XmlError(sourceName, "root element <balls> missing");
         return false;
     }
     pugi::xml_node settings = root.child("settings");
     if (!settings) {
-        error = "\"" + sourceName + "\": element <balls> lacks child <settings>";
+        error = Utils::XmlElementError(sourceName, "balls", "lacks child <settings>");
         return false;
     }
     BallDescription d;
@@ -45,12 +48,12 @@ bool BallDescription::Parse(const pugi::xml_node& doc, const std::string& source
         !ReadFloat(settings, "jumpDumping", s.jumpDumping, sourceName, error))
         return false;
     if (!(s.mass > 0.0f)) {
-        error = "\"" + sourceName + "\": element <settings> needs a positive mass";
+        error = Utils::XmlElementError(sourceName, "settings", "needs a positive mass");
         return false;
     }
     pugi::xml_node positions = root.child("initial_positions");
     if (!positions) {
-        error = "\"" + sourceName + "\": element <balls> lacks child <initial_positions>";
+        error = Utils::XmlElementError(sourceName, "balls", "lacks child <initial_positions>");
         return false;
     }
     for (pugi::xml_node child : positions.children()) {

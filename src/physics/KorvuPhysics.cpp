@@ -29,9 +29,9 @@ bool IsSphere(const Body& b) { return b.type == Body::SPHERE; }
 
 }  // namespace
 
-KorvuPhysics::KorvuPhysics(Core* core, Table::TableBase* table, std::vector<BallBody*>* bodies,
+KorvuPhysics::KorvuPhysics(Core* /*core*/, Table::TableBase* table, std::vector<BallBody*>* bodies,
                            float timeStep)
-    : _core(core), _table(table), _balls(bodies), _timeStep(timeStep) {
+    : _table(table), _balls(bodies), _timeStep(timeStep) {
     Engine::Debug::Log("TIMESTEP=" + FloatText(timeStep));
     for (BallBody* b : *_balls) b->_gravityForce = glm::vec3(0.0f, GRAVITY * b->mass, 0.0f);
     _activeBalls.reserve(32);

@@ -5,8 +5,11 @@
 #include <map>
 #include <string_view>
 
+#include <pugixml.hpp>
+
 #include "utils/Embed.h"
 #include "utils/Util.h"
+#include "utils/XmlError.h"
 
 namespace Korvu::GameCore::Table {
 
@@ -22,12 +25,12 @@ bool ReadFloat(const pugi::xml_node& node, const char* attr, float& out, const s
                std::string& error) {
     pugi::xml_attribute a = node.attribute(attr);
     if (!a) {
-        error = "\"" + source + "\": element <" + node.name() + "> lacks attribute \"" + attr + "\"";
+        error = Utils::XmlElementError(source, node.name(), std::string("lacks attribute \"") + attr + "\"");
         return false;
     }
     if (!Util::FloatFromXML(a, out)) {
-        error = "\"" + source + "\": element <" + node.name() + "> attribute \"" + attr +
-                "\" is not a number: \"" + a.as_string() + "\"";
+        error = Utils::XmlElementError(source, node.name(),
+                                       std::string("attribute \"") + attr + "\" is not a number: \"" + a.as_string() + "\"");
         return false;
     }
     return true;
@@ -37,7 +40,7 @@ bool RequireChild(const pugi::xml_node& parent, const char* name, pugi::xml_node
                   const std::string& source, std::string& error) {
     out = parent.child(name);
     if (!out) {
-        error = "\"" + source + "\": element <" + parent.name() + "> lacks child <" + name + ">";
+        error = Utils::XmlElementError(source, parent.name(), std::string("lacks child <") + name + ">");
         return false;
     }
     return true;
@@ -126,7 +129,7 @@ glm::vec2 AnchorSign(std::string_view name) {
 
 }  // namespace
 
-TableBase::TableBase(Core* core, const TableOptions& options) : _core(core), _options(options) {}
+TableBase::TableBase(Core* /*core*/, const TableOptions& options) : _options(options) {}
 
 std::unique_ptr<TableBase> TableBase::Create(Core* core, const pugi::xml_node& desc,
                                              const std::string& sourceName, const TableOptions& options,
@@ -147,7 +150,7 @@ bool TableBase::Build(const pugi::xml_node& desc, const std::string& sourceName,
     _source = sourceName;
     pugi::xml_node root = desc.type() == pugi::node_document ? desc.child("table") : desc;
     if (!root || std::string_view(root.name()) != "table") {
-        error = "\"" + sourceName + "\": root element <table> missing";
+        error = Utils::XmlError(sourceName, "root element <table> missing");
         return false;
     }
     float board = 0.0f;
@@ -158,7 +161,7 @@ bool TableBase::Build(const pugi::xml_node& desc, const std::string& sourceName,
         !ReadFloat(root, "borderHeight", _borderHeight, sourceName, error))
         return false;
     if (!(_width > 0.0f) || !(_length > 0.0f)) {
-        error = "\"" + sourceName + "\": element <table> needs a positive width and length";
+        error = Utils::XmlElementError(sourceName, "table", "needs a positive width and length");
         return false;
     }
     _halfWidth = _width / 2.0f;
@@ -229,7 +232,7 @@ bool TableBase::InitColliders(const pugi::xml_node& collisions, const pugi::xml_
         if (group.type() != pugi::node_element) continue;
         auto g = groups.find(group.name());
         if (g == groups.end()) {
-            error = "\"" + _source + "\": unknown collision group <" + group.name() + ">";
+            error = Utils::XmlError(_source, std::string("unknown collision group <") + group.name() + ">");
             return false;
         }
         for (pugi::xml_node item : group.children()) {
@@ -237,7 +240,7 @@ bool TableBase::InitColliders(const pugi::xml_node& collisions, const pugi::xml_
             const std::string itemName = item.name();
             auto z = ItemZones().find(itemName);
             if (z == ItemZones().end()) {
-                error = "\"" + _source + "\": <" + group.name() + "> item <" + itemName + "> has no zones";
+                error = Utils::XmlError(_source, std::string("<") + group.name() + "> item <" + itemName + "> has no zones");
                 return false;
             }
             glm::vec2 sign = AnchorSign(itemName);
@@ -278,7 +281,7 @@ std::unique_ptr<Body> TableBase::CreateBody(const pugi::xml_node& desc, const gl
             !ReadFloat(desc, "ry", ry, _source, error) || !ReadFloat(desc, "rz", rz, _source, error))
             return nullptr;
         if (!(w >= 0.0f && h >= 0.0f && d >= 0.0f)) {
-            error = "\"" + _source + "\": <box> has a negative side";
+            error = Utils::XmlError(_source, "<box> has a negative side");
             return nullptr;
         }
         body = std::make_unique<BoxBody>(w, h, d, 1.0f);
@@ -287,13 +290,13 @@ std::unique_ptr<Body> TableBase::CreateBody(const pugi::xml_node& desc, const gl
         float r;
         if (!ReadFloat(desc, "r", r, _source, error)) return nullptr;
         if (!(r > 0.0f)) {
-            error = "\"" + _source + "\": <sphere> needs a positive radius";
+            error = Utils::XmlError(_source, "<sphere> needs a positive radius");
             return nullptr;
         }
         float k = _options.goalGame ? 0.85f : 1.0f;
         body = std::make_unique<SphereBody>(r * k, 1.0f);
     } else {
-        error = "\"" + _source + "\": unknown shape <" + std::string(kind) + ">, expected <box> or <sphere>";
+        error = Utils::XmlError(_source, "unknown shape <" + std::string(kind) + ">, expected <box> or <sphere>");
         return nullptr;
     }
     body->SetStaticObject();

@@ -31,6 +31,13 @@ TEST(CommandLine, ScreenshotRequests) {
         EXPECT_FALSE(ParseScreenshot(bad)) << bad;
 }
 
+TEST(CommandLine, ReplayOpensAShotFile) {
+    ParseResult r = Parse({"--replay", __FILE__});
+    ASSERT_EQ(r.kind, ParseResult::Kind::Run) << r.output;
+    EXPECT_EQ(r.options.replay, __FILE__);
+    EXPECT_TRUE(r.options.scene.empty());
+}
+
 TEST(CommandLine, FullCommandLine) {
     ParseResult r = Parse({"--data-dir", "/tmp/k", "--scene", "EngineCheckScene", "--window", "1024x768",
                            "--fullscreen", "--screenshot", "30:a.png", "--screenshot", "60:b.png", "--frames", "90",
@@ -86,6 +93,7 @@ TEST(CommandLine, BadArgumentsGiveOneErrorLineAndCodeTwo) {
         {"--window", "big"},        {"--screenshot", "soon:a.png"}, {"--frames", "0"},
         {"--frames", "many"},       {"--seed", "-1x"},              {"--no-such-option"},
         {"--script", "/nonexistent/script.json"}, {"stray"},       {"--scene"},
+        {"--replay", "/nonexistent/shot.json"},   {"--replay", __FILE__, "--scene", "LobbyScene"},
     };
     for (const auto& args : cases) {
         std::vector<const char*> argv{"korvu-pyramid"};

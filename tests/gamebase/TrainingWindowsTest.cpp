@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "LoaderScene.h"
+#include "scenes/LoaderScene.h"
 #include "Scenes.h"
 #include "TrainingFixture.h"
 #include "engine/Preferences.h"
@@ -22,7 +22,9 @@
 #include "shell/ads/LocalAdProvider.h"
 #include "shell/loader/SceneLoader.h"
 #include "shell/lobby/Lobby.h"
-#include "ui/game/GameUIManagers.h"
+#include "gameui/TrainingGameUIManager.h"
+#include "support/AnalyticsSink.h"
+#include "support/TempFolder.h"
 #include "ui/windows/WindowManager.h"
 #include "ui/windows/WindowsHost.h"
 
@@ -34,19 +36,12 @@ using Ads::LocalAdProvider;
 using Loader::SceneLoader;
 using Managers::WindowManager;
 
-struct SinkLine {
-    std::string event;
-    nlohmann::json parameters;
-};
-
 class TrainingWindowsTest : public TrainingFixture {
 protected:
     void SetUp() override {
         TrainingFixture::SetUp();
-        char tmpl[] = "/tmp/korvu-training-windows-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir = made;
+        dir = MakeTempFolder("training-windows");
+        ASSERT_FALSE(dir.empty());
         Engine::Application::InitDataPath(dir.string());
         Engine::Preferences::Open((dir / "prefs.json").string());
         Managers::Settings::ResetToDefaults();
@@ -71,8 +66,7 @@ protected:
         UIControllers::WindowsHost::Install(nullptr);
         SceneLoader::SetStartUpScene("");
         SceneLoader::setCurrentScene("");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        RemoveTempFolder(dir);
     }
 
     // The game's start with training as its first scene, up to the break placement.
@@ -127,16 +121,7 @@ protected:
         EXPECT_EQ(TopWindowName(), "AddTimeBacksWindow");
     }
 
-    std::vector<SinkLine> Sink() const {
-        std::vector<SinkLine> lines;
-        std::ifstream in(dir / "analytics" / "mobile.jsonl");
-        std::string line;
-        while (std::getline(in, line)) {
-            const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-            if (!j.is_discarded()) lines.push_back({j.value("event", ""), j.value("parameters", nlohmann::json::object())});
-        }
-        return lines;
-    }
+    std::vector<SinkLine> Sink() const { return ReadAnalyticsSink(dir); }
     int Count(const std::string& event) const {
         int n = 0;
         for (const SinkLine& l : Sink()) n += l.event == event;
@@ -230,8 +215,8 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
     Tap(TopWindow(), "Panel/ResumeButton");
     EXPECT_TRUE(WindowManager::OpenWindows().empty());
 
-    TrainingGame* first = game();
-    ASSERT_NE(first, nullptr);
+    ASSERT_NE(game(), nullptr);
+    const uint64_t first = game()->instanceId();
 
     const Game::LocationController* room = Game::LocationController::instance();
     Tap(ui().root()->FindChild("MenuButton"));
@@ -239,7 +224,7 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
     ASSERT_NE(SceneLoader::instance(), nullptr);
     EXPECT_TRUE(SceneLoader::instance()->isLoading());
     EXPECT_EQ(SceneLoader::instance()->blackMatte()->color().a, 1.0f);
-    ASSERT_TRUE(backend.RunUntil([&] { return game() && game() != first && game()->stateLabel() == "Drag"; }, 600));
+    ASSERT_TRUE(backend.RunUntil([&] { return game() && game()->instanceId() != first && game()->stateLabel() == "Drag"; }, 600));
     EXPECT_EQ(SceneLoader::currentScene(), Game::TrainingGameScene::kName);
     EXPECT_EQ(Game::LocationController::instance(), room);
     EXPECT_EQ(UIControllers::WindowsHost::Get().runningGame(), UIControllers::RunningGame::Training);
@@ -255,10 +240,10 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
                                                  "TRAINING_GAME_RESTARTED", "TRAINING_GAME_STARTED"}));
 
     // A fresh rack takes the same road.
-    TrainingGame* second = game();
+    const uint64_t second = game()->instanceId();
     Tap(ui().root()->FindChild("TrainingPanel/RerackButton"));
     EXPECT_TRUE(SceneLoader::instance()->isLoading());
-    ASSERT_TRUE(backend.RunUntil([&] { return game() && game() != second && game()->stateLabel() == "Drag"; }, 600));
+    ASSERT_TRUE(backend.RunUntil([&] { return game() && game()->instanceId() != second && game()->stateLabel() == "Drag"; }, 600));
     EXPECT_EQ(SceneLoader::currentScene(), Game::TrainingGameScene::kName);
     EXPECT_EQ(Engine::SceneManager::sceneCount(), 4);  // boot, loader, room, training
 }

@@ -8,7 +8,7 @@
 #include "engine/ui/Widgets.h"
 #include "gamebase/TrainingFixture.h"
 #include "support/TopViewCheck.h"
-#include "ui/game/GameUIManagers.h"
+#include "gameui/TrainingGameUIManager.h"
 #include "ui/windows/WindowManager.h"
 
 namespace KorvuTest {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "LoaderScene.h"
+#include "scenes/LoaderScene.h"
 #include "support/StartUpFixture.h"
 #include "engine/Application.h"
 #include "engine/Behaviour.h"
@@ -22,7 +22,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/Widgets.h"
 #include "game/location/LocationController.h"
-#include "game/location/LocationScenes.h"
+#include "scenes/LocationScenes.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/FireBaseController.h"
 #include "shell/LocalBackend.h"
@@ -33,7 +33,7 @@
 #include "shell/audio/SoundManager.h"
 #include "shell/loader/SceneLoader.h"
 #include "shell/lobby/Lobby.h"
-#include "shell/lobby/LobbyScene.h"
+#include "scenes/LobbyScene.h"
 #include "ui/windows/WindowManager.h"
 
 namespace KorvuTest {

@@ -25,6 +25,8 @@
 #include "shell/AnalyticsManager.h"
 #include "shell/LocalBackend.h"
 #include "shell/Settings.h"
+#include "support/AnalyticsSink.h"
+#include "support/TempFolder.h"
 #include "ui/controls/FPSController.h"
 #include "ui/controls/UISounds.h"
 #include "ui/windows/WindowManager.h"
@@ -76,18 +78,11 @@ public:
     float volumes[3] = {-1.0f, -1.0f, -1.0f};
 };
 
-struct SinkLine {
-    std::string event;
-    nlohmann::json parameters;
-};
-
 class WindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/korvu-windows-test-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir = made;
+        dir = MakeTempFolder("windows-test");
+        ASSERT_FALSE(dir.empty());
         Debug::SetConsoleEnabled(false);
         Engine::ResetForTests();
         Application::InitDataPath(dir.string());
@@ -119,8 +114,7 @@ protected:
         WindowsHost::Install(nullptr);
         input.reset();
         Engine::ResetForTests();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        RemoveTempFolder(dir);
     }
 
     // A finger down and up at `fraction` of the element's screen rectangle.
@@ -144,16 +138,7 @@ protected:
     }
 
     std::vector<SinkLine> Sink(const std::string& service = "mobile") const {
-        std::vector<SinkLine> lines;
-        std::ifstream in(dir / "analytics" / (service + ".jsonl"));
-        std::string line;
-        while (std::getline(in, line)) {
-            nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-            EXPECT_FALSE(j.is_discarded()) << line;
-            if (j.is_discarded()) continue;
-            lines.push_back({j.value("event", ""), j.value("parameters", nlohmann::json::object())});
-        }
-        return lines;
+        return ReadAnalyticsSink(dir, service, SinkCheck::ExpectJson);
     }
     std::vector<std::string> SinkEvents(const std::string& service = "mobile") const {
         std::vector<std::string> out;

@@ -24,6 +24,7 @@
 #include "core/Core.h"
 #include "core/CorePrefabs.h"
 #include "cue/CueBase.h"
+#include "cue/CueFactory.h"
 #include "cue/CuePrefabs.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -160,6 +161,8 @@ int Run(const ShotOptions& o) {
 
     Engine::GameObject* game = Engine::GameObject::Create("Game");
     GameCore::Core* core = game->AddComponent<GameCore::Core>();
+    core->environment().tableSize = Managers::Settings::TableSize();
+    GameCore::Cue::InstallCue(core->environment());
     std::string error;
     if (!core->Init(Game::GameType::PYRAMID, nullptr, nullptr, &error)) {
         PrintError("shot: " + error);

@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "game/LastGameInfo.h"
+#include "game/goal/GoalWindowsHost.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/PlayerProgress.h"
 #include "shell/Settings.h"
@@ -23,6 +24,14 @@ using GameCore::Balls::BallBase;
 using Managers::Settings;
 
 GoalGameBase::GoalGameBase() : _goalGameUIManager(&_silentGoalUI) {}
+
+GoalGameBase::~GoalGameBase() = default;
+
+void GoalGameBase::OnDestroy() {
+    GameWindowsHost::Uninstall(_windowsHost);
+    _windowsHost.reset();
+    GameBase::OnDestroy();
+}
 
 void GoalGameBase::SetLevelObjects(Engine::GameObject* ballsPositionsTemplate,
                                    Engine::GameObject* cueOrientationTemplate, Engine::GameObject* goalObjects) {
@@ -50,6 +59,8 @@ void GoalGameBase::InitGameBase() {
     auto* goalUI = dynamic_cast<GoalGameUIView*>(_gameUIManager);
     _goalGameUIManager = goalUI ? goalUI : &_silentGoalUI;
     _goalGameUIManager->SetLevelInfo(_levelNumber, _levelName, _levelGoal);
+    _windowsHost = std::make_shared<GoalWindowsHost>(this);
+    GameWindowsHost::Install(_windowsHost);
 
     if (_ballsPositionsTemplate) {
         _ballsPositionsTemplate->SetActive(false);
@@ -127,7 +138,7 @@ void GoalGameBase::Hit(float power) {
 
 void GoalGameBase::AddScore(int value) {
     _score += value;
-    if (GameCore::Balls::BallsBase* set = balls()) _goalGameUIManager->SetBallsLeft(_score, set->count() - 1);
+    _goalGameUIManager->SetBallsLeft(_score, startedBalls().count() - 1);
 }
 
 void GoalGameBase::DecreaseLive(int value) {
@@ -161,6 +172,7 @@ bool GoalGameBase::RequestTimeBack() {
 }
 
 void GoalGameBase::Check() {
+    // A game that could not start has no ball set (Check is public).
     GameCore::Balls::BallsBase* set = balls();
     if (!set) return;
     const int pocketed = static_cast<int>(set->ballsPocket().size());
@@ -193,7 +205,7 @@ int GoalGameBase::StarsFor(int livesLeft, int livesTotal) {
 void GoalGameBase::Win() {
     Utils::Log::Push("SUCCESS!");
     const int stars = StarsFor(_livesLeft, _livesTotal);
-    if (LastGameInfo::goalLaunchData()) Player::PlayerProgress::SaveLevelData(stars);
+    if (LastGameInfo::goalLaunchData()) Player::PlayerProgress::SaveLevelData(launchDifficulty(), launchLevel(), stars);
     if (CompletesTutorial()) Settings::setTutorialComplete(true);
     if (!IsTutorialGame()) AnalyticsManager::GoalGameCompleted(launchLevel(), launchDifficulty(), _livesLeft);
     ChangeState(WinState(), stars);

@@ -9,14 +9,18 @@
 // one child per table size (index = the settings' table size) holding one child per ball in ball
 // order; optionally the cue orientation template, one child per table size whose first child
 // gives the view's yaw; optionally the guide, one child per table size.
+#include <memory>
 #include <string>
 
 #include "cue/HintGameEvents.h"
 #include "engine/Event.h"
 #include "game/base/GameBase.h"
 #include "game/goal/GoalGameUIView.h"
+#include "ui/windows/WindowsHost.h"
 
 namespace Korvu::Game::GoalGames {
+
+class GoalWindowsHost;
 
 class GoalGameBase : public GameBase, public GameCore::Hints::HintGameEvents {
 public:
@@ -28,6 +32,7 @@ public:
     Engine::Event<> OnCueballHitsTargetBall;
 
     GoalGameBase();
+    ~GoalGameBase() override;
 
     void SetLevelObjects(Engine::GameObject* ballsPositionsTemplate, Engine::GameObject* cueOrientationTemplate,
                          Engine::GameObject* goalObjects);
@@ -75,8 +80,11 @@ public:
     Engine::GameObject* goalObjects() const { return _goalObjects; }
     const std::string& levelName() const { return _levelName; }
     const std::string& levelGoal() const { return _levelGoal; }
+    // The windows' name for this game: a quest; each tutorial level names itself.
+    virtual UIControllers::RunningGame runningGame() const { return UIControllers::RunningGame::Quest; }
 
 protected:
+    void OnDestroy() override;
     void PrepareEnvironment() override;
     Engine::Transform* ballsLayout() const override;
     Engine::Transform* cueOrientation() const override;
@@ -103,6 +111,7 @@ private:
     int tableSize() const;
 
     GoalGameUIView _silentGoalUI;
+    std::shared_ptr<GoalWindowsHost> _windowsHost;
     int _levelNumber = 0;
     std::string _levelName, _levelGoal;
 };

@@ -15,6 +15,7 @@
 #include "game/location/TableGeometry.h"
 #include "game/location/TableMeshes.h"
 #include "physics/TableBase.h"
+#include "physics/WorldScale.h"
 
 namespace Korvu::Game::Location {
 
@@ -22,7 +23,7 @@ using namespace Korvu::Engine;
 
 namespace {
 
-constexpr float S = 0.001f;
+constexpr float S = GameCore::Physics::KORVU_WORLD_SCALE;
 
 // Fifteen balls in the pyramid with its apex on the far spot, the cue ball on the near spot.
 void BuildRack(GameObject* parent, const Materials& m, float halfLength) {

@@ -1,4 +1,5 @@
 #include "game/location/TableMeshes.h"
+#include "physics/WorldScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,7 @@ using Engine::Mesh;
 
 namespace {
 
-constexpr float S = 0.001f;  // millimetres to scene units
+constexpr float S = GameCore::Physics::KORVU_WORLD_SCALE;
 constexpr float kPitDepth = 70.0f;
 constexpr float kRailBottom = -95.0f;
 constexpr float kBevel = 10.0f;

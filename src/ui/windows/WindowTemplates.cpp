@@ -19,9 +19,6 @@ using Managers::WindowManager;
 
 namespace {
 
-constexpr glm::vec2 kCenter{0.5f, 0.5f};
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 
 // The window root fills the canvas; the panel springs open.

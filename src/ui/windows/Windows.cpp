@@ -317,7 +317,7 @@ void FailWindowController::Awake() {
 
 void FailWindowController::Grant() {
     Close();
-    if (Host().launchIsGoalGame()) Player::PlayerProgress::SaveLevelData(0);
+    if (Host().launchIsGoalGame()) Player::PlayerProgress::SaveLevelData(Host().questDifficulty(), Host().questLevel(), 0);
     Host().NextLevel();
 }
 

@@ -19,7 +19,8 @@ class WindowsHost {
 public:
     virtual ~WindowsHost() = default;
 
-    // The running game and what its reports carry.
+    // The running game and what its reports carry; the quest level and difficulty are those of the
+    // launch data (the level 0-based), also for a tutorial.
     virtual RunningGame runningGame() const { return RunningGame::None; }
     virtual int questLevel() const { return 0; }
     virtual int questDifficulty() const { return 0; }
