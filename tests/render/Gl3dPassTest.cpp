@@ -112,19 +112,50 @@ protected:
 };
 
 TEST_F(Gl3dPassTest, ShadersBuildAsDesktopAndEsGlsl) {
-    const std::string baked = std::string("#define KORVU_BAKED 1\n") + Gl3dShaders::kLitFragment;
-    const char* programs[][2] = {{Gl3dShaders::kLitVertex, Gl3dShaders::kLitFragment},
-                                 {Gl3dShaders::kLitVertex, baked.c_str()},
-                                 {Gl3dShaders::kShadowVertex, Gl3dShaders::kShadowFragment},
+    const char* programs[][2] = {{Gl3dShaders::kShadowVertex, Gl3dShaders::kShadowFragment},
                                  {Gl3dShaders::kRibbonVertex, Gl3dShaders::kRibbonFragment},
                                  {Gl3dShaders::kDepthVertex, Gl3dShaders::kDepthFragment},
                                  {EdgeSmoothing::kVertex, EdgeSmoothing::kFragment}};
-    for (auto& p : programs) {
-        std::string error;
-        const unsigned id = Gl3dShaders::BuildProgram(p[0], p[1], false, error);
-        EXPECT_NE(id, 0u) << error;
-        glDeleteProgram(id);
-    }
+    // The lit program's feature sets: each feature alone, the mixes the game draws, all at once.
+    using F = Gl3dShaders::LitFeatures;
+    auto with = [](auto set) {
+        F f;
+        set(f);
+        return f;
+    };
+    const F lit[] = {
+        F{},
+        with([](F& f) { f.baked = true; }),
+        with([](F& f) { f.unlit = f.textured = true; }),
+        with([](F& f) { f.textured = true; }),
+        with([](F& f) { f.coat = true; }),
+        with([](F& f) { f.sheen = true; }),
+        with([](F& f) { f.shadowMaps = 1; }),
+        with([](F& f) { f.reflection = 1; }),
+        with([](F& f) { f.probeFace = f.baked = f.textured = true; }),
+        with([](F& f) { f.baked = f.textured = f.sheen = true, f.shadowMaps = 2, f.softShadows = true; }),
+        with([](F& f) { f.coat = f.environment = true, f.reflection = 2, f.shadowMaps = 1; }),
+        with([](F& f) {
+            f.textured = f.coat = f.sheen = f.softShadows = f.environment = true;
+            f.shadowMaps = 2;
+            f.reflection = 2;
+        }),
+    };
+    auto buildAll = [&](bool gles) {
+        for (auto& p : programs) {
+            std::string error;
+            const unsigned id = Gl3dShaders::BuildProgram(p[0], p[1], gles, error);
+            EXPECT_NE(id, 0u) << error;
+            glDeleteProgram(id);
+        }
+        for (const F& f : lit) {
+            std::string error;
+            const unsigned id = Gl3dShaders::BuildLitProgram(f, gles, error);
+            EXPECT_NE(id, 0u) << Gl3dShaders::LitDefines(f) << error;
+            glDeleteProgram(id);
+        }
+    };
+    buildAll(false);
     // The same sources in an OpenGL ES 3.0 context, where the driver offers one.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -135,12 +166,7 @@ TEST_F(Gl3dPassTest, ShadersBuildAsDesktopAndEsGlsl) {
         SDL_GL_MakeCurrent(backend.window().handle(), backend.window().glContext());
         GTEST_SKIP() << "no OpenGL ES 3.0 context: " << SDL_GetError();
     }
-    for (auto& p : programs) {
-        std::string error;
-        const unsigned id = Gl3dShaders::BuildProgram(p[0], p[1], true, error);
-        EXPECT_NE(id, 0u) << error;
-        glDeleteProgram(id);
-    }
+    buildAll(true);
     SDL_GL_MakeCurrent(backend.window().handle(), backend.window().glContext());
     SDL_GL_DeleteContext(es);
 }

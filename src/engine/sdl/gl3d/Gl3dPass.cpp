@@ -77,10 +77,8 @@ void Gl3dPass::FreeResources() {
     m_environment = {};
     if (m_depth.id) glDeleteProgram(m_depth.id);
     m_depth = {};
-    for (LitProgram& v : m_variants) {
-        if (v.id) glDeleteProgram(v.id);
-        v = {};
-    }
+    for (auto& [key, program] : m_programs) glDeleteProgram(program.id);
+    m_programs.clear();
     if (m_shadow.id) glDeleteProgram(m_shadow.id);
     if (m_ribbon.id) glDeleteProgram(m_ribbon.id);
     if (m_sampler) glDeleteSamplers(1, &m_sampler);
@@ -89,7 +87,7 @@ void Gl3dPass::FreeResources() {
     if (m_ribbonVao) glDeleteVertexArrays(1, &m_ribbonVao);
     if (m_ribbonVbo) glDeleteBuffers(1, &m_ribbonVbo);
     m_lit = {};
-    m_variant = -1;
+    m_litKey = ~0u;
     m_shadow = {};
     m_ribbon = {};
     m_sampler = m_quadVao = m_quadVbo = m_ribbonVao = m_ribbonVbo = 0;
@@ -101,13 +99,7 @@ bool Gl3dPass::EnsureResources() {
     if (m_ready) return true;
     if (m_failed) return false;
     std::string error;
-    m_variants[0].id = Gl3dShaders::BuildProgram(Gl3dShaders::kLitVertex, Gl3dShaders::kLitFragment, m_gles, error);
-    const std::string bakedFragment = std::string("#define KORVU_BAKED 1\n") + Gl3dShaders::kLitFragment;
-    if (m_variants[0].id)
-        m_variants[1].id = Gl3dShaders::BuildProgram(Gl3dShaders::kLitVertex, bakedFragment.c_str(), m_gles, error);
-    if (m_variants[1].id)
-        m_shadow.id =
-            Gl3dShaders::BuildProgram(Gl3dShaders::kShadowVertex, Gl3dShaders::kShadowFragment, m_gles, error);
+    m_shadow.id = Gl3dShaders::BuildProgram(Gl3dShaders::kShadowVertex, Gl3dShaders::kShadowFragment, m_gles, error);
     if (m_shadow.id)
         m_ribbon.id =
             Gl3dShaders::BuildProgram(Gl3dShaders::kRibbonVertex, Gl3dShaders::kRibbonFragment, m_gles, error);
@@ -121,55 +113,6 @@ bool Gl3dPass::EnsureResources() {
         return false;
     }
     auto loc = [](uint32_t p, const char* name) { return glGetUniformLocation(p, name); };
-    for (LitProgram& l : m_variants) {
-        l.model = loc(l.id, "uModel");
-        l.normalMatrix = loc(l.id, "uNormalMatrix");
-        l.viewProj = loc(l.id, "uViewProj");
-        l.cameraPos = loc(l.id, "uCameraPos");
-        l.colour = loc(l.id, "uColour");
-        l.texture = loc(l.id, "uTexture");
-        l.hasTexture = loc(l.id, "uHasTexture");
-        l.textureST = loc(l.id, "uTextureST");
-        l.smoothness = loc(l.id, "uSmoothness");
-        l.metallic = loc(l.id, "uMetallic");
-        l.emission = loc(l.id, "uEmission");
-        l.unlit = loc(l.id, "uUnlit");
-        l.ambientSky = loc(l.id, "uAmbientSky");
-        l.ambientGround = loc(l.id, "uAmbientGround");
-        l.bounce = loc(l.id, "uBounce");
-        l.bounceArea = loc(l.id, "uBounceArea");
-        l.probeBox = loc(l.id, "uProbeBox");
-        l.probeCentre = loc(l.id, "uProbeCentre");
-        l.boxMin = loc(l.id, "uBoxMin");
-        l.boxMax = loc(l.id, "uBoxMax");
-        l.lightCount = loc(l.id, "uLightCount");
-        l.lightPos = loc(l.id, "uLightPos");
-        l.lightDir = loc(l.id, "uLightDir");
-        l.lightColour = loc(l.id, "uLightColour");
-        l.lightCone = loc(l.id, "uLightCone");
-        l.reflection = loc(l.id, "uReflection");
-        l.clearCoat = loc(l.id, "uClearCoat");
-        l.sheen = loc(l.id, "uSheen");
-        l.output = loc(l.id, "uOutput");
-        l.environment = loc(l.id, "uEnvironment");
-        l.hasEnvironment = loc(l.id, "uHasEnvironment");
-        l.environmentLod = loc(l.id, "uEnvironmentLod");
-        l.shadowCount = loc(l.id, "uShadowCount");
-        l.shadowTaps = loc(l.id, "uShadowTaps");
-        l.receiveShadows = loc(l.id, "uReceiveShadows");
-        l.shadowMatrix = loc(l.id, "uShadowMatrix");
-        l.shadowColour = loc(l.id, "uShadowColour");
-        l.shadowMap0 = loc(l.id, "uShadowMap0");
-        l.shadowMap1 = loc(l.id, "uShadowMap1");
-        l.shadowTexel = loc(l.id, "uShadowTexel");
-        // Texture units: 0 the surface, 1 the room probe, 2 and 3 the shadow maps.
-        glUseProgram(l.id);
-        glUniform1i(l.texture, 0);
-        glUniform1i(l.environment, 1);
-        glUniform1i(l.shadowMap0, 2);
-        glUniform1i(l.shadowMap1, 3);
-        glUseProgram(0);
-    }
     m_depth.model = loc(m_depth.id, "uModel");
     m_depth.viewProj = loc(m_depth.id, "uViewProj");
     m_shadow.viewProj = loc(m_shadow.id, "uViewProj");
@@ -218,6 +161,105 @@ bool Gl3dPass::EnsureResources() {
     glVertexAttrib3f(3, 0.0f, 0.0f, 0.0f);
     glVertexAttrib2f(4, 0.0f, 0.0f);
     m_ready = true;
+    // The two programs most surfaces use: a failure here shows at once.
+    Gl3dShaders::LitFeatures baked;
+    baked.baked = true;
+    if (!UseLit({}) || !UseLit(baked)) {
+        const std::string error = m_error;
+        FreeResources();
+        m_error = error;
+        m_failed = true;
+        return false;
+    }
+    glUseProgram(0);
+    m_litKey = ~0u;
+    return true;
+}
+
+bool Gl3dPass::UseLit(const Gl3dShaders::LitFeatures& features) {
+    const uint32_t key = features.Key();
+    if (key != m_litKey) {
+        auto found = m_programs.find(key);
+        if (found == m_programs.end()) {
+            std::string error;
+            LitProgram l;
+            l.id = Gl3dShaders::BuildLitProgram(features, m_gles, error);
+            if (!l.id) {
+                // Logged once; the surfaces that need it are left out.
+                if (m_error.empty()) {
+                    m_error = "3D shaders cannot be built: " + error;
+                    Debug::LogError(m_error);
+                }
+                m_programs.emplace(key, l);
+                return false;
+            }
+            auto loc = [&](const char* name) { return glGetUniformLocation(l.id, name); };
+            l.model = loc("uModel");
+            l.normalMatrix = loc("uNormalMatrix");
+            l.viewProj = loc("uViewProj");
+            l.cameraPos = loc("uCameraPos");
+            l.colour = loc("uColour");
+            l.texture = loc("uTexture");
+            l.textureST = loc("uTextureST");
+            l.smoothness = loc("uSmoothness");
+            l.metallic = loc("uMetallic");
+            l.emission = loc("uEmission");
+            l.ambientSky = loc("uAmbientSky");
+            l.ambientGround = loc("uAmbientGround");
+            l.bounce = loc("uBounce");
+            l.bounceArea = loc("uBounceArea");
+            l.probeBox = loc("uProbeBox");
+            l.probeCentre = loc("uProbeCentre");
+            l.boxMin = loc("uBoxMin");
+            l.boxMax = loc("uBoxMax");
+            l.lightCount = loc("uLightCount");
+            l.lightPos = loc("uLightPos");
+            l.lightDir = loc("uLightDir");
+            l.lightColour = loc("uLightColour");
+            l.lightCone = loc("uLightCone");
+            l.clearCoat = loc("uClearCoat");
+            l.sheen = loc("uSheen");
+            l.environment = loc("uEnvironment");
+            l.environmentLod = loc("uEnvironmentLod");
+            l.shadowMatrix = loc("uShadowMatrix");
+            l.shadowColour = loc("uShadowColour");
+            l.shadowMap0 = loc("uShadowMap0");
+            l.shadowMap1 = loc("uShadowMap1");
+            l.shadowTexel = loc("uShadowTexel");
+            // Texture units: 0 the surface, 1 the room probe, 2 and 3 the shadow maps.
+            glUseProgram(l.id);
+            glUniform1i(l.texture, 0);
+            glUniform1i(l.environment, 1);
+            glUniform1i(l.shadowMap0, 2);
+            glUniform1i(l.shadowMap1, 3);
+            found = m_programs.emplace(key, l).first;
+        }
+        if (!found->second.id) return false;
+        m_litKey = key;
+        m_lit = found->second;
+        glUseProgram(m_lit.id);
+        m_boundLights = ~0u;
+    }
+    LitProgram& stored = m_programs[key];
+    if (stored.epoch != m_litEpoch) {
+        stored.epoch = m_lit.epoch = m_litEpoch;
+        const LitFrame& f = m_litFrame;
+        glUniformMatrix4fv(m_lit.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+        glUniform3fv(m_lit.cameraPos, 1, glm::value_ptr(f.eye));
+        glUniform3fv(m_lit.ambientSky, 1, glm::value_ptr(kAmbientSky));
+        glUniform3fv(m_lit.ambientGround, 1, glm::value_ptr(kAmbientGround));
+        glUniform3fv(m_lit.bounce, 1, glm::value_ptr(m_bounce));
+        glUniform4fv(m_lit.bounceArea, 1, glm::value_ptr(m_bounceArea));
+        glUniform1i(m_lit.probeBox, f.probeBox ? 1 : 0);
+        glUniform3fv(m_lit.probeCentre, 1, glm::value_ptr(m_environment.centre));
+        glUniform3fv(m_lit.boxMin, 1, glm::value_ptr(m_environment.boxMin));
+        glUniform3fv(m_lit.boxMax, 1, glm::value_ptr(m_environment.boxMax));
+        glUniform1f(m_lit.environmentLod, f.environmentLod);
+        glUniformMatrix4fv(m_lit.shadowMatrix, kMaxShadowMaps, GL_FALSE, glm::value_ptr(f.shadowMatrices[0]));
+        glUniform3fv(m_lit.shadowColour, kMaxShadowMaps, glm::value_ptr(f.shadowColours[0]));
+        glUniform2fv(m_lit.shadowTexel, 1, glm::value_ptr(f.shadowTexel));
+        m_boundLights = ~0u;
+    }
     return true;
 }
 
@@ -492,11 +534,9 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target)
     for (const DrawItem& item : m_opaque) DrawMesh(item);
 
     DrawShadows(viewProj, mask, target);
-    m_variant = -1;
+    m_litKey = ~0u;  // the shadows' program is bound
 
     if (!m_transparent.empty()) {
-        m_variant = -1;
-        UseVariant(0);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -506,51 +546,31 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target)
     DrawRibbons(camera, viewProj, mask);
 }
 
-void Gl3dPass::UseVariant(int variant) {
-    if (variant == m_variant) return;
-    m_variant = variant;
-    m_lit = m_variants[variant];
-    glUseProgram(m_lit.id);
-    m_boundLights = ~0u;
-}
-
 void Gl3dPass::BeginLit(const glm::mat4& viewProj, const glm::vec3& eye, int reflection, int output) {
     // A probe's own picture mirrors nothing and has no shadows.
     const bool env = output == 0 && m_environmentBound;
-    const float lod = env ? std::floor(std::log2(static_cast<float>(std::max(1, m_environment.size)))) : 0.0f;
     const int shadows = output == 0 ? m_shadowCount : 0;
-    glm::mat4 matrices[kMaxShadowMaps];
-    glm::vec3 colours[kMaxShadowMaps];
-    glm::vec2 texel(0.0f);
+    LitFrame& f = m_litFrame;
+    f.viewProj = viewProj;
+    f.eye = eye;
+    f.probeBox = env && m_environment.box;
+    f.environmentLod = env ? std::floor(std::log2(static_cast<float>(std::max(1, m_environment.size)))) : 0.0f;
+    f.shadowTexel = glm::vec2(0.0f);
     for (int k = 0; k < kMaxShadowMaps; ++k) {
-        matrices[k] = m_shadowMaps[k].matrix;
+        f.shadowMatrices[k] = m_shadowMaps[k].matrix;
         const int li = m_shadowMaps[k].light;
-        colours[k] = li >= 0 && li < static_cast<int>(m_lights.size()) ? glm::vec3(m_lights[li].colour) : glm::vec3(0.0f);
-        texel[k] = m_shadowMaps[k].size > 0 ? 1.0f / static_cast<float>(m_shadowMaps[k].size) : 0.0f;
+        f.shadowColours[k] =
+            li >= 0 && li < static_cast<int>(m_lights.size()) ? glm::vec3(m_lights[li].colour) : glm::vec3(0.0f);
+        f.shadowTexel[k] = m_shadowMaps[k].size > 0 ? 1.0f / static_cast<float>(m_shadowMaps[k].size) : 0.0f;
     }
-    for (int variant : {1, 0}) {
-        m_variant = -1;  // another program may be bound since
-        UseVariant(variant);
-        glUniformMatrix4fv(m_lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(m_lit.cameraPos, 1, glm::value_ptr(eye));
-        glUniform3fv(m_lit.ambientSky, 1, glm::value_ptr(kAmbientSky));
-        glUniform3fv(m_lit.ambientGround, 1, glm::value_ptr(kAmbientGround));
-        glUniform3fv(m_lit.bounce, 1, glm::value_ptr(m_bounce));
-        glUniform4fv(m_lit.bounceArea, 1, glm::value_ptr(m_bounceArea));
-        glUniform1i(m_lit.probeBox, env && m_environment.box ? 1 : 0);
-        glUniform3fv(m_lit.probeCentre, 1, glm::value_ptr(m_environment.centre));
-        glUniform3fv(m_lit.boxMin, 1, glm::value_ptr(m_environment.boxMin));
-        glUniform3fv(m_lit.boxMax, 1, glm::value_ptr(m_environment.boxMax));
-        glUniform1i(m_lit.reflection, reflection);
-        glUniform1i(m_lit.output, output);
-        glUniform1i(m_lit.hasEnvironment, env ? 1 : 0);
-        glUniform1f(m_lit.environmentLod, lod);
-        glUniform1i(m_lit.shadowCount, shadows);
-        glUniform1i(m_lit.shadowTaps, m_shadowTaps);
-        glUniformMatrix4fv(m_lit.shadowMatrix, kMaxShadowMaps, GL_FALSE, glm::value_ptr(matrices[0]));
-        glUniform3fv(m_lit.shadowColour, kMaxShadowMaps, glm::value_ptr(colours[0]));
-        glUniform2fv(m_lit.shadowTexel, 1, glm::value_ptr(texel));
-    }
+    f.features = {};
+    f.features.shadowMaps = shadows;
+    f.features.softShadows = shadows > 0 && m_shadowTaps >= 4;
+    f.features.environment = env;
+    f.features.reflection = reflection;
+    f.features.probeFace = output == 1;
+    ++m_litEpoch;
+    m_litKey = ~0u;  // another program may be bound since
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_CUBE_MAP, env ? m_environment.cube : 0);
     for (int k = 0; k < kMaxShadowMaps; ++k) {
@@ -697,7 +717,19 @@ void Gl3dPass::DrawMesh(const DrawItem& item) {
     const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
     if (mirrored) glFrontFace(GL_CCW);
     const bool baked = m.bakedLighting() && !m.unlit();
-    UseVariant(baked ? 1 : 0);
+    GlTexture texture;
+    if (const TextureRef* ref = m.mainTexture()) texture = m_textures.Get(*ref);
+    Gl3dShaders::LitFeatures features = m_litFrame.features;
+    features.baked = baked;
+    features.unlit = m.unlit();
+    features.textured = static_cast<bool>(texture);
+    features.coat = m.clearCoat() > 0.0f;
+    features.sheen = m.sheen() > 0.0f;
+    if (!item.renderer->receiveShadows()) features.shadowMaps = 0;
+    if (!UseLit(features)) {
+        if (mirrored) glFrontFace(GL_CW);
+        return;
+    }
     if (!m.unlit() && !baked) SetLights(item);
     glUniformMatrix4fv(m_lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(m_lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -707,11 +739,6 @@ void Gl3dPass::DrawMesh(const DrawItem& item) {
     glUniform1f(m_lit.clearCoat, std::clamp(m.clearCoat(), 0.0f, 1.0f));
     glUniform1f(m_lit.sheen, std::clamp(m.sheen(), 0.0f, 1.0f));
     glUniform3fv(m_lit.emission, 1, glm::value_ptr(m.emission()));
-    glUniform1i(m_lit.unlit, m.unlit() ? 1 : 0);
-    glUniform1i(m_lit.receiveShadows, item.renderer->receiveShadows() ? 1 : 0);
-    GlTexture texture;
-    if (const TextureRef* ref = m.mainTexture()) texture = m_textures.Get(*ref);
-    glUniform1i(m_lit.hasTexture, texture ? 1 : 0);
     glUniform4fv(m_lit.textureST, 1, glm::value_ptr(m.mainTextureScaleOffset));
     glBindTexture(GL_TEXTURE_2D, texture.id);
     glBindVertexArray(item.gpu->vao);

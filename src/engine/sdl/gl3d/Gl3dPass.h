@@ -25,6 +25,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/sdl/GlRenderer.h"
+#include "engine/sdl/gl3d/Gl3dShaders.h"
 #include "engine/sdl/gl3d/Ribbons.h"
 
 namespace Korvu::Engine {
@@ -78,17 +79,28 @@ private:
     };
     struct LitProgram {
         uint32_t id = 0;
+        uint64_t epoch = 0;  // the BeginLit whose uniforms it holds
         int model = -1, normalMatrix = -1, viewProj = -1, cameraPos = -1;
-        int colour = -1, texture = -1, hasTexture = -1, textureST = -1;
-        int smoothness = -1, metallic = -1, emission = -1, unlit = -1;
+        int colour = -1, texture = -1, textureST = -1;
+        int smoothness = -1, metallic = -1, emission = -1;
         int ambientSky = -1, ambientGround = -1, bounce = -1, bounceArea = -1, lightCount = -1;
         int lightPos = -1, lightDir = -1, lightColour = -1, lightCone = -1;
-        int reflection = -1;
-        int clearCoat = -1, sheen = -1, output = -1;
-        int environment = -1, hasEnvironment = -1, environmentLod = -1;
+        int clearCoat = -1, sheen = -1;
+        int environment = -1, environmentLod = -1;
         int probeBox = -1, probeCentre = -1, boxMin = -1, boxMax = -1;
-        int shadowCount = -1, shadowTaps = -1, receiveShadows = -1, shadowMatrix = -1, shadowColour = -1;
+        int shadowMatrix = -1, shadowColour = -1;
         int shadowMap0 = -1, shadowMap1 = -1, shadowTexel = -1;
+    };
+    // What BeginLit sets in every lit program used after it.
+    struct LitFrame {
+        glm::mat4 viewProj{1.0f};
+        glm::vec3 eye{0.0f};
+        bool probeBox = false;
+        float environmentLod = 0.0f;
+        glm::mat4 shadowMatrices[2];
+        glm::vec3 shadowColours[2];
+        glm::vec2 shadowTexel{0.0f};
+        Gl3dShaders::LitFeatures features;  // the frame's part: shadow maps, probe, reflection, output
     };
     struct DepthProgram {
         uint32_t id = 0;
@@ -144,7 +156,9 @@ private:
     void RenderShadowMaps(const FrameTarget& target);
     void UpdateEnvironment(const FrameTarget& target);
     void BindBaked(const DrawItem& item);
-    void UseVariant(int variant);
+    // Binds the lit program of `features` (built when first wanted) with the frame's uniforms;
+    // false when it cannot be built.
+    bool UseLit(const Gl3dShaders::LitFeatures& features);
     uint64_t LightsDigest() const;
     void DrawRibbons(Camera& camera, const glm::mat4& viewProj, uint32_t mask);
 
@@ -153,9 +167,11 @@ private:
     bool m_ready = false;
     bool m_failed = false;
     std::string m_error;
-    LitProgram m_variants[2];  // lit per pixel, baked per vertex
-    LitProgram m_lit;          // the one in use
-    int m_variant = -1;
+    std::unordered_map<uint32_t, LitProgram> m_programs;  // by LitFeatures::Key()
+    LitProgram m_lit;                                      // the one in use
+    uint32_t m_litKey = ~0u;                               // its key; ~0u: none bound
+    LitFrame m_litFrame;
+    uint64_t m_litEpoch = 0;
     DepthProgram m_depth;
     ShadowMap m_shadowMaps[kMaxShadowMaps];
     int m_shadowCount = 0;
