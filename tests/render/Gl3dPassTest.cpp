@@ -782,5 +782,43 @@ TEST_F(GlLookTest, AnUnchangedViewReusesTheLastPictureAndAChangeDrawsAnew) {
     EXPECT_GT(ballNow.b - ballNow.r, ballBefore.b - ballBefore.r + 20) << ballNow.r << " " << ballNow.b;
 }
 
+TEST_F(GlLookTest, WhatMovesIsDrawnOverAKeptPictureOfWhatStandsStillAsIfDrawnWhole) {
+    // The ball rolls under a still camera: from the third picture on the room comes from the
+    // kept layer, with the ball's shadow drawn on it again. The same moment drawn whole shows the
+    // same.
+    const glm::vec3 end{0.06f, 0.034f, 0.02f};
+    LoadBallUnderLamp(1.0f);
+    for (int step = 4; step >= 1; --step) {
+        ball->transform().setPosition(end * (1.0f - 0.1f * static_cast<float>(step)));
+        DrawAt(4);
+    }
+    const RenderCounters before = backend.renderer().counters();
+    ball->transform().setPosition(end);
+    const Image layered = DrawAt(4);
+    EXPECT_EQ(backend.renderer().counters().stillLayerReuses, before.stillLayerReuses + 1);
+    EXPECT_EQ(backend.renderer().counters().stillLayers, before.stillLayers);  // kept, not drawn again
+    Engine::Shutdown();
+    Engine::ResetForTests();
+    Open(false);
+    LoadBallUnderLamp(1.0f);
+    ball->transform().setPosition(end);
+    // After a frame from elsewhere nothing stood still long enough to be kept.
+    const glm::vec3 eye = camera->transform().position();
+    camera->transform().setPosition(eye + glm::vec3(0.0f, 0.1f, 0.0f));
+    DrawAt(4);
+    camera->transform().setPosition(eye);
+    const RenderCounters fresh = backend.renderer().counters();
+    const Image whole = DrawAt(4);
+    EXPECT_EQ(backend.renderer().counters().stillLayerReuses, fresh.stillLayerReuses);
+    ASSERT_EQ(layered.rgba.size(), whole.rgba.size());
+    int differing = 0;
+    for (size_t i = 0; i < whole.rgba.size(); ++i) differing += std::abs(whole.rgba[i] - layered.rgba[i]) > 3;
+    EXPECT_EQ(differing, 0);
+    // The shadow is there in both: the side away from the lamp darker.
+    const glm::ivec3 away = AtWorld(layered, end + glm::vec3(-0.05f, -0.034f, 0.0f));
+    const glm::ivec3 lampSide = AtWorld(layered, end + glm::vec3(0.05f, -0.034f, 0.0f));
+    EXPECT_GT(lampSide.g - away.g, 25) << lampSide.g << " " << away.g;
+}
+
 }  // namespace
 }  // namespace Korvu::Engine::Sdl

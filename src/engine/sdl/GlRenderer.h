@@ -36,6 +36,8 @@ struct RenderCounters {
     uint64_t framesShown = 0;       // frames put together in the window and shown
     uint64_t framesUnchanged = 0;   // frames with nothing new to show: nothing drawn, nothing shown
     uint64_t budgetChanges = 0;     // times the frame time resized the 3D picture
+    uint64_t stillLayers = 0;       // pictures of what stands still drawn, to draw what moves over
+    uint64_t stillLayerReuses = 0;  // 3D pictures drawn over a kept picture of what stands still
 };
 
 struct FrameTarget {

@@ -85,7 +85,9 @@ void SdlBackend::Shutdown() {
                    std::to_string(c.scenesDrawn) + " 3D pictures drawn, " + std::to_string(c.scenesReused) +
                    " reused, " + std::to_string(c.smoothingPasses) + " edge smoothing passes, " +
                    std::to_string(c.shadowMapPasses) + " shadow maps, " + std::to_string(c.environmentFaces) +
-                   " room probe faces, " + std::to_string(c.budgetChanges) + " 3D size changes for the frame time");
+                   " room probe faces, " + std::to_string(c.budgetChanges) + " 3D size changes for the frame time, " +
+                   std::to_string(c.stillLayers) + " pictures of what stands still, " +
+                   std::to_string(c.stillLayerReuses) + " 3D pictures drawn over one");
     }
     if (m_window.isOpen()) {  // GPU resources go while their context exists
         m_renderer.RemovePasses();

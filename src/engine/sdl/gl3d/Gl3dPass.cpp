@@ -71,6 +71,10 @@ void Gl3dPass::FreeResources() {
         if (map.framebuffer) glDeleteFramebuffers(1, &map.framebuffer);
         map = {};
     }
+    if (m_layer.framebuffer) glDeleteFramebuffers(1, &m_layer.framebuffer);
+    if (m_layer.colour) glDeleteRenderbuffers(1, &m_layer.colour);
+    if (m_layer.depth) glDeleteRenderbuffers(1, &m_layer.depth);
+    m_layer = {};
     if (m_environment.cube) glDeleteTextures(1, &m_environment.cube);
     if (m_environment.framebuffer) glDeleteFramebuffers(1, &m_environment.framebuffer);
     if (m_environment.depth) glDeleteRenderbuffers(1, &m_environment.depth);
@@ -435,7 +439,13 @@ void Gl3dPass::Draw(const FrameTarget& target) {
     RenderShadowMaps(target);
     m_lightsDigest = LightsDigest();  // with the lamps' shadow maps: baked light keeps them apart
     UpdateEnvironment(target);
-    for (size_t i = start; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0, target);
+    // One camera over the whole single-sampled picture may draw over the kept layer.
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    const bool layered = cameras.size() == start + 1 && samples == 0 &&
+                         cameras[start]->rect() == glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    if (!layered) m_layer.lastKey = 0;
+    for (size_t i = start; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0, target, layered);
     // Baked light of renderers no longer drawn.
     for (auto it = m_baked.begin(); it != m_baked.end();) {
         if (it->second.frame + 120 < m_frame) {
@@ -464,7 +474,7 @@ void Gl3dPass::Draw(const FrameTarget& target) {
     glViewport(0, 0, target.width, target.height);
 }
 
-void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target) {
+void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target, bool layered) {
     // The camera's rectangle is in window pixels; the target may be drawn at a reduced size.
     const glm::vec4 r = camera.pixelRect() * target.pixelScale;
     const int x = static_cast<int>(std::floor(r.x)), y = static_cast<int>(std::floor(r.y));
@@ -531,7 +541,11 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target)
     glDisable(GL_BLEND);
 
     BeginLit(viewProj, eye, std::clamp(target.quality.reflectionDetail, 0, 2), 0);
-    for (const DrawItem& item : m_opaque) DrawMesh(item);
+    if (layered && DrawStillLayer(viewProj, glm::ivec4(x, y, w, h), target)) {
+        for (const DrawItem& item : m_moving) DrawMesh(item);
+    } else {
+        for (const DrawItem& item : m_opaque) DrawMesh(item);
+    }
 
     DrawShadows(viewProj, mask, target);
     m_litKey = ~0u;  // the shadows' program is bound
@@ -843,6 +857,7 @@ void Gl3dPass::BindBaked(const DrawItem& item) {
 
 void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
     m_shadowCount = 0;
+    m_reaches.clear();
     for (ShadowMap& map : m_shadowMaps) map.light = -1;
     const int size = target.quality.shadows ? target.quality.shadowMapSize : 0;
     m_shadowTaps = target.quality.shadowTaps >= 4 ? 4 : 1;
@@ -867,6 +882,15 @@ void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
         }
     }
     if (casters.empty()) return;
+    std::vector<Reach> reaches;
+    for (size_t c = 0; c < casters.size(); ++c) {
+        Reach r{corners[c * 8], corners[c * 8]};
+        for (int k = 1; k < 8; ++k) {
+            r.from = glm::min(r.from, corners[c * 8 + k]);
+            r.to = glm::max(r.to, corners[c * 8 + k]);
+        }
+        reaches.push_back(r);
+    }
     // A map is drawn again only when what it holds changes: the casters, the lamp or the size.
     Digest casterDigest;
     for (const Caster& c : casters) {
@@ -900,9 +924,16 @@ void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
             nearest = std::min(nearest, depth);
             farthest = std::max(farthest, depth);
         };
-        for (const glm::vec3& c : corners) {
+        for (size_t k = 0; k < corners.size(); ++k) {
+            const glm::vec3& c = corners[k];
             include(c);
-            if (c.y < eye.y - 0.01f) include(eye + (c - eye) * ((floorY - eye.y) / (c.y - eye.y)));
+            if (c.y < eye.y - 0.01f) {
+                // Where the shadow of this corner lands on the floor under the casters.
+                const glm::vec3 down = eye + (c - eye) * ((floorY - eye.y) / (c.y - eye.y));
+                include(down);
+                reaches[k / 8].from = glm::min(reaches[k / 8].from, down);
+                reaches[k / 8].to = glm::max(reaches[k / 8].to, down);
+            }
         }
         if (!any) continue;
         const float limit = 3.0f;  // about 143 degrees across at most
@@ -966,6 +997,23 @@ void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
         if (target.counters) ++target.counters->shadowMapPasses;
+    }
+    if (m_shadowCount > 0) {
+        // Reaches that overlap become one, so a cluster of balls is one region.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t a = 0; a < reaches.size() && !merged; ++a)
+                for (size_t b = a + 1; b < reaches.size() && !merged; ++b) {
+                    if (glm::any(glm::lessThan(reaches[a].to, reaches[b].from)) ||
+                        glm::any(glm::lessThan(reaches[b].to, reaches[a].from)))
+                        continue;
+                    reaches[a].from = glm::min(reaches[a].from, reaches[b].from);
+                    reaches[a].to = glm::max(reaches[a].to, reaches[b].to);
+                    reaches.erase(reaches.begin() + static_cast<long>(b));
+                    merged = true;
+                }
+        }
+        m_reaches = std::move(reaches);
     }
     glBindVertexArray(0);
     glViewport(0, 0, target.width, target.height);
@@ -1056,6 +1104,143 @@ void Gl3dPass::UpdateEnvironment(const FrameTarget& target) {
     env.revision = probe->revision();
     env.centre = eye;
     m_environmentBound = true;
+}
+
+bool Gl3dPass::EnsureStillLayer(int width, int height) {
+    StillLayer& l = m_layer;
+    if (l.framebuffer && l.width == width && l.height == height) return true;
+    if (!l.framebuffer) glGenFramebuffers(1, &l.framebuffer);
+    if (!l.colour) glGenRenderbuffers(1, &l.colour);
+    if (!l.depth) glGenRenderbuffers(1, &l.depth);
+    // The formats of the 3D picture's own buffers, so one copy takes colour and depth.
+    glBindRenderbuffer(GL_RENDERBUFFER, l.colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, l.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, l.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, l.colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, l.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    l.width = complete ? width : 0;
+    l.height = complete ? height : 0;
+    l.key = 0;
+    return complete;
+}
+
+bool Gl3dPass::DrawStillLayer(const glm::mat4& viewProj, const glm::ivec4& rect, const FrameTarget& target) {
+    m_still.clear();
+    m_moving.clear();
+    for (const DrawItem& item : m_opaque) (item.renderer->castShadows() ? m_moving : m_still).push_back(item);
+    Digest d;
+    d.Add(viewProj);
+    d.Add(m_litFrame.eye);
+    d.Add(rect);
+    d.Add(glm::ivec2(target.width, target.height));
+    glm::vec4 clear(0.0f);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, glm::value_ptr(clear));
+    d.Add(clear);
+    d.Add(m_lightsDigest);
+    d.Add(m_litFrame.features.Key());
+    d.Add(m_environment.revision);
+    d.Add(m_environment.cube);
+    for (const DrawItem& item : m_still) {
+        d.Add(item.renderer);
+        d.Add(item.gpu);
+        d.Add(item.gpu->revision);
+        d.Add(item.model);
+        d.Add(item.renderer->receiveShadows());
+        AddMaterial(d, item.material);
+    }
+    const uint64_t key = d.value() > 1 ? d.value() : 2;
+    // Kept baked light of the still surfaces stays while they are drawn from the layer.
+    for (const DrawItem& item : m_still) {
+        auto baked = m_baked.find(item.renderer);
+        if (baked != m_baked.end()) baked->second.frame = m_frame;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    if (key != m_layer.key || m_layer.width != target.width || m_layer.height != target.height) {
+        // What changes every frame (a turning camera) is drawn straight: a layer would not last.
+        const bool steady = key == m_layer.lastKey;
+        m_layer.lastKey = key;
+        if (!steady || !EnsureStillLayer(target.width, target.height)) return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, m_layer.framebuffer);
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        // Without the shadows of what moves: they are drawn over it each frame.
+        const int shadows = m_litFrame.features.shadowMaps;
+        m_litFrame.features.shadowMaps = 0;
+        m_litKey = ~0u;
+        for (const DrawItem& item : m_still) DrawMesh(item);
+        m_litFrame.features.shadowMaps = shadows;
+        m_litKey = ~0u;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        m_layer.key = key;
+        if (target.counters) ++target.counters->stillLayers;
+    }
+    m_layer.lastKey = key;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_layer.framebuffer);
+    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, rect.y, rect.z, rect.w);
+    if (target.counters) ++target.counters->stillLayerReuses;
+    DrawShadowsOnStill(viewProj, rect);
+    return true;
+}
+
+void Gl3dPass::DrawShadowsOnStill(const glm::mat4& viewProj, const glm::ivec4& rect) {
+    if (m_litFrame.features.shadowMaps <= 0 || m_reaches.empty()) return;
+    std::vector<std::pair<const DrawItem*, WorldBox>> receivers;
+    for (const DrawItem& item : m_still) {
+        if (!item.renderer->receiveShadows() || item.material->unlit()) continue;
+        const glm::mat3 basis(item.model);
+        WorldBox box{glm::vec3(item.model * glm::vec4(item.gpu->centre, 1.0f)), glm::vec3(0.0f)};
+        for (int axis = 0; axis < 3; ++axis) box.halfAxes += glm::abs(basis[axis] * item.gpu->halfSize[axis]);
+        receivers.push_back({&item, box});
+    }
+    constexpr float kMargin = 0.03f;  // the soft edge and the lift off the surface
+    for (const Reach& reach : m_reaches) {
+        const glm::vec3 from = reach.from - kMargin, to = reach.to + kMargin;
+        // The reach on the picture; a corner behind the eye takes the whole view.
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        bool behind = false;
+        for (int c = 0; c < 8; ++c) {
+            const glm::vec3 p(c & 1 ? to.x : from.x, c & 2 ? to.y : from.y, c & 4 ? to.z : from.z);
+            const glm::vec4 clip = viewProj * glm::vec4(p, 1.0f);
+            if (clip.w <= 1e-4f) {
+                behind = true;
+                break;
+            }
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            lo = glm::min(lo, ndc);
+            hi = glm::max(hi, ndc);
+        }
+        glm::ivec4 box = rect;
+        if (!behind) {
+            const int x0 = std::max(rect.x, static_cast<int>(std::floor(rect.x + (lo.x * 0.5f + 0.5f) * rect.z)) - 2);
+            const int y0 = std::max(rect.y, static_cast<int>(std::floor(rect.y + (lo.y * 0.5f + 0.5f) * rect.w)) - 2);
+            const int x1 = std::min(rect.x + rect.z, static_cast<int>(std::ceil(rect.x + (hi.x * 0.5f + 0.5f) * rect.z)) + 2);
+            const int y1 = std::min(rect.y + rect.w, static_cast<int>(std::ceil(rect.y + (hi.y * 0.5f + 0.5f) * rect.w)) + 2);
+            if (x1 <= x0 || y1 <= y0) continue;
+            box = glm::ivec4(x0, y0, x1 - x0, y1 - y0);
+        }
+        glScissor(box.x, box.y, box.z, box.w);
+        for (const auto& [item, world] : receivers) {
+            if (glm::any(glm::lessThan(world.centre + world.halfAxes, from)) ||
+                glm::any(glm::greaterThan(world.centre - world.halfAxes, to)))
+                continue;
+            DrawMesh(*item);
+        }
+    }
+    glScissor(rect.x, rect.y, rect.z, rect.w);
 }
 
 void Gl3dPass::DrawShadows(const glm::mat4& viewProj, uint32_t mask, const FrameTarget& target) {

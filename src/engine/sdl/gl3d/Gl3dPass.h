@@ -14,6 +14,11 @@
 // at all, 1 and 2 the room probe's cube map at the level's size, or without a probe 1 the ambient
 // light along the normal and 2 the room along the reflected view ray).
 //
+// With one camera over the whole single-sampled picture, what stands still (opaque meshes that
+// cast no shadows: the room and the table) is kept as a picture with its depth once it stayed
+// the same two frames running. A frame then copies it and draws only what moves over it, and
+// again the surfaces that take shadows within the reach of each caster's shadow.
+//
 // Meshes are uploaded when first seen and again when their revision changes; buffers of meshes
 // that no longer exist are freed each frame.
 #include <cstdint>
@@ -134,6 +139,17 @@ private:
         uint32_t id = 0;
         int viewProj = -1;
     };
+    // The kept picture of what stands still, at the size of the 3D picture.
+    struct StillLayer {
+        uint32_t framebuffer = 0, colour = 0, depth = 0;
+        int width = 0, height = 0;
+        uint64_t key = 0;      // of what it holds; 0: nothing
+        uint64_t lastKey = 0;  // of what stood still in the last frame
+    };
+    // A world box round a caster and where its shadow can fall.
+    struct Reach {
+        glm::vec3 from, to;
+    };
     struct DrawItem {
         MeshRenderer* renderer;
         GpuMesh* gpu;
@@ -146,7 +162,14 @@ private:
     void FreeResources();
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
     void CollectMeshes();
-    void DrawCamera(Camera& camera, bool first, const FrameTarget& target);
+    // `layered`: what stands still may come from the kept picture.
+    void DrawCamera(Camera& camera, bool first, const FrameTarget& target, bool layered);
+    // Puts what stands still of m_opaque in the picture from the kept layer (drawing the layer
+    // when it is out of date) and leaves what moves in m_moving; false when this frame draws all.
+    bool DrawStillLayer(const glm::mat4& viewProj, const glm::ivec4& rect, const FrameTarget& target);
+    bool EnsureStillLayer(int width, int height);
+    // The still surfaces that take shadows, drawn again with the shadow maps where shadows fall.
+    void DrawShadowsOnStill(const glm::mat4& viewProj, const glm::ivec4& rect);
     void GatherLights();
     void SetLights(const DrawItem& item);
     void DrawMesh(const DrawItem& item);
@@ -190,7 +213,9 @@ private:
     uint32_t m_ribbonVao = 0, m_ribbonVbo = 0;
     size_t m_ribbonCapacity = 0;
     std::unordered_map<const Mesh*, GpuMesh> m_meshes;
-    std::vector<DrawItem> m_opaque, m_transparent;
+    std::vector<DrawItem> m_opaque, m_transparent, m_still, m_moving;
+    StillLayer m_layer;
+    std::vector<Reach> m_reaches;  // of the shadow maps' casters, overlapping ones merged
     std::vector<SceneLight> m_lights;
     uint32_t m_boundLights = ~0u;  // which of m_lights the program holds now, one bit each
     std::vector<RibbonVertex> m_ribbonVertices;
