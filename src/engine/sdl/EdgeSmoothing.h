@@ -1,8 +1,8 @@
 #pragma once
 // A cheap edge smoothing for a 3D picture that was drawn without multisampling, done in the copy
 // of the picture to the window: where the brightness steps across a few of the picture's pixels,
-// it is blended along the edge's direction (one full-screen pass at the window's size, at most
-// nine reads a pixel, flat areas stretched as they are after five).
+// it is blended along the edge's direction (nine reads a pixel). A picture smaller than the
+// window is smoothed at its own size and then stretched, so the cost follows the 3D pixels.
 #include <cstdint>
 #include <string>
 
@@ -28,7 +28,12 @@ public:
     const std::string& error() const { return m_error; }
 
 private:
+    // The smoothed picture at its own size, when it is stretched after.
+    bool EnsureTarget(int width, int height);
+
     uint32_t m_program = 0, m_vao = 0;
+    uint32_t m_framebuffer = 0, m_texture = 0;
+    int m_width = 0, m_height = 0;
     int m_texel = -1;
     bool m_failed = false;
     std::string m_error;

@@ -114,7 +114,7 @@ GameObject* BuildLocation(std::string& error) {
     AddSpot(lamp, "LobbyGlow", {0.0f, ceiling - 0.2f, 0.0f}, 0.6f, 100.0f)->setBakedOnly(true);
     for (int size = 0; size < 2; ++size) {
         const float step = size ? 0.78f : 0.68f;
-        const float key = size ? 1.65f : 1.75f, outer = size ? 1.45f : 1.5f;
+        const float key = size ? 1.65f : 1.75f, outer = size ? 1.6f : 1.65f;
         GameObject* h = BuildLamp(size ? kLampHolder12ft : kLampHolder10ft, root, m,
                                   {{-1.5f * step, "ShadeLightNear", outer, 114.0f, false},
                                    {-0.5f * step, "KeyLightNear", key, 114.0f, true},

@@ -132,8 +132,10 @@ bool Gl3dPass::EnsureResources() {
     glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glSamplerParameteri(m_sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    m_minFilter = GL_LINEAR_MIPMAP_LINEAR;
     glSamplerParameteri(m_sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (!SoftwareRasteriser() && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+    m_software = SoftwareRasteriser();
+    if (!m_software && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                                   epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
         GLfloat maxAniso = 1.0f;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
@@ -435,6 +437,13 @@ void Gl3dPass::Draw(const FrameTarget& target) {
         }
     }
     ++m_frame;
+    // A CPU rasteriser at a level with a pixel budget reads one mip level, not a blend of two.
+    const int minFilter = m_software && target.quality.softwarePixels > 0.0f ? GL_LINEAR_MIPMAP_NEAREST
+                                                                              : GL_LINEAR_MIPMAP_LINEAR;
+    if (minFilter != m_minFilter) {
+        glSamplerParameteri(m_sampler, GL_TEXTURE_MIN_FILTER, minFilter);
+        m_minFilter = minFilter;
+    }
     GatherLights();
     RenderShadowMaps(target);
     m_lightsDigest = LightsDigest();  // with the lamps' shadow maps: baked light keeps them apart

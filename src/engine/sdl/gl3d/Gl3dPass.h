@@ -209,6 +209,8 @@ private:
     ShadowProgram m_shadow;
     RibbonProgram m_ribbon;
     uint32_t m_sampler = 0;
+    int m_minFilter = 0;     // the sampler's minifying filter now
+    bool m_software = false;  // pixels shaded on the CPU
     uint32_t m_quadVao = 0, m_quadVbo = 0;
     uint32_t m_ribbonVao = 0, m_ribbonVbo = 0;
     size_t m_ribbonCapacity = 0;
