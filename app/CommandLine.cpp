@@ -83,6 +83,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::strin
     app.add_option("--frame-report", o.frameReport, "Log the CPU and real time per frame every N frames")
         ->type_name("N")
         ->check(CLI::Range(1, 1000000).description(""));
+    app.add_flag("--adaptive-resolution", o.adaptiveResolution,
+                 "Let the frame time size the 3D picture on a software renderer in --script and --screenshot runs too");
     app.set_version_flag("--version", VersionString());
     if (!sceneNames.empty()) app.footer("Scenes for --scene: " + sceneNames);
 

@@ -28,6 +28,9 @@ struct Options {
     bool noAds = false;
     std::optional<int> fps;  // target frame rate; 0: as fast as it goes
     int frameReport = 0;     // log the frame cost every N frames; 0: only at the end
+    // On a software renderer the frame time sizes the 3D picture; scripted and screenshot runs
+    // keep it fixed unless this is set.
+    bool adaptiveResolution = false;
 };
 
 struct ParseResult {

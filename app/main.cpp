@@ -29,6 +29,7 @@
 #include "scenes/ReplayScene.h"
 #include "shell/Settings.h"
 #include "shell/ads/LocalAdProvider.h"
+#include "shell/quality/QualityManager.h"
 #include "shell/loader/SceneLoader.h"
 
 namespace KE = Korvu::Engine;
@@ -97,7 +98,11 @@ int main(int argc, char** argv) {
     KE::Preferences::Open((dataDir / "prefs.json").string());
     // Game scenes start behind the start-up sequence, which reads the settings itself.
     const bool throughLoader = startScene.empty() || App::StartsThroughLoader(startScene);
-    if (!throughLoader) Korvu::Managers::Settings::Init();
+    // The check scenes start without the loader: they are drawn at the stored graphics quality too.
+    if (!throughLoader) {
+        Korvu::Managers::Settings::Init();
+        Korvu::Managers::QualityManager::SetQuality(Korvu::Managers::Settings::graphicsQuality());
+    }
 
     const uint64_t seed =
         options.seed ? *options.seed
@@ -113,6 +118,8 @@ int main(int argc, char** argv) {
     config.window.width = options.windowWidth;
     config.window.height = options.windowHeight;
     config.window.fullscreen = options.fullscreen;
+    config.adaptiveResolution =
+        options.adaptiveResolution || (options.script.empty() && options.screenshots.empty());
     KE::Sdl::SdlBackend backend;
     std::string error;
     if (!backend.Init(config, error)) {

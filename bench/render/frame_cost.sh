@@ -4,6 +4,9 @@
 # game's own "Frames A-B: CPU ..." lines (--frame-report) and prints one row per moment.
 #   frame_cost.sh GAME WORK_DIR [QUALITIES...]   (default qualities: 0 1 2)
 # Under a virtual X server: xvfb-run -a -s "-screen 0 1920x1080x24" frame_cost.sh ...
+# MODES picks the modes (default "training match"); GAME_ARGS adds to the game's command line
+# (GAME_ARGS=--adaptive-resolution: the 3D size follows the frame time as in play). The last
+# column is the 3D picture's size at the end of the run.
 set -u
 game=$1 work=$2
 shift 2
@@ -32,7 +35,7 @@ window() {
             END { if (n) printf "%7.2f %7.2f", cpu / n, real / n; else printf "%7s %7s", "-", "-" }'
 }
 
-printf '%-8s %-7s %-6s %7s %7s\n' mode quality moment cpu_ms real_ms
+printf '%-8s %-7s %-6s %7s %7s %s\n' mode quality moment cpu_ms real_ms 3d_size
 for q in $qualities; do
     for mode in ${MODES:-training match}; do
         data="$work/$mode-q$q"
@@ -43,9 +46,11 @@ for q in $qualities; do
         scene=TrainingGameScene
         [ "$mode" = match ] && scene=PVEGameScene
         "$game" --scene "$scene" --script "$work/shot.json" --data-dir "$data" --seed 7 --no-ads \
-            --window 1280x720 --fps 0 --frame-report 30 >"$data/stdout" 2>&1 || echo "$mode q$q: exit $?" >&2
+            --window 1280x720 --fps 0 --frame-report 30 ${GAME_ARGS:-} >"$data/stdout" 2>&1 ||
+            echo "$mode q$q: exit $?" >&2
         log="$data/korvu.log"
+        size=$(grep -o "3D pass at [0-9]*x[0-9]*" "$log" | tail -n 1 | cut -d' ' -f4)
         printf '%-8s %-7s %-6s %s\n' "$mode" "$q" idle "$(window 401 480 "$log")"
-        printf '%-8s %-7s %-6s %s\n' "$mode" "$q" shot "$(window 511 630 "$log")"
+        printf '%-8s %-7s %-6s %s %s\n' "$mode" "$q" shot "$(window 511 630 "$log")" "$size"
     done
 done

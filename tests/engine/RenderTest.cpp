@@ -36,6 +36,11 @@ TEST(MeshTest, BuildersMakeClosedOutwardShapesOfTheirSize) {
         {Mesh::Cylinder(0.2f, 0.1f, 1.5f, 12), {0.4f, 1.5f, 0.4f}},
         {Mesh::Cylinder(0.3f, 0.0f, 1.0f, 12), {0.6f, 1.0f, 0.6f}},  // a cone
         {Mesh::Quad({3, 2}), {3, 0, 2}},
+        {Mesh::RoundedBox({2, 1, 0.5f}, 0.1f, 3), {2, 1, 0.5f}},
+        {Mesh::RoundedBox({2, 1, 0.5f}, 0.0f), {2, 1, 0.5f}},
+        // A turned capsule, and a can whose repeated points crease its rims.
+        {Mesh::Lathe({{0, -0.5f}, {0.3f, -0.4f}, {0.3f, 0.4f}, {0, 0.5f}}, 12), {0.6f, 1.0f, 0.6f}},
+        {Mesh::Lathe({{0, -0.5f}, {0.3f, -0.5f}, {0.3f, -0.5f}, {0.3f, 0.5f}, {0.3f, 0.5f}, {0, 0.5f}}, 12), {0.6f, 1.0f, 0.6f}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mesh->name);

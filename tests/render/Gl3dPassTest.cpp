@@ -21,6 +21,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
+#include "engine/Tween.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
@@ -50,11 +51,11 @@ protected:
         Application::SetQualityLevel(3);
     }
     // (Re)opens the window; `msaaInSoftware`: multisample even on a CPU rasteriser.
-    void Open(bool msaaInSoftware) {
+    void Open(bool msaaInSoftware, int width = kW, int height = kH) {
         backend.Shutdown();
         SdlBackendConfig config;
-        config.window.width = kW;
-        config.window.height = kH;
+        config.window.width = width;
+        config.window.height = height;
         config.window.multisampleInSoftware = msaaInSoftware;
         config.audio = false;
         std::string error;
@@ -74,9 +75,11 @@ protected:
         ASSERT_TRUE(SceneManager::LoadScene("Gl3dPassTestScene"));
         Engine::Frame(1.0f / 60.0f);
     }
+    // The frame as the window shows it.
     Image Draw() {
         backend.RenderFrame();
-        Image image = CaptureFramebuffer(backend.window().drawableWidth(), backend.window().drawableHeight());
+        Image image;
+        backend.RequestCapture([&image](const Image& shown) { image = shown; });
         backend.Present();
         return image;
     }
@@ -109,19 +112,50 @@ protected:
 };
 
 TEST_F(Gl3dPassTest, ShadersBuildAsDesktopAndEsGlsl) {
-    const std::string baked = std::string("#define KORVU_BAKED 1\n") + Gl3dShaders::kLitFragment;
-    const char* programs[][2] = {{Gl3dShaders::kLitVertex, Gl3dShaders::kLitFragment},
-                                 {Gl3dShaders::kLitVertex, baked.c_str()},
-                                 {Gl3dShaders::kShadowVertex, Gl3dShaders::kShadowFragment},
+    const char* programs[][2] = {{Gl3dShaders::kShadowVertex, Gl3dShaders::kShadowFragment},
                                  {Gl3dShaders::kRibbonVertex, Gl3dShaders::kRibbonFragment},
                                  {Gl3dShaders::kDepthVertex, Gl3dShaders::kDepthFragment},
                                  {EdgeSmoothing::kVertex, EdgeSmoothing::kFragment}};
-    for (auto& p : programs) {
-        std::string error;
-        const unsigned id = Gl3dShaders::BuildProgram(p[0], p[1], false, error);
-        EXPECT_NE(id, 0u) << error;
-        glDeleteProgram(id);
-    }
+    // The lit program's feature sets: each feature alone, the mixes the game draws, all at once.
+    using F = Gl3dShaders::LitFeatures;
+    auto with = [](auto set) {
+        F f;
+        set(f);
+        return f;
+    };
+    const F lit[] = {
+        F{},
+        with([](F& f) { f.baked = true; }),
+        with([](F& f) { f.unlit = f.textured = true; }),
+        with([](F& f) { f.textured = true; }),
+        with([](F& f) { f.coat = true; }),
+        with([](F& f) { f.sheen = true; }),
+        with([](F& f) { f.shadowMaps = 1; }),
+        with([](F& f) { f.reflection = 1; }),
+        with([](F& f) { f.probeFace = f.baked = f.textured = true; }),
+        with([](F& f) { f.baked = f.textured = f.sheen = true, f.shadowMaps = 2, f.softShadows = true; }),
+        with([](F& f) { f.coat = f.environment = true, f.reflection = 2, f.shadowMaps = 1; }),
+        with([](F& f) {
+            f.textured = f.coat = f.sheen = f.softShadows = f.environment = true;
+            f.shadowMaps = 2;
+            f.reflection = 2;
+        }),
+    };
+    auto buildAll = [&](bool gles) {
+        for (auto& p : programs) {
+            std::string error;
+            const unsigned id = Gl3dShaders::BuildProgram(p[0], p[1], gles, error);
+            EXPECT_NE(id, 0u) << error;
+            glDeleteProgram(id);
+        }
+        for (const F& f : lit) {
+            std::string error;
+            const unsigned id = Gl3dShaders::BuildLitProgram(f, gles, error);
+            EXPECT_NE(id, 0u) << Gl3dShaders::LitDefines(f) << error;
+            glDeleteProgram(id);
+        }
+    };
+    buildAll(false);
     // The same sources in an OpenGL ES 3.0 context, where the driver offers one.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -132,12 +166,7 @@ TEST_F(Gl3dPassTest, ShadersBuildAsDesktopAndEsGlsl) {
         SDL_GL_MakeCurrent(backend.window().handle(), backend.window().glContext());
         GTEST_SKIP() << "no OpenGL ES 3.0 context: " << SDL_GetError();
     }
-    for (auto& p : programs) {
-        std::string error;
-        const unsigned id = Gl3dShaders::BuildProgram(p[0], p[1], true, error);
-        EXPECT_NE(id, 0u) << error;
-        glDeleteProgram(id);
-    }
+    buildAll(true);
     SDL_GL_MakeCurrent(backend.window().handle(), backend.window().glContext());
     SDL_GL_DeleteContext(es);
 }
@@ -381,6 +410,193 @@ TEST_F(GlQualityTest, InterfaceStaysSharpOverAReducedImage) {
     EXPECT_EQ(BlendedPixels(image), 0);
 }
 
+TEST_F(GlQualityTest, SlowFramesShrinkTheSoftware3DPictureOnlyWhenAdaptive) {
+    if (!backend.window().isSoftware()) GTEST_SKIP() << "the pixel budget is a CPU rasteriser's";
+    const QualitySettings& medium = QualitySettingsForLevel(4);
+    for (bool adaptive : {false, true}) {
+        SCOPED_TRACE(adaptive ? "adaptive" : "fixed");
+        Engine::Shutdown();
+        Engine::ResetForTests();
+        Open(false, 1280, 720);
+        Application::SetQualityLevel(4);
+        backend.renderer().SetAdaptiveResolution(adaptive);
+        Load([&] { GreyFloorFromAbove(); });
+        DrawAt(4);
+        const int fullWidth = backend.renderer().sceneWidth(), fullHeight = backend.renderer().sceneHeight();
+        EXPECT_LE(static_cast<float>(fullWidth * fullHeight), medium.softwarePixels * 1.0e6f);
+        // Frames three times as long as a 60 Hz frame allows, each with a new picture.
+        for (int i = 0; i < 40; ++i) {
+            camera->transform().setPosition({0.0f, 3.0f + 0.001f * static_cast<float>(i), 0.0f});
+            backend.RenderFrame();
+            backend.Present();
+            backend.renderer().FrameShown(0.05, 1.0 / 60.0);
+        }
+        const Image image = DrawAt(4);
+        const int width = backend.renderer().sceneWidth(), height = backend.renderer().sceneHeight();
+        EXPECT_EQ(image.width, 1280);  // the window is whole whatever the picture's size
+        if (!adaptive) {
+            EXPECT_EQ(width, fullWidth);
+            EXPECT_EQ(height, fullHeight);
+            continue;
+        }
+        // Down to the level's floor, in the window's proportions.
+        EXPECT_LT(width, fullWidth * 0.75);
+        EXPECT_NEAR(static_cast<float>(width) * 9.0f / 16.0f, static_cast<float>(height), 2.0f);
+        EXPECT_NEAR(static_cast<float>(width * height), medium.softwareLeastPixels * 1.0e6f,
+                    medium.softwareLeastPixels * 1.0e6f * 0.02f);
+        EXPECT_GT(backend.renderer().counters().budgetChanges, 0u);
+    }
+}
+
+// Frames run as the game runs them (Engine::Frame through the backend): while nothing changes the
+// window is left as it is, and any change in the 3D view or in what the interface draws shows.
+TEST_F(GlQualityTest, AFrameWithNothingNewDrawsNothingAndAnyChangeShowsAgain) {
+    Korvu::Engine::Image* panel = nullptr;
+    Text* label = nullptr;
+    RawImage* picture = nullptr;
+    auto pixels = PixelImage::Create(4, 4, {200, 40, 40, 255});
+    Load([&] {
+        GreyFloorFromAbove();
+        GameObject* canvasObj = GameObject::Create("Canvas");
+        canvasObj->AddComponent<Canvas>();
+        GameObject* panelObj = GameObject::Create("Panel", canvasObj);
+        panelObj->AddComponent<RectTransform>()->setAnchors({0.1f, 0.1f}, {0.3f, 0.3f});
+        panel = panelObj->AddComponent<Korvu::Engine::Image>();
+        panel->setColor({0.2f, 0.3f, 0.8f, 1.0f});
+        GameObject* labelObj = GameObject::Create("Label", canvasObj);
+        labelObj->AddComponent<RectTransform>()->setAnchors({0.4f, 0.4f}, {0.9f, 0.6f});
+        label = labelObj->AddComponent<Text>();
+        label->setText("Idle");
+        GameObject* pictureObj = GameObject::Create("Picture", canvasObj);
+        pictureObj->AddComponent<RectTransform>()->setAnchors({0.7f, 0.7f}, {0.9f, 0.9f});
+        picture = pictureObj->AddComponent<RawImage>();
+        picture->setTexture(TextureRef{"", pixels});
+    });
+    auto frames = [](int n) {
+        for (int i = 0; i < n; ++i) Engine::Frame(1.0f / 60.0f);
+    };
+    frames(2);
+    const RenderCounters settled = backend.renderer().counters();
+    frames(3);
+    const RenderCounters idle = backend.renderer().counters();
+    EXPECT_EQ(idle.framesUnchanged, settled.framesUnchanged + 3);
+    EXPECT_EQ(idle.framesShown, settled.framesShown);
+    EXPECT_EQ(idle.scenesDrawn, settled.scenesDrawn);
+    EXPECT_EQ(idle.smoothingPasses, settled.smoothingPasses);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool newPicture;  // the 3D view changed, not only the interface
+    };
+    const Case cases[] = {
+        {"a colour fading", [&] {
+             Tweens::To([&] { return panel->color(); }, [&](const glm::vec4& c) { panel->setColor(c); },
+                        glm::vec4(0.2f, 0.3f, 0.8f, 0.0f), 0.5f);
+         }, false},
+        {"a moved panel", [&] { panel->rectTransform().setAnchors({0.15f, 0.1f}, {0.35f, 0.3f}); }, false},
+        {"a new text", [&] { label->setText("Idle."); }, false},
+        {"an image's pixels", [&] {
+             pixels->SetPixel(1, 1, {10, 200, 10, 255});
+             ++pixels->revision;
+         }, false},
+        {"a capture", [&] { backend.RequestCapture([](const Image&) {}); }, false},
+        {"the camera", [&] { camera->transform().setPosition({0.0f, 3.1f, 0.0f}); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RenderCounters before = backend.renderer().counters();
+        c.change();
+        Engine::Frame(1.0f / 60.0f);
+        const RenderCounters after = backend.renderer().counters();
+        EXPECT_GT(after.framesShown, before.framesShown);
+        EXPECT_EQ(after.scenesDrawn > before.scenesDrawn, c.newPicture);
+        // Then nothing is new again.
+        Tweens::KillAll();
+        frames(2);
+        const RenderCounters still = backend.renderer().counters();
+        frames(2);
+        EXPECT_EQ(backend.renderer().counters().framesShown, still.framesShown);
+        EXPECT_EQ(backend.renderer().counters().framesUnchanged, still.framesUnchanged + 2);
+    }
+}
+
+TEST_F(GlQualityTest, LightsForTheBakedRoomLeaveWhatIsLitPerPixelAlone) {
+    Light* lamp = nullptr;
+    Load([&] {
+        // From above: a baked grey quad on the left, a grey one lit per pixel on the right, a
+        // small lamp over the seam.
+        camera->transform().setPosition({0.0f, 3.0f, 0.0f});
+        camera->transform().LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        for (float x : {-1.0f, 1.0f}) {
+            auto* r = GameObject::Create("Floor")->AddComponent<MeshRenderer>();
+            r->gameObject()->transform().setPosition({x, 0.0f, 0.0f});
+            r->setMesh(Mesh::Quad({2.0f, 4.0f})->Refined(0.1f));
+            auto m = std::make_shared<Material>("Grey");
+            m->setColor({0.5f, 0.5f, 0.5f, 1.0f});
+            m->setSmoothness(0.0f);
+            m->setBakedLighting(x < 0.0f);
+            r->setMaterial(m);
+        }
+        GameObject* obj = GameObject::Create("Lamp");
+        obj->transform().setPosition({0.0f, 0.4f, 0.0f});
+        lamp = obj->AddComponent<Light>();
+        lamp->setType(LightType::Point);
+        lamp->setIntensity(2.0f);
+        lamp->setRange(3.0f);
+    });
+    // The camera's view is mirrored left to right on screen; find each quad through it.
+    const auto at = [&](const Image& image, float x) {
+        const glm::vec3 s = camera->WorldToScreenPoint({x, 0.0f, 0.0f});
+        return At(image, s.x / static_cast<float>(image.width - 1), 1.0f - s.y / static_cast<float>(image.height - 1));
+    };
+    const Image both = DrawAt(5);
+    lamp->setBakedOnly(true);
+    const Image bakedOnly = DrawAt(5);
+    lamp->setIntensity(0.0f);  // out, yet a light: a scene without any would get a stand-in
+    const Image none = DrawAt(5);
+    const glm::ivec3 bakedLit = at(both, -0.3f), pixelLit = at(both, 0.3f);
+    EXPECT_GT(bakedLit.g, at(none, -0.3f).g + 30);
+    EXPECT_GT(pixelLit.g, at(none, 0.3f).g + 30);
+    // A light for baked surfaces only: the baked quad as lit as before, the other as if it were off.
+    EXPECT_NEAR(at(bakedOnly, -0.3f).g, bakedLit.g, 3);
+    EXPECT_NEAR(at(bakedOnly, 0.3f).g, at(none, 0.3f).g, 3);
+}
+
+TEST_F(GlQualityTest, TheLitClothThrowsLightUpOnWhatStandsOnItNotOnTheApronUnderIt) {
+    Load([&] {
+        // A bright lamp straight down on the cloth plane; two white boxes beside its narrow cone,
+        // one over the cloth, one below it where a table's apron is, seen from the side.
+        camera->transform().setPosition({3.0f, 0.0f, 0.0f});
+        camera->transform().LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+        GameObject* lampObj = GameObject::Create("Lamp");
+        lampObj->transform().setPosition({0.0f, 1.0f, 0.0f});
+        lampObj->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        auto* lamp = lampObj->AddComponent<Light>();
+        lamp->setType(LightType::Spot);
+        lamp->setSpotAngle(20.0f);
+        lamp->setIntensity(60.0f);
+        for (float y : {0.15f, -0.15f}) {
+            auto* r = GameObject::Create("Box")->AddComponent<MeshRenderer>();
+            r->gameObject()->transform().setPosition({0.7f, y, 0.0f});
+            r->setMesh(Mesh::Box({0.1f, 0.1f, 0.6f}));
+            auto m = std::make_shared<Material>("White");
+            m->setColor({1.0f, 1.0f, 1.0f, 1.0f});
+            m->setSmoothness(0.0f);
+            r->setMaterial(m);
+        }
+    });
+    const Image image = DrawAt(5);
+    const auto at = [&](float y) {
+        const glm::vec3 s = camera->WorldToScreenPoint({0.75f, y, 0.0f});
+        return At(image, s.x / static_cast<float>(image.width - 1), 1.0f - s.y / static_cast<float>(image.height - 1));
+    };
+    const glm::ivec3 above = at(0.15f), below = at(-0.15f);
+    EXPECT_GT(above.g, below.g + 20) << above.g << " " << below.g;
+    EXPECT_GT(above.g, above.r);       // the cloth's green
+    EXPECT_LE(below.g, below.r + 2);   // the apron keeps its own colour
+}
+
 // A lamp over a ball on a grey floor, seen from above: what the costly features add to it.
 class GlLookTest : public GlQualityTest {
 protected:
@@ -537,26 +753,71 @@ TEST_F(GlLookTest, AnUnchangedViewReusesTheLastPictureAndAChangeDrawsAnew) {
     EXPECT_EQ(backend.renderer().counters().shadowMapPasses, first.shadowMapPasses);
     // The reused picture is the whole picture, not a blank.
     EXPECT_GT(At(same, 0.5f, 0.5f).r, 60);
-    // A ball, a light, the camera or a colour changing: drawn again.
+    // A ball, a light, the camera or a colour changing: drawn again. The lamp's shadow map only
+    // when what casts shadows moved.
     const glm::vec3 ballSide{0.185f, 0.06f, 0.0f};
     glm::ivec3 ballBefore;
-    const std::function<void()> changes[] = {
-        [&] { ball->transform().setPosition({0.2f, 0.034f, 0.0f}); },
-        [&] { Light::Visible().front()->setIntensity(2.0f); },
-        [&] {
-            camera->transform().setPosition({0.0f, 1.3f, 0.0f});
-            ballBefore = AtWorld(DrawAt(4), ballSide);
-        },
-        [&] { ball->material()->setColor({0.2f, 0.2f, 0.9f, 1.0f}); },
+    struct Change {
+        std::function<void()> apply;
+        uint64_t shadowMaps;
     };
-    for (const auto& change : changes) {
-        const uint64_t drawn = backend.renderer().counters().scenesDrawn;
-        change();
+    const Change changes[] = {
+        {[&] { ball->transform().setPosition({0.2f, 0.034f, 0.0f}); }, 1},
+        {[&] { Light::Visible().front()->setIntensity(2.0f); }, 0},
+        {[&] {
+             camera->transform().setPosition({0.0f, 1.3f, 0.0f});
+             ballBefore = AtWorld(DrawAt(4), ballSide);
+         }, 0},
+        {[&] { ball->material()->setColor({0.2f, 0.2f, 0.9f, 1.0f}); }, 0},
+        {[&] { Light::Visible().front()->transform().setPosition({0.5f, 0.5f, 0.0f}); }, 1},
+    };
+    for (const Change& change : changes) {
+        const RenderCounters before = backend.renderer().counters();
+        change.apply();
         DrawAt(4);
-        EXPECT_EQ(backend.renderer().counters().scenesDrawn, drawn + 1);
+        EXPECT_EQ(backend.renderer().counters().scenesDrawn, before.scenesDrawn + 1);
+        EXPECT_EQ(backend.renderer().counters().shadowMapPasses, before.shadowMapPasses + change.shadowMaps);
     }
     const glm::ivec3 ballNow = AtWorld(DrawAt(4), ballSide);
     EXPECT_GT(ballNow.b - ballNow.r, ballBefore.b - ballBefore.r + 20) << ballNow.r << " " << ballNow.b;
+}
+
+TEST_F(GlLookTest, WhatMovesIsDrawnOverAKeptPictureOfWhatStandsStillAsIfDrawnWhole) {
+    // The ball rolls under a still camera: from the third picture on the room comes from the
+    // kept layer, with the ball's shadow drawn on it again. The same moment drawn whole shows the
+    // same.
+    const glm::vec3 end{0.06f, 0.034f, 0.02f};
+    LoadBallUnderLamp(1.0f);
+    for (int step = 4; step >= 1; --step) {
+        ball->transform().setPosition(end * (1.0f - 0.1f * static_cast<float>(step)));
+        DrawAt(4);
+    }
+    const RenderCounters before = backend.renderer().counters();
+    ball->transform().setPosition(end);
+    const Image layered = DrawAt(4);
+    EXPECT_EQ(backend.renderer().counters().stillLayerReuses, before.stillLayerReuses + 1);
+    EXPECT_EQ(backend.renderer().counters().stillLayers, before.stillLayers);  // kept, not drawn again
+    Engine::Shutdown();
+    Engine::ResetForTests();
+    Open(false);
+    LoadBallUnderLamp(1.0f);
+    ball->transform().setPosition(end);
+    // After a frame from elsewhere nothing stood still long enough to be kept.
+    const glm::vec3 eye = camera->transform().position();
+    camera->transform().setPosition(eye + glm::vec3(0.0f, 0.1f, 0.0f));
+    DrawAt(4);
+    camera->transform().setPosition(eye);
+    const RenderCounters fresh = backend.renderer().counters();
+    const Image whole = DrawAt(4);
+    EXPECT_EQ(backend.renderer().counters().stillLayerReuses, fresh.stillLayerReuses);
+    ASSERT_EQ(layered.rgba.size(), whole.rgba.size());
+    int differing = 0;
+    for (size_t i = 0; i < whole.rgba.size(); ++i) differing += std::abs(whole.rgba[i] - layered.rgba[i]) > 3;
+    EXPECT_EQ(differing, 0);
+    // The shadow is there in both: the side away from the lamp darker.
+    const glm::ivec3 away = AtWorld(layered, end + glm::vec3(-0.05f, -0.034f, 0.0f));
+    const glm::ivec3 lampSide = AtWorld(layered, end + glm::vec3(0.05f, -0.034f, 0.0f));
+    EXPECT_GT(lampSide.g - away.g, 25) << lampSide.g << " " << away.g;
 }
 
 }  // namespace

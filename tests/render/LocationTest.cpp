@@ -225,18 +225,20 @@ TEST_P(LocationSceneTest, RoomHasTheTableARackReadyToBreakAndACameraOnIt) {
         const glm::vec3 v = camera->WorldToViewportPoint({sx * hw, 0.0f, -hl});
         EXPECT_TRUE(v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f);
     }
-    // The lamp lights the table from above; the pass draws at most six lights.
-    int overTable = 0;
-    const std::vector<Light*> lights = Light::Visible();
-    EXPECT_LE(lights.size(), 6u);
-    for (Light* light : lights) {
+    // The lamps light the table from above. A mesh lit per pixel takes at most six lights, so no
+    // more than six shine per pixel; the lobby's glow, the wall lamps, the bulbs and the room's
+    // lamp light only the baked room and cloth.
+    int overTable = 0, perPixel = 0;
+    for (Light* light : Light::Visible()) {
+        perPixel += !light->bakedOnly();
         const glm::vec3 p = light->transform().position();
         if (light->type() == LightType::Spot && p.y > 0.5f && std::fabs(p.z) < hl) {
-            ++overTable;
+            overTable += !light->bakedOnly();
             EXPECT_LT(light->direction().y, -0.99f);
         }
     }
-    EXPECT_EQ(overTable, big ? 5 : 3);  // two key lights, the lobby glow, and the 12-foot end lamps
+    EXPECT_LE(perPixel, 6);
+    EXPECT_EQ(overTable, big ? 6 : 4);  // four shades and the 12-foot end lamps
 }
 
 TEST_F(LocationSceneTest, ControllerHidesTheRoomTheLampAndTheLobbyBallsOnRequest) {

@@ -141,6 +141,99 @@ std::shared_ptr<Mesh> Mesh::Box(const glm::vec3& size) {
     return m;
 }
 
+std::shared_ptr<Mesh> Mesh::RoundedBox(const glm::vec3& size, float radius, int segments, float maxSpan) {
+    segments = std::clamp(segments, 1, 8);
+    const glm::vec3 h = glm::abs(size) * 0.5f;
+    const float r = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
+    const glm::vec3 inner = h - r;
+    // Face coordinates that land evenly round each rounded edge once pushed out onto it.
+    auto coords = [&](float in) {
+        std::vector<float> c;
+        if (r > 0.0f)
+            for (int k = segments; k >= 1; --k)
+                c.push_back(-(in + r * std::tan(glm::quarter_pi<float>() * static_cast<float>(k) / segments)));
+        const int steps = in > 1e-6f ? (maxSpan > 0.0f ? std::max(1, static_cast<int>(std::ceil(2.0f * in / maxSpan))) : 1) : 0;
+        for (int k = 0; k <= steps; ++k) c.push_back(-in + 2.0f * in * static_cast<float>(k) / std::max(steps, 1));
+        if (r > 0.0f)
+            for (int k = 1; k <= segments; ++k)
+                c.push_back(in + r * std::tan(glm::quarter_pi<float>() * static_cast<float>(k) / segments));
+        return c;
+    };
+    auto m = std::make_shared<Mesh>();
+    m->name = "RoundedBox";
+    for (int a = 0; a < 3; ++a) {
+        const int u = (a + 1) % 3, v = (a + 2) % 3;
+        const std::vector<float> cu = coords(inner[u]), cv = coords(inner[v]);
+        for (float sign : {1.0f, -1.0f}) {
+            const uint32_t base = static_cast<uint32_t>(m->positions.size());
+            for (float y : cv)
+                for (float x : cu) {
+                    glm::vec3 p(0.0f);
+                    p[a] = sign * h[a];
+                    p[u] = x;
+                    p[v] = y;
+                    const glm::vec3 in = glm::clamp(p, -inner, inner);
+                    const glm::vec3 d = p - in;
+                    glm::vec3 n(0.0f);
+                    n[a] = sign;
+                    if (glm::length(d) > 1e-9f) n = glm::normalize(d);
+                    AddVertex(*m, r > 0.0f ? in + n * r : p, n, {x + h[u], y + h[v]});
+                }
+            const uint32_t row = static_cast<uint32_t>(cu.size());
+            for (uint32_t j = 0; j + 1 < cv.size(); ++j)
+                for (uint32_t i = 0; i + 1 < row; ++i)
+                    AddQuad(*m, base + j * row + i, base + j * row + i + 1, base + (j + 1) * row + i + 1,
+                            base + (j + 1) * row + i);
+        }
+    }
+    m->OrientToNormals();
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Lathe(const std::vector<glm::vec2>& profile, int segments) {
+    segments = std::max(segments, 3);
+    auto m = std::make_shared<Mesh>();
+    m->name = "Lathe";
+    const size_t n = profile.size();
+    if (n < 2) return m;
+    // One ring of the profile per point; a repeated point starts a new ring with its own normal.
+    struct Ring {
+        glm::vec2 p, normal;
+        float along;
+    };
+    std::vector<Ring> rings;
+    float along = 0.0f;
+    for (size_t k = 0; k < n; ++k) {
+        if (k > 0) along += glm::length(profile[k] - profile[k - 1]);
+        const bool creaseBefore = k > 0 && profile[k] == profile[k - 1];
+        const bool creaseAfter = k + 1 < n && profile[k + 1] == profile[k];
+        const glm::vec2 prev = k > 0 && !creaseBefore ? profile[k - 1] : profile[k];
+        const glm::vec2 next = k + 1 < n && !creaseAfter ? profile[k + 1] : profile[k];
+        glm::vec2 t = next - prev;
+        if (glm::length(t) < 1e-9f) continue;  // the second of a repeated point without a segment after it
+        t = glm::normalize(t);
+        rings.push_back({profile[k], glm::vec2(t.y, -t.x), along});
+    }
+    const uint32_t columns = static_cast<uint32_t>(segments) + 1;
+    for (const Ring& ring : rings)
+        for (int j = 0; j <= segments; ++j) {
+            const float phi = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(segments);
+            const glm::vec3 radial(std::cos(phi), 0.0f, std::sin(phi));
+            AddVertex(*m, radial * ring.p.x + glm::vec3(0.0f, ring.p.y, 0.0f),
+                      radial * ring.normal.x + glm::vec3(0.0f, ring.normal.y, 0.0f),
+                      {static_cast<float>(j) / static_cast<float>(segments), ring.along});
+        }
+    for (uint32_t k = 0; k + 1 < rings.size(); ++k) {
+        if (rings[k].p == rings[k + 1].p) continue;  // a crease: the same place twice
+        for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
+            const uint32_t a = k * columns + j, b = a + 1, c = a + columns + 1, d = a + columns;
+            AddQuad(*m, a, b, c, d);
+        }
+    }
+    m->OrientToNormals();
+    return m;
+}
+
 std::shared_ptr<Mesh> Mesh::Cylinder(float bottomRadius, float topRadius, float height, int segments, bool caps) {
     segments = std::max(segments, 3);
     auto m = std::make_shared<Mesh>();

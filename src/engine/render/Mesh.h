@@ -51,6 +51,16 @@ public:
     // Latitude-longitude sphere; uv u around (from +x toward +z), v from bottom to top.
     static std::shared_ptr<Mesh> Sphere(float radius, int segments = 32, int rings = 16);
     static std::shared_ptr<Mesh> Box(const glm::vec3& size);
+    // A box whose edges and corners are rounded with `radius` (at most half the smallest side) in
+    // `segments` steps each, so they catch the light; uv in scene units along each face. Flat
+    // stretches longer than `maxSpan` (when above 0) are split into equal steps no longer than
+    // it, for per-vertex light along a long board.
+    static std::shared_ptr<Mesh> RoundedBox(const glm::vec3& size, float radius, int segments = 2, float maxSpan = 0.0f);
+    // A surface of revolution about y: each profile point (radius, y) turned round in `segments`
+    // steps, normals across the profile (pointing away from the axis where it rises with y; walk
+    // it the other way for the inside of a shell). A point given twice in a row makes a sharp
+    // crease there. uv: u around (0..1), v along the profile in scene units.
+    static std::shared_ptr<Mesh> Lathe(const std::vector<glm::vec2>& profile, int segments = 32);
     // Along y from -height/2 (bottomRadius) to +height/2 (topRadius); topRadius 0 gives a cone.
     static std::shared_ptr<Mesh> Cylinder(float bottomRadius, float topRadius, float height, int segments = 24,
                                           bool caps = true);

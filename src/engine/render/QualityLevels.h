@@ -16,6 +16,9 @@ struct QualitySettings {
     int environmentSize = 0;      // pixels a side of each face of a room probe's cube map
     bool edgeSmoothing = false;   // a cheap filter over edges where the 3D image is not multisampled
     float softwarePixels = 0.0f;  // most 3D pixels (millions) on a CPU rasteriser; 0: no limit
+    // The least the measured frame time may take that budget down to (millions); 0 or no budget:
+    // the budget stays as it is.
+    float softwareLeastPixels = 0.0f;
 };
 
 inline constexpr int QUALITY_LEVEL_COUNT = 6;

@@ -166,9 +166,18 @@ public:
 
     uint64_t revision() const { return m_revision; }
     void Refresh() { ++m_revision; }
+    // The box the mirrored room fills, in the world: a surface away from the probe sees the room
+    // from where it is and not from the probe. A zero size: the room is taken as far away.
+    void setBox(const glm::vec3& centre, const glm::vec3& size) {
+        m_boxCentre = centre;
+        m_boxSize = size;
+    }
+    const glm::vec3& boxCentre() const { return m_boxCentre; }
+    const glm::vec3& boxSize() const { return m_boxSize; }
 
 private:
     uint64_t m_revision = 1;
+    glm::vec3 m_boxCentre{0.0f}, m_boxSize{0.0f};
 };
 
 enum class LightType { Directional, Point, Spot };
@@ -190,6 +199,11 @@ public:
     void setSpotAngle(float a) { m_spotAngle = a; }
     bool castsShadows() const { return m_shadows; }
     void setCastsShadows(bool s) { m_shadows = s; }
+    // Lights only the surfaces whose lighting is baked (Material::bakedLighting: walls, floor,
+    // cloth), worked out once per vertex: what is lit per pixel never sees it, so it costs nothing
+    // per frame and takes none of the per-pixel lights' places.
+    bool bakedOnly() const { return m_bakedOnly; }
+    void setBakedOnly(bool b) { m_bakedOnly = b; }
     glm::vec3 direction() const;
 
 private:
@@ -199,6 +213,7 @@ private:
     float m_range = 10.0f;
     float m_spotAngle = 30.0f;
     bool m_shadows = false;
+    bool m_bakedOnly = false;
 };
 
 }  // namespace Korvu::Engine

@@ -1,8 +1,9 @@
 #pragma once
-// A running 64-bit digest (FNV-1a) of plain values: what a frame would draw, to tell whether it
+// A running 64-bit digest (FNV-1a, eight bytes a step) of plain values: what a frame would draw, to tell whether it
 // changed since the last one.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace Korvu::Engine::Sdl {
 
@@ -10,6 +11,13 @@ class Digest {
 public:
     void Add(const void* data, size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
+        // Eight bytes a step (long buffers such as the interface's vertices), the rest one by one.
+        for (; size >= 8; size -= 8, p += 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            m_value = (m_value ^ word) * 0x100000001b3ull;
+            m_value ^= m_value >> 29;
+        }
         for (size_t i = 0; i < size; ++i) m_value = (m_value ^ p[i]) * 0x100000001b3ull;
     }
     // Values without padding bytes: numbers, pointers, glm vectors and matrices.

@@ -21,7 +21,7 @@ const char* const EdgeSmoothing::kFragment = R"(
 in vec2 vUv;
 layout(location = 0) out vec4 fragColour;
 uniform sampler2D uPicture;
-uniform vec2 uTexel;  // one pixel in texture units
+uniform vec2 uTexel;  // one pixel of the picture in texture units
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
     vec3 m = texture(uPicture, vUv).rgb;
@@ -55,12 +55,31 @@ EdgeSmoothing::~EdgeSmoothing() = default;  // the owner releases while its cont
 void EdgeSmoothing::Release() {
     if (m_program) glDeleteProgram(m_program);
     if (m_vao) glDeleteVertexArrays(1, &m_vao);
-    m_program = m_vao = 0;
+    if (m_framebuffer) glDeleteFramebuffers(1, &m_framebuffer);
+    if (m_texture) glDeleteTextures(1, &m_texture);
+    m_program = m_vao = m_framebuffer = m_texture = 0;
+    m_width = m_height = 0;
     m_failed = false;
 }
 
-bool EdgeSmoothing::Apply(uint32_t picture, int width, int height, bool gles) {
-    if (m_failed || !picture || width <= 0 || height <= 0) return false;
+bool EdgeSmoothing::EnsureTarget(int width, int height) {
+    if (m_framebuffer && m_width == width && m_height == height) return true;
+    if (m_texture) glDeleteTextures(1, &m_texture);
+    if (!m_framebuffer) glGenFramebuffers(1, &m_framebuffer);
+    glGenTextures(1, &m_texture);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    m_width = complete ? width : 0;
+    m_height = complete ? height : 0;
+    return complete;
+}
+
+bool EdgeSmoothing::Apply(uint32_t picture, int width, int height, int outWidth, int outHeight, bool gles) {
+    if (m_failed || !picture || width <= 0 || height <= 0 || outWidth <= 0 || outHeight <= 0) return false;
     if (!m_program) {
         m_program = Gl3dShaders::BuildProgram(kVertex, kFragment, gles, m_error);
         if (!m_program) {
@@ -74,7 +93,15 @@ bool EdgeSmoothing::Apply(uint32_t picture, int width, int height, bool gles) {
         glUniform1i(glGetUniformLocation(m_program, "uPicture"), 0);
         glGenVertexArrays(1, &m_vao);
     }
-    glViewport(0, 0, width, height);
+    GLint output = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &output);
+    const bool stretched = width < outWidth || height < outHeight;
+    if (stretched && !EnsureTarget(width, height)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(output));
+        return false;
+    }
+    if (stretched) glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glViewport(0, 0, stretched ? width : outWidth, stretched ? height : outHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -89,6 +116,13 @@ bool EdgeSmoothing::Apply(uint32_t picture, int width, int height, bool gles) {
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
+    if (stretched) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(output));
+        glBlitFramebuffer(0, 0, width, height, 0, 0, outWidth, outHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(output));
+    }
+    glViewport(0, 0, outWidth, outHeight);
     return true;
 }
 

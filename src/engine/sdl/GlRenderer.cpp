@@ -33,11 +33,26 @@ void GlRenderer::RemovePasses() {
     m_pictureKey = 0;
 }
 
-float GlRenderer::SceneScale(int width, int height) const {
+void GlRenderer::SetAdaptiveResolution(bool adaptive) {
+    m_adaptive = adaptive;
+    m_budget.Reset();
+}
+
+float GlRenderer::SceneScale(int width, int height) {
     float scale = m_quality.resolutionScale;
     if (!(scale > 0.0f) || scale > 1.0f) scale = 1.0f;
-    if (m_software && m_quality.softwarePixels > 0.0f && width > 0 && height > 0) {
-        const float budget = m_quality.softwarePixels * 1.0e6f;
+    const bool budgeted = m_software && m_quality.softwarePixels > 0.0f;
+    if (!budgeted || !m_adaptive || !(m_quality.softwareLeastPixels > 0.0f)) {
+        m_budgetLevel = -1.0f;
+    } else if (m_budgetLevel != m_quality.softwarePixels) {
+        // Another level: its own budget, from the whole of it.
+        m_budgetLevel = m_quality.softwarePixels;
+        m_budget.Reset();
+        m_budget.SetMinShare(m_quality.softwareLeastPixels / m_quality.softwarePixels);
+    }
+    if (budgeted && width > 0 && height > 0) {
+        float budget = m_quality.softwarePixels * 1.0e6f;
+        if (m_budgetLevel > 0.0f) budget *= m_budget.share();
         const float pixels = static_cast<float>(width) * static_cast<float>(height) * scale * scale;
         if (pixels > budget) scale *= std::sqrt(budget / pixels);
     }
@@ -45,6 +60,8 @@ float GlRenderer::SceneScale(int width, int height) const {
 }
 
 void GlRenderer::DrawFrame(const FrameTarget& window) {
+    m_drewPicture = false;
+    m_straight = false;
     glm::vec4 clear = kDefaultClearColour;
     for (Camera* camera : Camera::allCameras()) {
         if (camera->clearFlags() == CameraClear::SolidColor ||
@@ -73,6 +90,7 @@ void GlRenderer::DrawFrame(const FrameTarget& window) {
         scene.width = window.width;
         scene.height = window.height;
         m_pictureKey = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     scene.pixelScale = window.width > 0 ? static_cast<float>(scene.width) / static_cast<float>(window.width) : 1.0f;
     const int samples = bound ? m_scene.samples() : m_windowSamples;
@@ -106,7 +124,7 @@ void GlRenderer::DrawFrame(const FrameTarget& window) {
     if (reuse) {
         ++m_counters.scenesReused;
         while (e != m_passes.end() && e->order < kInterfaceOrder) ++e;
-    } else {
+    } else if (window.width > 0 && window.height > 0) {
         glViewport(0, 0, scene.width, scene.height);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
@@ -114,27 +132,53 @@ void GlRenderer::DrawFrame(const FrameTarget& window) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         for (; e != m_passes.end() && e->order < kInterfaceOrder; ++e) e->pass->Draw(scene);
         ++m_counters.scenesDrawn;
-        m_pictureFiltered = false;
+        m_drewPicture = true;
+        m_pictureNew = true;
+        m_straight = !bound;
         if (bound) {
             m_scene.Resolve();
-            if (m_quality.edgeSmoothing && m_scene.samples() == 0 && m_scene.BindFiltered() &&
-                m_smoothing.Apply(m_scene.pictureTexture(), m_scene.width(), m_scene.height(), m_gles)) {
-                m_pictureFiltered = true;
-                ++m_counters.smoothingPasses;
-            }
             // Drawn with a key nothing can repeat: kept, but never reused.
             m_pictureKey = key == 1 ? 0 : key;
         }
     }
-    if (bound) {
-        m_scene.Present(window.width, window.height, m_pictureFiltered);
-        glViewport(0, 0, window.width, window.height);
-    }
+    if (!m_straight) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window.width, window.height);
+    // The interface passes only record what they draw; it is drawn once the frame is shown.
     FrameTarget full = window;
     full.quality = m_quality;
     full.pixelScale = 1.0f;
     full.counters = &m_counters;
     for (; e != m_passes.end(); ++e) e->pass->Draw(full);
+}
+
+bool GlRenderer::PresentFrame(const FrameTarget& window, uint64_t interfaceKey, bool force) {
+    if (window.width <= 0 || window.height <= 0) return false;
+    const bool changed = m_pictureNew || m_straight || interfaceKey == 0 || interfaceKey != m_shownInterface;
+    if (!changed && !force) {
+        ++m_counters.framesUnchanged;
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window.width, window.height);
+    if (!m_straight && m_scene.width() > 0) {
+        const bool smooth = m_quality.edgeSmoothing && m_scene.samples() == 0;
+        if (smooth && m_smoothing.Apply(m_scene.pictureTexture(), m_scene.width(), m_scene.height(), window.width,
+                                        window.height, m_gles)) {
+            ++m_counters.smoothingPasses;
+        } else {
+            m_scene.Present(window.width, window.height);
+        }
+        glViewport(0, 0, window.width, window.height);
+    }
+    m_pictureNew = false;
+    m_shownInterface = interfaceKey;
+    ++m_counters.framesShown;
+    return true;
+}
+
+void GlRenderer::FrameShown(double workSeconds, double targetSeconds) {
+    if (!m_drewPicture || m_budgetLevel < 0.0f) return;
+    if (m_budget.FrameDrawn(workSeconds, targetSeconds)) ++m_counters.budgetChanges;
 }
 
 }  // namespace Korvu::Engine::Sdl

@@ -66,6 +66,7 @@ GlTexture GlTextures::Upload(const PixelImage& image, GlTexture t) {
         glGenTextures(1, &id);
         t.id = id;
     }
+    ++m_uploads;
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glBindTexture(GL_TEXTURE_2D, t.id);

@@ -32,6 +32,8 @@ public:
     // Frees textures of images that no longer exist. Call once per frame.
     void Collect();
     void Clear();
+    // Images uploaded so far: a picture that samples textures is out of date when it changes.
+    uint64_t uploads() const { return m_uploads; }
 
 private:
     struct ImageEntry {
@@ -50,6 +52,7 @@ private:
 
     std::unordered_map<const PixelImage*, ImageEntry> m_images;
     std::unordered_map<std::string, NamedEntry> m_named;
+    uint64_t m_uploads = 0;
 };
 
 }  // namespace Korvu::Engine::Sdl

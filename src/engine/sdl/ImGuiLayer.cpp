@@ -1,6 +1,7 @@
 #include "engine/sdl/ImGuiLayer.h"
 
 #include "engine/Log.h"
+#include "engine/sdl/Digest.h"
 #include "engine/sdl/SdlWindow.h"
 
 #include <SDL.h>
@@ -84,10 +85,33 @@ void ImGuiLayer::BeginFrame() {
     ImGui::NewFrame();
 }
 
-void ImGuiLayer::EndFrame() {
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+void ImGuiLayer::EndFrame() { ImGui::Render(); }
+
+uint64_t ImGuiLayer::DrawKey() const {
+    const ImDrawData* data = ImGui::GetDrawData();
+    if (!data || !data->Valid) return 0;
+    Digest d;
+    d.Add(data->DisplayPos);
+    d.Add(data->DisplaySize);
+    d.Add(data->FramebufferScale);
+    d.Add(data->CmdListsCount);
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+        const ImDrawList* list = data->CmdLists[i];
+        d.Add(list->VtxBuffer.Data, static_cast<size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+        d.Add(list->IdxBuffer.Data, static_cast<size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            d.Add(cmd.ClipRect);
+            d.Add(cmd.TextureId);
+            d.Add(cmd.VtxOffset);
+            d.Add(cmd.IdxOffset);
+            d.Add(cmd.ElemCount);
+            d.Add(&cmd.UserCallback, sizeof(cmd.UserCallback));
+        }
+    }
+    return d.value();
 }
+
+void ImGuiLayer::Draw() { ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData()); }
 
 bool ImGuiLayer::wantsMouse() const { return m_initialised && ImGui::GetIO().WantCaptureMouse; }
 

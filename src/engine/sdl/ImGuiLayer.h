@@ -2,6 +2,7 @@
 // Dear ImGui on SDL2 + OpenGL: context, game style and the DejaVu fonts, all scaled with the
 // window height (the reference layout is 720 pixels high).
 #include <array>
+#include <cstdint>
 #include <string>
 
 struct ImFont;
@@ -36,8 +37,12 @@ public:
     void ProcessEvent(const SDL_Event& event);
     // Starts an ImGui frame; rebuilds fonts and style first when the window height changed.
     void BeginFrame();
-    // Finishes the frame and draws it into the bound framebuffer.
+    // Finishes the frame: what it draws is recorded, not drawn yet.
     void EndFrame();
+    // A digest of everything the finished frame draws (vertices, indices, textures, clipping).
+    uint64_t DrawKey() const;
+    // Draws the finished frame into the bound framebuffer.
+    void Draw();
 
     // Window height / 720.
     float uiScale() const { return m_scale; }

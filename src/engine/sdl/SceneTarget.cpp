@@ -26,7 +26,6 @@ void SceneTarget::Free(Buffers& b) {
 void SceneTarget::Release() {
     Free(m_draw);
     Free(m_resolve);
-    Free(m_filtered);
     m_width = m_height = 0;
     m_samples = -1;
 }
@@ -103,21 +102,10 @@ void SceneTarget::Resolve() {
 
 uint32_t SceneTarget::pictureTexture() const { return m_resolve.texture ? m_resolve.texture : m_draw.texture; }
 
-bool SceneTarget::BindFiltered() {
-    if (!m_draw.framebuffer) return false;
-    if (!m_filtered.framebuffer && !Make(m_filtered, m_width, m_height, 0, false)) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return false;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_filtered.framebuffer);
-    return true;
-}
-
-void SceneTarget::Present(int windowWidth, int windowHeight, bool filtered) {
+void SceneTarget::Present(int windowWidth, int windowHeight) {
     if (!m_draw.framebuffer) return;
     glDisable(GL_SCISSOR_TEST);
-    GLuint source = m_resolve.framebuffer ? m_resolve.framebuffer : m_draw.framebuffer;
-    if (filtered && m_filtered.framebuffer) source = m_filtered.framebuffer;
+    const GLuint source = m_resolve.framebuffer ? m_resolve.framebuffer : m_draw.framebuffer;
     const bool stretched = m_width != windowWidth || m_height != windowHeight;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -1,8 +1,8 @@
 #pragma once
 // The offscreen images the 3D passes draw into: a colour and depth-stencil pair at the 3D size,
-// multisampled or not; a single-sampled texture that holds the resolved picture; and a second
-// texture for the picture after edge smoothing. The last finished picture stays in them, so a
-// frame in which nothing in the 3D view changed shows it again (Present) without drawing it.
+// multisampled or not, and a single-sampled texture that holds the resolved picture. The last
+// finished picture stays in them, so a frame in which nothing in the 3D view changed shows it
+// again (Present, or a filter reading pictureTexture) without drawing it.
 // Sizes and sample counts may change every frame; the images are made again only when they do.
 #include <cstdint>
 #include <string>
@@ -29,11 +29,9 @@ public:
     void Resolve();
     // The resolved picture, for a filter to read.
     uint32_t pictureTexture() const;
-    // Binds the framebuffer of the second texture (same size) for a filter to write into.
-    bool BindFiltered();
-    // Stretches the last picture (the filtered one when `filtered`) over the window's
-    // framebuffer (`windowWidth` x `windowHeight`), which stays bound afterwards.
-    void Present(int windowWidth, int windowHeight, bool filtered);
+    // Stretches the last picture over the window's framebuffer (`windowWidth` x `windowHeight`),
+    // which stays bound afterwards.
+    void Present(int windowWidth, int windowHeight);
     // Frees the GL objects: while the context is current.
     void Release();
 
@@ -52,7 +50,6 @@ private:
 
     Buffers m_draw;      // where the passes draw
     Buffers m_resolve;   // the resolved picture, when the drawing image multisamples
-    Buffers m_filtered;  // the picture after edge smoothing
     int m_width = 0, m_height = 0, m_samples = -1;
     int m_maxSamples = -1;
     std::string m_error;

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/EventSystem.h"
+#include "engine/sdl/Digest.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/UiPass.h"
 #include "engine/sdl/gl3d/Gl3dPass.h"
@@ -53,6 +54,9 @@ bool SdlBackend::Init(const SdlBackendConfig& config, std::string& error) {
     m_renderer.SetSampleLimit(m_window.isSoftware() && !msaaInSoftware ? 0 : 16);
     if (m_window.isSoftware() && !msaaInSoftware) Debug::Log("Software renderer: the quality levels draw without multisampling");
     m_renderer.SetSoftwareRasteriser(m_window.isSoftware());
+    m_renderer.SetAdaptiveResolution(config.adaptiveResolution);
+    if (m_window.isSoftware() && config.adaptiveResolution)
+        Debug::Log("Software renderer: the 3D picture's size follows the frame time");
     m_renderer.SetGles(m_window.isGles());
     if (config.audio) m_audio.Open();
     m_mixer = std::make_unique<SdlMixerAudio>(m_audio);
@@ -76,10 +80,14 @@ void SdlBackend::Shutdown() {
     m_audio.Close();
     if (m_initialised) {
         const RenderCounters& c = m_renderer.counters();
-        Debug::Log("Renderer: " + std::to_string(c.scenesDrawn) + " 3D pictures drawn, " +
-                   std::to_string(c.scenesReused) + " reused, " + std::to_string(c.smoothingPasses) +
-                   " edge smoothing passes, " + std::to_string(c.shadowMapPasses) + " shadow maps, " +
-                   std::to_string(c.environmentFaces) + " room probe faces");
+        Debug::Log("Renderer: " + std::to_string(c.framesShown) + " frames shown, " +
+                   std::to_string(c.framesUnchanged) + " unchanged and not drawn; " +
+                   std::to_string(c.scenesDrawn) + " 3D pictures drawn, " + std::to_string(c.scenesReused) +
+                   " reused, " + std::to_string(c.smoothingPasses) + " edge smoothing passes, " +
+                   std::to_string(c.shadowMapPasses) + " shadow maps, " + std::to_string(c.environmentFaces) +
+                   " room probe faces, " + std::to_string(c.budgetChanges) + " 3D size changes for the frame time, " +
+                   std::to_string(c.stillLayers) + " pictures of what stands still, " +
+                   std::to_string(c.stillLayerReuses) + " 3D pictures drawn over one");
     }
     if (m_window.isOpen()) {  // GPU resources go while their context exists
         m_renderer.RemovePasses();
@@ -102,6 +110,7 @@ void SdlBackend::ApplyWindowSize() {
 }
 
 void SdlBackend::PumpEvents() {
+    m_frameStart = RealTimeSeconds();
     SDL_Event event;
     m_events.clear();
     while (SDL_PollEvent(&event)) {
@@ -120,11 +129,18 @@ void SdlBackend::PumpEvents() {
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
                 if (m_mixer) m_mixer->SetSuspended(false);
+                m_showNext = true;
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     event.window.event == SDL_WINDOWEVENT_RESIZED) {
                     ApplyWindowSize();
+                    m_showNext = true;
+                } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                           event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                           event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    // What the window showed may be gone: the last frame is drawn again.
+                    m_showNext = true;
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     m_input.ReleaseAll(m_events);
                 } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -158,17 +174,27 @@ void SdlBackend::Present() {
     m_imgui.EndFrame();
     const int frame = Time::frameCount();
     auto [first, last] = m_screenshots.equal_range(frame);
-    if (first != last || !m_screenshotsNow.empty()) {
-        const Image image = CaptureFramebuffer(m_window.drawableWidth(), m_window.drawableHeight());
-        const auto write = [&](const std::string& file) {
-            if (!WritePng(file, image)) m_failedScreenshots.push_back(file);
-        };
-        for (auto it = first; it != last; ++it) write(it->second);
-        for (const std::string& file : m_screenshotsNow) write(file);
+    const bool capture = first != last || !m_captures.empty();
+    FrameTarget window;
+    window.width = m_window.drawableWidth();
+    window.height = m_window.drawableHeight();
+    Digest interfaceKey;
+    interfaceKey.Add(m_imgui.DrawKey());
+    interfaceKey.Add(m_textures.uploads());
+    if (!m_renderer.PresentFrame(window, interfaceKey.value(), capture || m_showNext)) return;
+    m_showNext = false;
+    m_imgui.Draw();
+    if (capture) {
+        const Image image = CaptureFramebuffer(window.width, window.height);
+        for (auto it = first; it != last; ++it) WriteScreenshot(it->second, image);
         m_screenshots.erase(first, last);
-        m_screenshotsNow.clear();
+        std::vector<std::function<void(const Image&)>> captures;
+        captures.swap(m_captures);
+        for (const auto& c : captures) c(image);
     }
     m_window.SwapBuffers();
+    const int fps = Time::targetFrameRate();
+    m_renderer.FrameShown(RealTimeSeconds() - m_frameStart, 1.0 / (fps > 0 ? fps : 60));
 }
 
 double SdlBackend::RealTimeSeconds() const {
@@ -184,8 +210,16 @@ void SdlBackend::WaitUntil(double realTime) {
     }
 }
 
+void SdlBackend::WriteScreenshot(const std::string& file, const Image& image) {
+    if (!WritePng(file, image)) m_failedScreenshots.push_back(file);
+}
+
 void SdlBackend::RequestScreenshot(int frame, const std::string& file) { m_screenshots.emplace(frame, file); }
 
-void SdlBackend::RequestScreenshotNow(const std::string& file) { m_screenshotsNow.push_back(file); }
+void SdlBackend::RequestScreenshotNow(const std::string& file) {
+    RequestCapture([this, file](const Image& image) { WriteScreenshot(file, image); });
+}
+
+void SdlBackend::RequestCapture(std::function<void(const Image&)> capture) { m_captures.push_back(std::move(capture)); }
 
 }  // namespace Korvu::Engine::Sdl

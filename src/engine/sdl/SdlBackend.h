@@ -4,11 +4,14 @@
 // frame pacing and screenshots.
 //
 // One frame: PumpEvents (SDL events -> Input, audio voices tidied) ... RenderFrame (ImGui frame
-// begun, the current graphics quality level's record handed to the renderer, clear, 3D passes,
-// interface pass) -> the engine's render hooks, which may add ImGui
-// windows of their own (debug overlays) -> Present (ImGui drawn, screenshots read, buffers
-// swapped). A 3D renderer joins as a RenderPass with an order below 100:
+// begun, the current graphics quality level's record handed to the renderer, the 3D passes when
+// their view changed, the interface pass recorded) -> the engine's render hooks, which may add
+// ImGui windows of their own (debug overlays) -> Present (when the 3D picture or what the
+// interface draws changed, or a capture is due: the picture put into the window, ImGui drawn
+// over it, captures read, buffers swapped; otherwise nothing is drawn and the window keeps the
+// last frame). A 3D renderer joins as a RenderPass with an order below 100:
 //   backend.renderer().AddPass(std::make_unique<GlRenderer3D>(...), 0);
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +21,7 @@
 #include "engine/sdl/GlRenderer.h"
 #include "engine/sdl/GlTextures.h"
 #include "engine/sdl/ImGuiLayer.h"
+#include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlInput.h"
@@ -29,6 +33,9 @@ struct SdlBackendConfig {
     WindowConfig window;
     FontFiles fonts = DefaultFonts();
     bool audio = true;
+    // On a CPU rasteriser the 3D picture's size follows the measured frame time. Off for runs
+    // whose pictures must come out the same every time (scripts, screenshots, tests).
+    bool adaptiveResolution = false;
 
     static FontFiles DefaultFonts();
 };
@@ -55,6 +62,8 @@ public:
     void RequestScreenshot(int frame, const std::string& file);
     // Saves the frame being drawn now.
     void RequestScreenshotNow(const std::string& file);
+    // Hands the frame being drawn now, as shown, to `capture` when it is presented.
+    void RequestCapture(std::function<void(const Image&)> capture);
     // The requested screenshots that could not be written (each also logged as an error).
     const std::vector<std::string>& failedScreenshots() const { return m_failedScreenshots; }
 
@@ -66,6 +75,7 @@ public:
     SdlMixerAudio* audio() { return m_mixer.get(); }
 
 private:
+    void WriteScreenshot(const std::string& file, const Image& image);
     void ApplyWindowSize();
 
     SdlWindow m_window;
@@ -77,8 +87,10 @@ private:
     SdlInputTranslator m_input;
     std::vector<InputEvent> m_events;
     std::multimap<int, std::string> m_screenshots;
-    std::vector<std::string> m_screenshotsNow;
+    std::vector<std::function<void(const Image&)>> m_captures;
     std::vector<std::string> m_failedScreenshots;
+    double m_frameStart = 0.0;
+    bool m_showNext = true;  // the window needs the next frame whatever changed (exposed, resized)
     uint64_t m_startCounter = 0;
     double m_counterPeriod = 0.0;
     bool m_quit = false;

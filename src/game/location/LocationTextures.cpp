@@ -31,6 +31,18 @@ float Noise(float x, float y, int period, uint32_t seed) {
     return glm::mix(glm::mix(a, b, sx), glm::mix(c, d, sx), sy);
 }
 
+// Value noise on a lattice with its own period along each axis (streaks: long cells one way).
+float Noise2(float x, float y, int periodX, int periodY, uint32_t seed) {
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const float fx = x - x0, fy = y - y0;
+    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    auto at = [&](int i, int j) {
+        return Rand(((i % periodX) + periodX) % periodX, ((j % periodY) + periodY) % periodY, seed);
+    };
+    const float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
+    return glm::mix(glm::mix(a, b, sx), glm::mix(c, d, sx), sy);
+}
+
 // Octaves of tileable noise over an image of `size` pixels; `cells` lattice cells at the first.
 float Fbm(int px, int py, int size, int cells, int octaves, uint32_t seed) {
     float sum = 0.0f, amp = 0.5f, norm = 0.0f;
@@ -52,14 +64,19 @@ glm::u8vec4 Rgb(const glm::vec3& c, float a = 1.0f) {
 }  // namespace
 
 std::shared_ptr<PixelImage> Cloth() {
-    const int n = 256;
+    // 512 pixels for half a metre: the nap is brushed along u (the table's length), so its
+    // fibres lie in short streaks that way, over a fine weave and a soft mottle.
+    const int n = 512;
     auto img = PixelImage::Create(n, n);
+    img->repeat = true;
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            const float mottle = Fbm(x, y, n, 4, 3, 11);
-            const float fibre = Rand(x, y, 5) * 0.5f + Rand(x / 2, y, 6) * 0.5f;
-            const float weave = ((x + y) & 1) ? 1.0f : 0.97f;
-            const float v = (0.86f + 0.10f * mottle + 0.05f * fibre) * weave;
+            const float fibres = Noise2(x / 8.0f, y / 2.0f, n / 8, n / 2, 5) * 0.6f +
+                                 Noise2(x / 16.0f, y / 4.0f, n / 16, n / 4, 6) * 0.4f;
+            const float weave = ((x / 2 + y / 2) & 1) ? 1.0f : 0.965f;
+            const float mottle = Fbm(x, y, n, 8, 3, 11);
+            const float broad = Fbm(x, y, n, 2, 2, 12);
+            const float v = (0.78f + 0.15f * fibres + 0.07f * mottle + 0.04f * broad) * weave;
             img->SetPixel(x, y, Rgb(glm::vec3(v)));
         }
     return img;
@@ -100,13 +117,86 @@ std::shared_ptr<PixelImage> FloorBoards() {
     return img;
 }
 
-std::shared_ptr<PixelImage> Plaster() {
-    const int n = 128;
+std::shared_ptr<PixelImage> PanelWood() {
+    const int n = 256;
     auto img = PixelImage::Create(n, n);
+    img->repeat = true;
+    const glm::vec3 dark(0.33f, 0.19f, 0.10f), light(0.52f, 0.33f, 0.18f);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            const float v = 0.85f + 0.12f * Fbm(x, y, n, 4, 4, 41);
-            img->SetPixel(x, y, Rgb(glm::vec3(v)));
+            // Straight, close grain along v with a gentle waver.
+            const float warp = Fbm(x, y, n, 2, 2, 51) * 1.5f;
+            const float lines = 0.5f + 0.5f * std::sin((static_cast<float>(x) / n * 40.0f + warp) * glm::pi<float>());
+            const float streak = Noise2(x / 4.0f, y / 32.0f, n / 4, n / 32, 52);
+            const float fine = Fbm(x, y, n, 8, 2, 53);
+            const float t = std::clamp(0.3f * lines + 0.35f * streak + 0.3f * fine + 0.05f * Rand(x, y, 54), 0.0f, 1.0f);
+            img->SetPixel(x, y, Rgb(glm::mix(dark, light, t)));
+        }
+    return img;
+}
+
+std::shared_ptr<PixelImage> Wallpaper() {
+    // Half a metre: a plain stripe and a figured one with a damask medallion, gold pinstripes
+    // between them, on paper with a faint grain.
+    const int n = 256;
+    auto img = PixelImage::Create(n, n);
+    img->repeat = true;
+    const glm::vec3 gold(1.25f, 1.05f, 0.7f);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const int band = x % 128;
+            glm::vec3 c(band < 64 ? 0.84f : 0.79f);
+            if (band >= 64) {
+                // A pointed oval with four petals round it, one every 64 rows.
+                const float dx = std::abs(static_cast<float>(band - 96)) / 22.0f;
+                const float dy = std::abs(static_cast<float>((y % 64) - 32)) / 26.0f;
+                const float oval = dx + dy * dy;
+                const float petals = std::abs(std::sin(std::atan2(dy, dx) * 2.0f)) * 0.35f + 0.9f;
+                const float figure = std::clamp((petals - oval) * 6.0f, 0.0f, 1.0f);
+                const float ring = std::clamp(1.0f - std::abs(oval - 0.55f) * 14.0f, 0.0f, 1.0f);
+                c = glm::mix(c, glm::vec3(0.88f), figure * 0.5f);
+                c = glm::mix(c, glm::vec3(0.74f), ring * 0.4f);
+            }
+            const int edge = std::min(std::abs(band - 64), std::min(band, 128 - band));
+            if (edge <= 1) c = gold * 0.7f;
+            c *= 0.95f + 0.05f * Fbm(x, y, n, 16, 2, 41);
+            img->SetPixel(x, y, Rgb(glm::clamp(c, 0.0f, 1.0f)));
+        }
+    return img;
+}
+
+std::shared_ptr<PixelImage> Rug() {
+    // The whole rug: a deep red field, a dark border between gold lines, a darker medallion in
+    // the middle, and the wool's fibres.
+    const int n = 512;
+    auto img = PixelImage::Create(n, n);
+    const glm::vec3 field(0.11f, 0.12f, 0.20f), border(0.36f, 0.08f, 0.06f), gold(0.66f, 0.5f, 0.24f);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
+            const float edge = std::min(std::min(u, 1.0f - u), std::min(v, 1.0f - v));
+            glm::vec3 c = field;
+            if (edge < 0.09f) c = border;
+            if (std::abs(edge - 0.09f) < 0.005f || std::abs(edge - 0.035f) < 0.004f) c = gold;
+            const float du = (u - 0.5f) * 2.0f, dv = (v - 0.5f) * 2.0f;
+            const float lozenge = std::abs(du) / 0.5f + std::abs(dv) / 0.7f;
+            if (edge >= 0.095f && lozenge < 1.0f) c = glm::mix(field, border, 0.55f);
+            if (std::abs(lozenge - 1.0f) < 0.02f) c = gold * 0.85f;
+            c *= 0.88f + 0.2f * Rand(x, y, 61) * Rand(x / 2, y / 2, 62) + 0.06f * Fbm(x, y, n, 16, 2, 63);
+            img->SetPixel(x, y, Rgb(c));
+        }
+    return img;
+}
+
+std::shared_ptr<PixelImage> Pleats() {
+    // Around a lamp shade (u): twenty-four pleats, light on their ridges.
+    const int w = 96, h = 8;
+    auto img = PixelImage::Create(w, h);
+    img->repeat = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float s = std::sin((x + 0.5f) / w * 24.0f * glm::pi<float>());
+            img->SetPixel(x, y, Rgb(glm::vec3(0.7f + 0.3f * s * s)));
         }
     return img;
 }

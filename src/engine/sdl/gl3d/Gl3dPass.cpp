@@ -21,10 +21,10 @@ namespace Korvu::Engine::Sdl {
 
 namespace {
 
-// A dim room: what the lamps do not reach is lit by this, neutral from above, a little green
-// from below (the cloth under the balls).
+// A dim room: what the lamps do not reach is lit by this, neutral from above, the warm floor's
+// from below. Over the table the lit cloth adds its green from below (m_bounce).
 constexpr glm::vec3 kAmbientSky{0.07f, 0.068f, 0.066f};
-constexpr glm::vec3 kAmbientGround{0.05f, 0.075f, 0.05f};
+constexpr glm::vec3 kAmbientGround{0.055f, 0.05f, 0.045f};
 
 struct Vertex {
     glm::vec3 position;
@@ -71,16 +71,18 @@ void Gl3dPass::FreeResources() {
         if (map.framebuffer) glDeleteFramebuffers(1, &map.framebuffer);
         map = {};
     }
+    if (m_layer.framebuffer) glDeleteFramebuffers(1, &m_layer.framebuffer);
+    if (m_layer.colour) glDeleteRenderbuffers(1, &m_layer.colour);
+    if (m_layer.depth) glDeleteRenderbuffers(1, &m_layer.depth);
+    m_layer = {};
     if (m_environment.cube) glDeleteTextures(1, &m_environment.cube);
     if (m_environment.framebuffer) glDeleteFramebuffers(1, &m_environment.framebuffer);
     if (m_environment.depth) glDeleteRenderbuffers(1, &m_environment.depth);
     m_environment = {};
     if (m_depth.id) glDeleteProgram(m_depth.id);
     m_depth = {};
-    for (LitProgram& v : m_variants) {
-        if (v.id) glDeleteProgram(v.id);
-        v = {};
-    }
+    for (auto& [key, program] : m_programs) glDeleteProgram(program.id);
+    m_programs.clear();
     if (m_shadow.id) glDeleteProgram(m_shadow.id);
     if (m_ribbon.id) glDeleteProgram(m_ribbon.id);
     if (m_sampler) glDeleteSamplers(1, &m_sampler);
@@ -89,7 +91,7 @@ void Gl3dPass::FreeResources() {
     if (m_ribbonVao) glDeleteVertexArrays(1, &m_ribbonVao);
     if (m_ribbonVbo) glDeleteBuffers(1, &m_ribbonVbo);
     m_lit = {};
-    m_variant = -1;
+    m_litKey = ~0u;
     m_shadow = {};
     m_ribbon = {};
     m_sampler = m_quadVao = m_quadVbo = m_ribbonVao = m_ribbonVbo = 0;
@@ -101,13 +103,7 @@ bool Gl3dPass::EnsureResources() {
     if (m_ready) return true;
     if (m_failed) return false;
     std::string error;
-    m_variants[0].id = Gl3dShaders::BuildProgram(Gl3dShaders::kLitVertex, Gl3dShaders::kLitFragment, m_gles, error);
-    const std::string bakedFragment = std::string("#define KORVU_BAKED 1\n") + Gl3dShaders::kLitFragment;
-    if (m_variants[0].id)
-        m_variants[1].id = Gl3dShaders::BuildProgram(Gl3dShaders::kLitVertex, bakedFragment.c_str(), m_gles, error);
-    if (m_variants[1].id)
-        m_shadow.id =
-            Gl3dShaders::BuildProgram(Gl3dShaders::kShadowVertex, Gl3dShaders::kShadowFragment, m_gles, error);
+    m_shadow.id = Gl3dShaders::BuildProgram(Gl3dShaders::kShadowVertex, Gl3dShaders::kShadowFragment, m_gles, error);
     if (m_shadow.id)
         m_ribbon.id =
             Gl3dShaders::BuildProgram(Gl3dShaders::kRibbonVertex, Gl3dShaders::kRibbonFragment, m_gles, error);
@@ -121,49 +117,6 @@ bool Gl3dPass::EnsureResources() {
         return false;
     }
     auto loc = [](uint32_t p, const char* name) { return glGetUniformLocation(p, name); };
-    for (LitProgram& l : m_variants) {
-        l.model = loc(l.id, "uModel");
-        l.normalMatrix = loc(l.id, "uNormalMatrix");
-        l.viewProj = loc(l.id, "uViewProj");
-        l.cameraPos = loc(l.id, "uCameraPos");
-        l.colour = loc(l.id, "uColour");
-        l.texture = loc(l.id, "uTexture");
-        l.hasTexture = loc(l.id, "uHasTexture");
-        l.textureST = loc(l.id, "uTextureST");
-        l.smoothness = loc(l.id, "uSmoothness");
-        l.metallic = loc(l.id, "uMetallic");
-        l.emission = loc(l.id, "uEmission");
-        l.unlit = loc(l.id, "uUnlit");
-        l.ambientSky = loc(l.id, "uAmbientSky");
-        l.ambientGround = loc(l.id, "uAmbientGround");
-        l.lightCount = loc(l.id, "uLightCount");
-        l.lightPos = loc(l.id, "uLightPos");
-        l.lightDir = loc(l.id, "uLightDir");
-        l.lightColour = loc(l.id, "uLightColour");
-        l.lightCone = loc(l.id, "uLightCone");
-        l.reflection = loc(l.id, "uReflection");
-        l.clearCoat = loc(l.id, "uClearCoat");
-        l.sheen = loc(l.id, "uSheen");
-        l.output = loc(l.id, "uOutput");
-        l.environment = loc(l.id, "uEnvironment");
-        l.hasEnvironment = loc(l.id, "uHasEnvironment");
-        l.environmentLod = loc(l.id, "uEnvironmentLod");
-        l.shadowCount = loc(l.id, "uShadowCount");
-        l.shadowTaps = loc(l.id, "uShadowTaps");
-        l.receiveShadows = loc(l.id, "uReceiveShadows");
-        l.shadowMatrix = loc(l.id, "uShadowMatrix");
-        l.shadowColour = loc(l.id, "uShadowColour");
-        l.shadowMap0 = loc(l.id, "uShadowMap0");
-        l.shadowMap1 = loc(l.id, "uShadowMap1");
-        l.shadowTexel = loc(l.id, "uShadowTexel");
-        // Texture units: 0 the surface, 1 the room probe, 2 and 3 the shadow maps.
-        glUseProgram(l.id);
-        glUniform1i(l.texture, 0);
-        glUniform1i(l.environment, 1);
-        glUniform1i(l.shadowMap0, 2);
-        glUniform1i(l.shadowMap1, 3);
-        glUseProgram(0);
-    }
     m_depth.model = loc(m_depth.id, "uModel");
     m_depth.viewProj = loc(m_depth.id, "uViewProj");
     m_shadow.viewProj = loc(m_shadow.id, "uViewProj");
@@ -179,8 +132,10 @@ bool Gl3dPass::EnsureResources() {
     glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glSamplerParameteri(m_sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    m_minFilter = GL_LINEAR_MIPMAP_LINEAR;
     glSamplerParameteri(m_sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (!SoftwareRasteriser() && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+    m_software = SoftwareRasteriser();
+    if (!m_software && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                                   epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
         GLfloat maxAniso = 1.0f;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
@@ -212,6 +167,105 @@ bool Gl3dPass::EnsureResources() {
     glVertexAttrib3f(3, 0.0f, 0.0f, 0.0f);
     glVertexAttrib2f(4, 0.0f, 0.0f);
     m_ready = true;
+    // The two programs most surfaces use: a failure here shows at once.
+    Gl3dShaders::LitFeatures baked;
+    baked.baked = true;
+    if (!UseLit({}) || !UseLit(baked)) {
+        const std::string error = m_error;
+        FreeResources();
+        m_error = error;
+        m_failed = true;
+        return false;
+    }
+    glUseProgram(0);
+    m_litKey = ~0u;
+    return true;
+}
+
+bool Gl3dPass::UseLit(const Gl3dShaders::LitFeatures& features) {
+    const uint32_t key = features.Key();
+    if (key != m_litKey) {
+        auto found = m_programs.find(key);
+        if (found == m_programs.end()) {
+            std::string error;
+            LitProgram l;
+            l.id = Gl3dShaders::BuildLitProgram(features, m_gles, error);
+            if (!l.id) {
+                // Logged once; the surfaces that need it are left out.
+                if (m_error.empty()) {
+                    m_error = "3D shaders cannot be built: " + error;
+                    Debug::LogError(m_error);
+                }
+                m_programs.emplace(key, l);
+                return false;
+            }
+            auto loc = [&](const char* name) { return glGetUniformLocation(l.id, name); };
+            l.model = loc("uModel");
+            l.normalMatrix = loc("uNormalMatrix");
+            l.viewProj = loc("uViewProj");
+            l.cameraPos = loc("uCameraPos");
+            l.colour = loc("uColour");
+            l.texture = loc("uTexture");
+            l.textureST = loc("uTextureST");
+            l.smoothness = loc("uSmoothness");
+            l.metallic = loc("uMetallic");
+            l.emission = loc("uEmission");
+            l.ambientSky = loc("uAmbientSky");
+            l.ambientGround = loc("uAmbientGround");
+            l.bounce = loc("uBounce");
+            l.bounceArea = loc("uBounceArea");
+            l.probeBox = loc("uProbeBox");
+            l.probeCentre = loc("uProbeCentre");
+            l.boxMin = loc("uBoxMin");
+            l.boxMax = loc("uBoxMax");
+            l.lightCount = loc("uLightCount");
+            l.lightPos = loc("uLightPos");
+            l.lightDir = loc("uLightDir");
+            l.lightColour = loc("uLightColour");
+            l.lightCone = loc("uLightCone");
+            l.clearCoat = loc("uClearCoat");
+            l.sheen = loc("uSheen");
+            l.environment = loc("uEnvironment");
+            l.environmentLod = loc("uEnvironmentLod");
+            l.shadowMatrix = loc("uShadowMatrix");
+            l.shadowColour = loc("uShadowColour");
+            l.shadowMap0 = loc("uShadowMap0");
+            l.shadowMap1 = loc("uShadowMap1");
+            l.shadowTexel = loc("uShadowTexel");
+            // Texture units: 0 the surface, 1 the room probe, 2 and 3 the shadow maps.
+            glUseProgram(l.id);
+            glUniform1i(l.texture, 0);
+            glUniform1i(l.environment, 1);
+            glUniform1i(l.shadowMap0, 2);
+            glUniform1i(l.shadowMap1, 3);
+            found = m_programs.emplace(key, l).first;
+        }
+        if (!found->second.id) return false;
+        m_litKey = key;
+        m_lit = found->second;
+        glUseProgram(m_lit.id);
+        m_boundLights = ~0u;
+    }
+    LitProgram& stored = m_programs[key];
+    if (stored.epoch != m_litEpoch) {
+        stored.epoch = m_lit.epoch = m_litEpoch;
+        const LitFrame& f = m_litFrame;
+        glUniformMatrix4fv(m_lit.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+        glUniform3fv(m_lit.cameraPos, 1, glm::value_ptr(f.eye));
+        glUniform3fv(m_lit.ambientSky, 1, glm::value_ptr(kAmbientSky));
+        glUniform3fv(m_lit.ambientGround, 1, glm::value_ptr(kAmbientGround));
+        glUniform3fv(m_lit.bounce, 1, glm::value_ptr(m_bounce));
+        glUniform4fv(m_lit.bounceArea, 1, glm::value_ptr(m_bounceArea));
+        glUniform1i(m_lit.probeBox, f.probeBox ? 1 : 0);
+        glUniform3fv(m_lit.probeCentre, 1, glm::value_ptr(m_environment.centre));
+        glUniform3fv(m_lit.boxMin, 1, glm::value_ptr(m_environment.boxMin));
+        glUniform3fv(m_lit.boxMax, 1, glm::value_ptr(m_environment.boxMax));
+        glUniform1f(m_lit.environmentLod, f.environmentLod);
+        glUniformMatrix4fv(m_lit.shadowMatrix, kMaxShadowMaps, GL_FALSE, glm::value_ptr(f.shadowMatrices[0]));
+        glUniform3fv(m_lit.shadowColour, kMaxShadowMaps, glm::value_ptr(f.shadowColours[0]));
+        glUniform2fv(m_lit.shadowTexel, 1, glm::value_ptr(f.shadowTexel));
+        m_boundLights = ~0u;
+    }
     return true;
 }
 
@@ -286,7 +340,10 @@ void AddMaterial(Digest& d, const Material* m) {
     d.Add(m->metallic());
     d.Add(m->emission());
     d.Add(m->mainTextureScaleOffset);
-    d.Add(static_cast<int>(m->transparent()) | static_cast<int>(m->unlit()) << 1);
+    d.Add(m->clearCoat());
+    d.Add(m->sheen());
+    d.Add(static_cast<int>(m->transparent()) | static_cast<int>(m->unlit()) << 1 |
+          static_cast<int>(m->bakedLighting()) << 2);
     for (const auto& [slot, ref] : m->textures()) {
         d.Add(ref.image.get());
         if (ref.image) d.Add(ref.image->revision);
@@ -327,6 +384,7 @@ uint64_t Gl3dPass::ContentKey(const FrameTarget&) {
         d.Add(light->range());
         d.Add(light->spotAngle());
         d.Add(light->castsShadows());
+        d.Add(light->bakedOnly());
     }
     for (ShadowQuad* s : ShadowQuad::Visible()) {
         d.Add(s->transform().position());
@@ -357,6 +415,8 @@ uint64_t Gl3dPass::ContentKey(const FrameTarget&) {
         d.Add(probe);
         d.Add(probe->revision());
         d.Add(probe->transform().position());
+        d.Add(probe->boxCentre());
+        d.Add(probe->boxSize());
     }
     return d.value() > 1 ? d.value() : 2;
 }
@@ -377,11 +437,24 @@ void Gl3dPass::Draw(const FrameTarget& target) {
         }
     }
     ++m_frame;
+    // A CPU rasteriser at a level with a pixel budget reads one mip level, not a blend of two.
+    const int minFilter = m_software && target.quality.softwarePixels > 0.0f ? GL_LINEAR_MIPMAP_NEAREST
+                                                                              : GL_LINEAR_MIPMAP_LINEAR;
+    if (minFilter != m_minFilter) {
+        glSamplerParameteri(m_sampler, GL_TEXTURE_MIN_FILTER, minFilter);
+        m_minFilter = minFilter;
+    }
     GatherLights();
     RenderShadowMaps(target);
     m_lightsDigest = LightsDigest();  // with the lamps' shadow maps: baked light keeps them apart
     UpdateEnvironment(target);
-    for (size_t i = start; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0, target);
+    // One camera over the whole single-sampled picture may draw over the kept layer.
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    const bool layered = cameras.size() == start + 1 && samples == 0 &&
+                         cameras[start]->rect() == glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    if (!layered) m_layer.lastKey = 0;
+    for (size_t i = start; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0, target, layered);
     // Baked light of renderers no longer drawn.
     for (auto it = m_baked.begin(); it != m_baked.end();) {
         if (it->second.frame + 120 < m_frame) {
@@ -410,7 +483,7 @@ void Gl3dPass::Draw(const FrameTarget& target) {
     glViewport(0, 0, target.width, target.height);
 }
 
-void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target) {
+void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target, bool layered) {
     // The camera's rectangle is in window pixels; the target may be drawn at a reduced size.
     const glm::vec4 r = camera.pixelRect() * target.pixelScale;
     const int x = static_cast<int>(std::floor(r.x)), y = static_cast<int>(std::floor(r.y));
@@ -434,6 +507,16 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target)
     const glm::vec3 eye = camera.transform().position();
     const uint32_t mask = camera.cullingMask();
 
+    // The view's six planes (clip space's walls in the world): meshes wholly outside are left out.
+    glm::vec4 planes[6];
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec4 row(viewProj[0][i], viewProj[1][i], viewProj[2][i], viewProj[3][i]);
+        const glm::vec4 w(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+        planes[2 * i] = w + row;
+        planes[2 * i + 1] = w - row;
+    }
+    for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-9f);
+
     m_opaque.clear();
     m_transparent.clear();
     for (MeshRenderer* mr : MeshRenderer::Visible()) {
@@ -444,6 +527,12 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target)
         DrawItem item{mr, gpu, material, mr->transform().localToWorldMatrix(), 0.0f};
         // Distance to the middle of the mesh's bounds, in the world.
         const glm::vec3 centre = glm::vec3(item.model * glm::vec4(gpu->centre, 1.0f));
+        const glm::mat3 basis(item.model);
+        const float radius =
+            gpu->radius * std::max({glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])}) + 1e-3f;
+        bool inView = true;
+        for (const glm::vec4& p : planes) inView = inView && glm::dot(glm::vec3(p), centre) + p.w >= -radius;
+        if (!inView) continue;
         item.distance = glm::length(centre - eye);
         (material->transparent() ? m_transparent : m_opaque).push_back(item);
     }
@@ -461,14 +550,16 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target)
     glDisable(GL_BLEND);
 
     BeginLit(viewProj, eye, std::clamp(target.quality.reflectionDetail, 0, 2), 0);
-    for (const DrawItem& item : m_opaque) DrawMesh(item);
+    if (layered && DrawStillLayer(viewProj, glm::ivec4(x, y, w, h), target)) {
+        for (const DrawItem& item : m_moving) DrawMesh(item);
+    } else {
+        for (const DrawItem& item : m_opaque) DrawMesh(item);
+    }
 
     DrawShadows(viewProj, mask, target);
-    m_variant = -1;
+    m_litKey = ~0u;  // the shadows' program is bound
 
     if (!m_transparent.empty()) {
-        m_variant = -1;
-        UseVariant(0);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -478,46 +569,31 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target)
     DrawRibbons(camera, viewProj, mask);
 }
 
-void Gl3dPass::UseVariant(int variant) {
-    if (variant == m_variant) return;
-    m_variant = variant;
-    m_lit = m_variants[variant];
-    glUseProgram(m_lit.id);
-    m_boundLights = ~0u;
-}
-
 void Gl3dPass::BeginLit(const glm::mat4& viewProj, const glm::vec3& eye, int reflection, int output) {
     // A probe's own picture mirrors nothing and has no shadows.
     const bool env = output == 0 && m_environmentBound;
-    const float lod = env ? std::floor(std::log2(static_cast<float>(std::max(1, m_environment.size)))) : 0.0f;
     const int shadows = output == 0 ? m_shadowCount : 0;
-    const glm::vec3 ground = kAmbientGround + m_bounce;
-    glm::mat4 matrices[kMaxShadowMaps];
-    glm::vec3 colours[kMaxShadowMaps];
-    glm::vec2 texel(0.0f);
+    LitFrame& f = m_litFrame;
+    f.viewProj = viewProj;
+    f.eye = eye;
+    f.probeBox = env && m_environment.box;
+    f.environmentLod = env ? std::floor(std::log2(static_cast<float>(std::max(1, m_environment.size)))) : 0.0f;
+    f.shadowTexel = glm::vec2(0.0f);
     for (int k = 0; k < kMaxShadowMaps; ++k) {
-        matrices[k] = m_shadowMaps[k].matrix;
+        f.shadowMatrices[k] = m_shadowMaps[k].matrix;
         const int li = m_shadowMaps[k].light;
-        colours[k] = li >= 0 && li < static_cast<int>(m_lights.size()) ? glm::vec3(m_lights[li].colour) : glm::vec3(0.0f);
-        texel[k] = m_shadowMaps[k].size > 0 ? 1.0f / static_cast<float>(m_shadowMaps[k].size) : 0.0f;
+        f.shadowColours[k] =
+            li >= 0 && li < static_cast<int>(m_lights.size()) ? glm::vec3(m_lights[li].colour) : glm::vec3(0.0f);
+        f.shadowTexel[k] = m_shadowMaps[k].size > 0 ? 1.0f / static_cast<float>(m_shadowMaps[k].size) : 0.0f;
     }
-    for (int variant : {1, 0}) {
-        m_variant = -1;  // another program may be bound since
-        UseVariant(variant);
-        glUniformMatrix4fv(m_lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(m_lit.cameraPos, 1, glm::value_ptr(eye));
-        glUniform3fv(m_lit.ambientSky, 1, glm::value_ptr(kAmbientSky));
-        glUniform3fv(m_lit.ambientGround, 1, glm::value_ptr(ground));
-        glUniform1i(m_lit.reflection, reflection);
-        glUniform1i(m_lit.output, output);
-        glUniform1i(m_lit.hasEnvironment, env ? 1 : 0);
-        glUniform1f(m_lit.environmentLod, lod);
-        glUniform1i(m_lit.shadowCount, shadows);
-        glUniform1i(m_lit.shadowTaps, m_shadowTaps);
-        glUniformMatrix4fv(m_lit.shadowMatrix, kMaxShadowMaps, GL_FALSE, glm::value_ptr(matrices[0]));
-        glUniform3fv(m_lit.shadowColour, kMaxShadowMaps, glm::value_ptr(colours[0]));
-        glUniform2fv(m_lit.shadowTexel, 1, glm::value_ptr(texel));
-    }
+    f.features = {};
+    f.features.shadowMaps = shadows;
+    f.features.softShadows = shadows > 0 && m_shadowTaps >= 4;
+    f.features.environment = env;
+    f.features.reflection = reflection;
+    f.features.probeFace = output == 1;
+    ++m_litEpoch;
+    m_litKey = ~0u;  // another program may be bound since
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_CUBE_MAP, env ? m_environment.cube : 0);
     for (int k = 0; k < kMaxShadowMaps; ++k) {
@@ -533,7 +609,7 @@ void Gl3dPass::GatherLights() {
     m_lights.clear();
     m_boundLights = ~0u;
     for (Light* light : Light::Visible()) {
-        if (m_lights.size() == kMaxLights) break;
+        if (m_lights.size() == kMaxSceneLights) break;
         const float type = light->type() == LightType::Directional ? 0.0f : light->type() == LightType::Point ? 1.0f : 2.0f;
         SceneLight l;
         l.pos = glm::vec4(light->transform().position(), type);
@@ -543,7 +619,8 @@ void Gl3dPass::GatherLights() {
         // The cone fades over most of its width: a pool of light brightest under the lamp.
         l.cone = glm::vec4(std::cos(half), std::cos(half * 0.3f), 0.0f, 0.0f);
         if (type > 1.5f) l.cosHalf = std::cos(half);
-        l.castsShadows = type > 1.5f && light->castsShadows();
+        l.bakedOnly = light->bakedOnly();
+        l.castsShadows = type > 1.5f && light->castsShadows() && !l.bakedOnly;
         m_lights.push_back(l);
     }
     if (m_lights.empty()) {
@@ -557,13 +634,18 @@ void Gl3dPass::GatherLights() {
     }
     // Light that lamps over the table throw back up from the green cloth under them: the lower
     // halves of the balls and the cushions' faces are never flat black.
+    // It reaches as far as the lamps' pools, and a little beyond.
     m_bounce = glm::vec3(0.0f);
+    glm::vec2 from(1e9f), to(-1e9f);
     for (const SceneLight& l : m_lights) {
-        if (l.pos.w < 1.5f || l.dir.y > -0.7f) continue;
+        if (l.pos.w < 1.5f || l.dir.y > -0.7f || l.bakedOnly) continue;
         const float h = std::max(0.3f, l.pos.y);
         m_bounce += glm::vec3(l.colour) * (0.018f / (1.0f + h * h));
+        from = glm::min(from, glm::vec2(l.pos.x, l.pos.z) - glm::vec2(0.9f, 0.6f));
+        to = glm::max(to, glm::vec2(l.pos.x, l.pos.z) + glm::vec2(0.9f, 0.6f));
     }
     m_bounce *= glm::vec3(0.75f, 0.85f, 0.75f);
+    m_bounceArea = from.x <= to.x ? glm::vec4(from, to) : glm::vec4(0.0f);
 }
 
 namespace {
@@ -612,11 +694,25 @@ void Gl3dPass::SetLights(const DrawItem& item) {
     WorldBox box{centre, glm::vec3(0.0f)};
     for (int axis = 0; axis < 3; ++axis) box.halfAxes += glm::abs(basis[axis] * item.gpu->halfSize[axis]);
     box.halfAxes = box.halfAxes * 1.001f + glm::vec3(1e-3f);
+    // The per-pixel lights that reach the mesh; past the shader's six, the strongest at its middle.
     uint32_t used = 0;
+    std::pair<float, size_t> reaching[kMaxSceneLights];
+    int n = 0;
     for (size_t i = 0; i < m_lights.size(); ++i) {
         const SceneLight& l = m_lights[i];
-        if (Reaches(l.pos, l.dir, l.cosHalf, box, centre, radius)) used |= 1u << i;
+        if (l.bakedOnly || !Reaches(l.pos, l.dir, l.cosHalf, box, centre, radius)) continue;
+        const glm::vec3 c(l.colour);
+        float strength = c.r + c.g + c.b;
+        if (l.pos.w > 0.5f) {
+            const glm::vec3 d = centre - glm::vec3(l.pos);
+            strength /= 1.0f + std::max(glm::dot(d, d) - radius * radius, 0.0f);
+        }
+        reaching[n++] = {strength, i};
     }
+    if (n > kMaxLights)
+        std::partial_sort(reaching, reaching + kMaxLights, reaching + n,
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (int k = 0; k < std::min(n, kMaxLights); ++k) used |= 1u << reaching[k].second;
     if (used == m_boundLights) return;
     m_boundLights = used;
     glm::vec4 pos[kMaxLights], dir[kMaxLights], colour[kMaxLights], cone[kMaxLights];
@@ -644,7 +740,19 @@ void Gl3dPass::DrawMesh(const DrawItem& item) {
     const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
     if (mirrored) glFrontFace(GL_CCW);
     const bool baked = m.bakedLighting() && !m.unlit();
-    UseVariant(baked ? 1 : 0);
+    GlTexture texture;
+    if (const TextureRef* ref = m.mainTexture()) texture = m_textures.Get(*ref);
+    Gl3dShaders::LitFeatures features = m_litFrame.features;
+    features.baked = baked;
+    features.unlit = m.unlit();
+    features.textured = static_cast<bool>(texture);
+    features.coat = m.clearCoat() > 0.0f;
+    features.sheen = m.sheen() > 0.0f;
+    if (!item.renderer->receiveShadows()) features.shadowMaps = 0;
+    if (!UseLit(features)) {
+        if (mirrored) glFrontFace(GL_CW);
+        return;
+    }
     if (!m.unlit() && !baked) SetLights(item);
     glUniformMatrix4fv(m_lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(m_lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -654,11 +762,6 @@ void Gl3dPass::DrawMesh(const DrawItem& item) {
     glUniform1f(m_lit.clearCoat, std::clamp(m.clearCoat(), 0.0f, 1.0f));
     glUniform1f(m_lit.sheen, std::clamp(m.sheen(), 0.0f, 1.0f));
     glUniform3fv(m_lit.emission, 1, glm::value_ptr(m.emission()));
-    glUniform1i(m_lit.unlit, m.unlit() ? 1 : 0);
-    glUniform1i(m_lit.receiveShadows, item.renderer->receiveShadows() ? 1 : 0);
-    GlTexture texture;
-    if (const TextureRef* ref = m.mainTexture()) texture = m_textures.Get(*ref);
-    glUniform1i(m_lit.hasTexture, texture ? 1 : 0);
     glUniform4fv(m_lit.textureST, 1, glm::value_ptr(m.mainTextureScaleOffset));
     glBindTexture(GL_TEXTURE_2D, texture.id);
     glBindVertexArray(item.gpu->vao);
@@ -706,6 +809,7 @@ uint64_t Gl3dPass::LightsDigest() const {
         d.Add(l.colour);
         d.Add(glm::vec3(l.cone));
         d.Add(l.castsShadows);
+        d.Add(l.bakedOnly);
     }
     return d.value();
 }
@@ -762,6 +866,7 @@ void Gl3dPass::BindBaked(const DrawItem& item) {
 
 void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
     m_shadowCount = 0;
+    m_reaches.clear();
     for (ShadowMap& map : m_shadowMaps) map.light = -1;
     const int size = target.quality.shadows ? target.quality.shadowMapSize : 0;
     m_shadowTaps = target.quality.shadowTaps >= 4 ? 4 : 1;
@@ -786,6 +891,22 @@ void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
         }
     }
     if (casters.empty()) return;
+    std::vector<Reach> reaches;
+    for (size_t c = 0; c < casters.size(); ++c) {
+        Reach r{corners[c * 8], corners[c * 8]};
+        for (int k = 1; k < 8; ++k) {
+            r.from = glm::min(r.from, corners[c * 8 + k]);
+            r.to = glm::max(r.to, corners[c * 8 + k]);
+        }
+        reaches.push_back(r);
+    }
+    // A map is drawn again only when what it holds changes: the casters, the lamp or the size.
+    Digest casterDigest;
+    for (const Caster& c : casters) {
+        casterDigest.Add(c.gpu);
+        casterDigest.Add(c.gpu->revision);
+        casterDigest.Add(c.model);
+    }
     float floorY = corners[0].y;
     for (const glm::vec3& c : corners) floorY = std::min(floorY, c.y);
     floorY -= 0.01f;
@@ -812,9 +933,16 @@ void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
             nearest = std::min(nearest, depth);
             farthest = std::max(farthest, depth);
         };
-        for (const glm::vec3& c : corners) {
+        for (size_t k = 0; k < corners.size(); ++k) {
+            const glm::vec3& c = corners[k];
             include(c);
-            if (c.y < eye.y - 0.01f) include(eye + (c - eye) * ((floorY - eye.y) / (c.y - eye.y)));
+            if (c.y < eye.y - 0.01f) {
+                // Where the shadow of this corner lands on the floor under the casters.
+                const glm::vec3 down = eye + (c - eye) * ((floorY - eye.y) / (c.y - eye.y));
+                include(down);
+                reaches[k / 8].from = glm::min(reaches[k / 8].from, down);
+                reaches[k / 8].to = glm::max(reaches[k / 8].to, down);
+            }
         }
         if (!any) continue;
         const float limit = 3.0f;  // about 143 degrees across at most
@@ -825,6 +953,16 @@ void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
         const float n = std::max(0.02f, nearest * 0.8f), f = farthest * 1.1f + 0.05f;
         const glm::mat4 proj = glm::frustum(x0 * n, x1 * n, y0 * n, y1 * n, n, f);
         ShadowMap& map = m_shadowMaps[m_shadowCount];
+        const glm::mat4 matrix = proj * view;
+        Digest mapDigest;
+        mapDigest.Add(casterDigest.value());
+        mapDigest.Add(matrix);
+        mapDigest.Add(size);
+        map.light = static_cast<int>(li);
+        l.cone.z = static_cast<float>(m_shadowCount + 1);
+        ++m_shadowCount;
+        if (map.size == size && map.texture && map.digest == mapDigest.value()) continue;
+        map.digest = mapDigest.value();
         GLint previous = 0;
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
         if (map.size != size) {
@@ -858,7 +996,7 @@ void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(m_depth.id);
-        map.matrix = proj * view;
+        map.matrix = matrix;
         glUniformMatrix4fv(m_depth.viewProj, 1, GL_FALSE, glm::value_ptr(map.matrix));
         for (const Caster& c : casters) {
             glUniformMatrix4fv(m_depth.model, 1, GL_FALSE, glm::value_ptr(c.model));
@@ -867,10 +1005,24 @@ void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-        map.light = static_cast<int>(li);
-        l.cone.z = static_cast<float>(m_shadowCount + 1);
-        ++m_shadowCount;
         if (target.counters) ++target.counters->shadowMapPasses;
+    }
+    if (m_shadowCount > 0) {
+        // Reaches that overlap become one, so a cluster of balls is one region.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t a = 0; a < reaches.size() && !merged; ++a)
+                for (size_t b = a + 1; b < reaches.size() && !merged; ++b) {
+                    if (glm::any(glm::lessThan(reaches[a].to, reaches[b].from)) ||
+                        glm::any(glm::lessThan(reaches[b].to, reaches[a].from)))
+                        continue;
+                    reaches[a].from = glm::min(reaches[a].from, reaches[b].from);
+                    reaches[a].to = glm::max(reaches[a].to, reaches[b].to);
+                    reaches.erase(reaches.begin() + static_cast<long>(b));
+                    merged = true;
+                }
+        }
+        m_reaches = std::move(reaches);
     }
     glBindVertexArray(0);
     glViewport(0, 0, target.width, target.height);
@@ -883,7 +1035,12 @@ void Gl3dPass::UpdateEnvironment(const FrameTarget& target) {
     if (size <= 0 || probes.empty()) return;
     ReflectionProbe* probe = probes.front();
     Environment& env = m_environment;
-    if (env.cube && env.probe == probe && env.revision == probe->revision() && env.size == size) {
+    const glm::vec3 half = glm::abs(probe->boxSize()) * 0.5f;
+    env.box = half.x > 0.0f && half.y > 0.0f && half.z > 0.0f;
+    env.boxMin = probe->boxCentre() - half;
+    env.boxMax = probe->boxCentre() + half;
+    if (env.cube && env.probe == probe && env.revision == probe->revision() && env.size == size &&
+        env.centre == probe->transform().position()) {
         m_environmentBound = true;
         return;
     }
@@ -954,7 +1111,145 @@ void Gl3dPass::UpdateEnvironment(const FrameTarget& target) {
     glViewport(0, 0, target.width, target.height);
     env.probe = probe;
     env.revision = probe->revision();
+    env.centre = eye;
     m_environmentBound = true;
+}
+
+bool Gl3dPass::EnsureStillLayer(int width, int height) {
+    StillLayer& l = m_layer;
+    if (l.framebuffer && l.width == width && l.height == height) return true;
+    if (!l.framebuffer) glGenFramebuffers(1, &l.framebuffer);
+    if (!l.colour) glGenRenderbuffers(1, &l.colour);
+    if (!l.depth) glGenRenderbuffers(1, &l.depth);
+    // The formats of the 3D picture's own buffers, so one copy takes colour and depth.
+    glBindRenderbuffer(GL_RENDERBUFFER, l.colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, l.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, l.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, l.colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, l.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    l.width = complete ? width : 0;
+    l.height = complete ? height : 0;
+    l.key = 0;
+    return complete;
+}
+
+bool Gl3dPass::DrawStillLayer(const glm::mat4& viewProj, const glm::ivec4& rect, const FrameTarget& target) {
+    m_still.clear();
+    m_moving.clear();
+    for (const DrawItem& item : m_opaque) (item.renderer->castShadows() ? m_moving : m_still).push_back(item);
+    Digest d;
+    d.Add(viewProj);
+    d.Add(m_litFrame.eye);
+    d.Add(rect);
+    d.Add(glm::ivec2(target.width, target.height));
+    glm::vec4 clear(0.0f);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, glm::value_ptr(clear));
+    d.Add(clear);
+    d.Add(m_lightsDigest);
+    d.Add(m_litFrame.features.Key());
+    d.Add(m_environment.revision);
+    d.Add(m_environment.cube);
+    for (const DrawItem& item : m_still) {
+        d.Add(item.renderer);
+        d.Add(item.gpu);
+        d.Add(item.gpu->revision);
+        d.Add(item.model);
+        d.Add(item.renderer->receiveShadows());
+        AddMaterial(d, item.material);
+    }
+    const uint64_t key = d.value() > 1 ? d.value() : 2;
+    // Kept baked light of the still surfaces stays while they are drawn from the layer.
+    for (const DrawItem& item : m_still) {
+        auto baked = m_baked.find(item.renderer);
+        if (baked != m_baked.end()) baked->second.frame = m_frame;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    if (key != m_layer.key || m_layer.width != target.width || m_layer.height != target.height) {
+        // What changes every frame (a turning camera) is drawn straight: a layer would not last.
+        const bool steady = key == m_layer.lastKey;
+        m_layer.lastKey = key;
+        if (!steady || !EnsureStillLayer(target.width, target.height)) return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, m_layer.framebuffer);
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        // Without the shadows of what moves: they are drawn over it each frame.
+        const int shadows = m_litFrame.features.shadowMaps;
+        m_litFrame.features.shadowMaps = 0;
+        m_litKey = ~0u;
+        for (const DrawItem& item : m_still) DrawMesh(item);
+        m_litFrame.features.shadowMaps = shadows;
+        m_litKey = ~0u;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        m_layer.key = key;
+        if (target.counters) ++target.counters->stillLayers;
+    }
+    m_layer.lastKey = key;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_layer.framebuffer);
+    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, rect.y, rect.z, rect.w);
+    if (target.counters) ++target.counters->stillLayerReuses;
+    DrawShadowsOnStill(viewProj, rect);
+    return true;
+}
+
+void Gl3dPass::DrawShadowsOnStill(const glm::mat4& viewProj, const glm::ivec4& rect) {
+    if (m_litFrame.features.shadowMaps <= 0 || m_reaches.empty()) return;
+    std::vector<std::pair<const DrawItem*, WorldBox>> receivers;
+    for (const DrawItem& item : m_still) {
+        if (!item.renderer->receiveShadows() || item.material->unlit()) continue;
+        const glm::mat3 basis(item.model);
+        WorldBox box{glm::vec3(item.model * glm::vec4(item.gpu->centre, 1.0f)), glm::vec3(0.0f)};
+        for (int axis = 0; axis < 3; ++axis) box.halfAxes += glm::abs(basis[axis] * item.gpu->halfSize[axis]);
+        receivers.push_back({&item, box});
+    }
+    constexpr float kMargin = 0.03f;  // the soft edge and the lift off the surface
+    for (const Reach& reach : m_reaches) {
+        const glm::vec3 from = reach.from - kMargin, to = reach.to + kMargin;
+        // The reach on the picture; a corner behind the eye takes the whole view.
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        bool behind = false;
+        for (int c = 0; c < 8; ++c) {
+            const glm::vec3 p(c & 1 ? to.x : from.x, c & 2 ? to.y : from.y, c & 4 ? to.z : from.z);
+            const glm::vec4 clip = viewProj * glm::vec4(p, 1.0f);
+            if (clip.w <= 1e-4f) {
+                behind = true;
+                break;
+            }
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            lo = glm::min(lo, ndc);
+            hi = glm::max(hi, ndc);
+        }
+        glm::ivec4 box = rect;
+        if (!behind) {
+            const int x0 = std::max(rect.x, static_cast<int>(std::floor(rect.x + (lo.x * 0.5f + 0.5f) * rect.z)) - 2);
+            const int y0 = std::max(rect.y, static_cast<int>(std::floor(rect.y + (lo.y * 0.5f + 0.5f) * rect.w)) - 2);
+            const int x1 = std::min(rect.x + rect.z, static_cast<int>(std::ceil(rect.x + (hi.x * 0.5f + 0.5f) * rect.z)) + 2);
+            const int y1 = std::min(rect.y + rect.w, static_cast<int>(std::ceil(rect.y + (hi.y * 0.5f + 0.5f) * rect.w)) + 2);
+            if (x1 <= x0 || y1 <= y0) continue;
+            box = glm::ivec4(x0, y0, x1 - x0, y1 - y0);
+        }
+        glScissor(box.x, box.y, box.z, box.w);
+        for (const auto& [item, world] : receivers) {
+            if (glm::any(glm::lessThan(world.centre + world.halfAxes, from)) ||
+                glm::any(glm::greaterThan(world.centre - world.halfAxes, to)))
+                continue;
+            DrawMesh(*item);
+        }
+    }
+    glScissor(rect.x, rect.y, rect.z, rect.w);
 }
 
 void Gl3dPass::DrawShadows(const glm::mat4& viewProj, uint32_t mask, const FrameTarget& target) {

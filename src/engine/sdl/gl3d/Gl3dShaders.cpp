@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace Korvu::Engine::Sdl::Gl3dShaders {
 
 // Linear colour in, display colour out: a filmic curve with the display's gamma built in, so the
@@ -12,6 +14,8 @@ namespace Korvu::Engine::Sdl::Gl3dShaders {
     "    return (x * (6.2 * x + 0.5)) / (x * (6.2 * x + 1.7) + 0.06);\n"           \
     "}\n"
 
+// The lit programs are built once per feature set (LitDefines): the features a draw lacks are
+// compiled out rather than skipped at run time, since a CPU rasteriser runs every branch.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,132 +26,190 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix[2];  // world to each lamp shadow map's clip space
+uniform vec4 uBounceArea;       // xz from and to: where the lit cloth throws its light back up
 out vec3 vWorld;
 out vec3 vNormal;
+#if KORVU_TEXTURED
 out vec2 vUv;
+#endif
+#if KORVU_BAKED
 out vec3 vBaked;
 out vec2 vBakedShadow;
+#endif
+#if KORVU_SHADOW_MAPS > 0
 out vec4 vShadow0;  // the point in the shadow maps, nudged off the surface along its normal
+#endif
+#if KORVU_SHADOW_MAPS > 1
 out vec4 vShadow1;
+#endif
+out float vBounce;  // how much of that light reaches the point
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+    // Above the cloth and near the table only: nothing bounces onto the apron under it.
+    vec2 outside = max(max(uBounceArea.xy - world.xz, world.xz - uBounceArea.zw), vec2(0.0));
+    vBounce = clamp(world.y * 60.0 + 0.3, 0.0, 1.0) * (1.0 - smoothstep(0.0, 1.0, length(outside)));
+#if KORVU_SHADOW_MAPS > 0
     vec4 lifted = vec4(world.xyz + normalize(vNormal) * 0.0025, 1.0);
     vShadow0 = uShadowMatrix[0] * lifted;
+#endif
+#if KORVU_SHADOW_MAPS > 1
     vShadow1 = uShadowMatrix[1] * lifted;
+#endif
+#if KORVU_TEXTURED
     vUv = aUv;
+#endif
+#if KORVU_BAKED
     vBaked = aBaked;
     vBakedShadow = aBakedShadow;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-// Built twice: as it stands for surfaces lit per pixel, and with KORVU_BAKED defined for those
-// whose lamp light comes per vertex (vBaked), which then skip the per-pixel lamp loop.
+// KORVU_BAKED: the lamp light comes per vertex (vBaked) and the per-pixel lamp loop is left out.
 const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+#if KORVU_TEXTURED
 in vec2 vUv;
+#endif
+#if KORVU_BAKED
 in vec3 vBaked;
 in vec2 vBakedShadow;
+#endif
+#if KORVU_SHADOW_MAPS > 0
 in vec4 vShadow0;
+#endif
+#if KORVU_SHADOW_MAPS > 1
 in vec4 vShadow1;
+#endif
+in float vBounce;
 layout(location = 0) out vec4 fragColour;
 uniform vec4 uColour;
 uniform sampler2D uTexture;
-uniform int uHasTexture;
 uniform vec4 uTextureST;
 uniform float uSmoothness;
 uniform float uMetallic;
 uniform float uClearCoat;
 uniform float uSheen;
 uniform vec3 uEmission;
-uniform int uUnlit;
-uniform int uOutput;           // 0 the display, 1 a room probe (linear, square root encoded)
 uniform vec3 uCameraPos;
 uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;   // the floor's and the lit cloth's bounce from below
+uniform vec3 uAmbientGround;   // the floor's light from below
+uniform vec3 uBounce;          // the lit cloth's, near the table (vBounce)
 uniform int uLightCount;
 uniform vec4 uLightPos[6];     // xyz position, w: 0 directional, 1 point, 2 spot
 uniform vec4 uLightDir[6];     // xyz direction the light shines, w: range
 uniform vec4 uLightColour[6];  // rgb colour times intensity
 uniform vec4 uLightCone[6];    // x: cos of the outer half angle, y: cos of the inner one, z: shadow map + 1
-uniform int uReflection;       // 0 none, 1 ambient along the normal, 2 the room along the reflection
 uniform samplerCube uEnvironment;
-uniform int uHasEnvironment;   // the room probe's cube map is bound
 uniform float uEnvironmentLod; // its last mip level
-uniform int uShadowCount;      // shadow maps bound (0..2)
-uniform int uShadowTaps;       // 1 or 4 filtered taps
-uniform int uReceiveShadows;
+uniform int uProbeBox;         // 1: the probe's room is the box uBoxMin..uBoxMax round uProbeCentre
+uniform vec3 uProbeCentre;
+uniform vec3 uBoxMin;
+uniform vec3 uBoxMax;
 uniform vec3 uShadowColour[2]; // the shadow-casting lamps' colour times intensity (baked surfaces)
 uniform highp sampler2DShadow uShadowMap0;
 uniform highp sampler2DShadow uShadowMap1;
 uniform vec2 uShadowTexel;     // one texel of each map
 )" KORVU_DISPLAY_COLOUR R"(
 vec3 toLinear(vec3 c) { return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878); }
-// Where the point lies in shadow map k, or false outside the map.
-bool shadowCoord(int k, out vec3 q) {
-    vec4 p = k == 0 ? vShadow0 : vShadow1;
-    if (p.w <= 0.0) return false;
-    q = p.xyz / p.w * 0.5 + 0.5;
+#if KORVU_SHADOW_MAPS > 0
+// Where the point lies in a shadow map, or false outside it.
+bool shadowCoord(vec4 p, out vec3 q) {
+    q = p.xyz / max(p.w, 1e-9) * 0.5 + 0.5;
     q.z -= 0.0004;
-    return q.x > 0.0 && q.y > 0.0 && q.x < 1.0 && q.y < 1.0 && q.z < 1.0;
+    return p.w > 0.0 && q.x > 0.0 && q.y > 0.0 && q.x < 1.0 && q.y < 1.0 && q.z < 1.0;
 }
 // One filtered tap (the sampler's own 2x2 comparison), or four round it for softer edges. Each map
 // has its own function: a sampler picked at run time would read both maps on some drivers.
 float filtered0(vec3 q) {
-    if (uShadowTaps < 4) return texture(uShadowMap0, q);
+#if KORVU_SOFT_SHADOWS
     float r = uShadowTexel.x;
     return 0.25 * (texture(uShadowMap0, q + vec3(-r, -r, 0.0)) + texture(uShadowMap0, q + vec3(r, -r, 0.0)) +
                    texture(uShadowMap0, q + vec3(-r, r, 0.0)) + texture(uShadowMap0, q + vec3(r, r, 0.0)));
+#else
+    return texture(uShadowMap0, q);
+#endif
 }
+#endif
+#if KORVU_SHADOW_MAPS > 1
 float filtered1(vec3 q) {
-    if (uShadowTaps < 4) return texture(uShadowMap1, q);
+#if KORVU_SOFT_SHADOWS
     float r = uShadowTexel.y;
     return 0.25 * (texture(uShadowMap1, q + vec3(-r, -r, 0.0)) + texture(uShadowMap1, q + vec3(r, -r, 0.0)) +
                    texture(uShadowMap1, q + vec3(-r, r, 0.0)) + texture(uShadowMap1, q + vec3(r, r, 0.0)));
+#else
+    return texture(uShadowMap1, q);
+#endif
 }
-// How much of shadow-casting lamp k reaches the point: 1 lit, 0 in the shadow of a ball or the cue.
-float visibility(int k) {
-    if (k >= uShadowCount || uReceiveShadows == 0) return 1.0;
+#endif
+// How much of each shadow-casting lamp reaches the point: 1 lit, 0 in the shadow of a ball or the cue.
+vec2 visibility() {
+    vec2 lit = vec2(1.0);
+#if KORVU_SHADOW_MAPS > 0
     vec3 q;
-    if (!shadowCoord(k, q)) return 1.0;
-    return k == 0 ? filtered0(q) : filtered1(q);
+    if (shadowCoord(vShadow0, q)) lit.x = filtered0(q);
+#endif
+#if KORVU_SHADOW_MAPS > 1
+    vec3 q1;
+    if (shadowCoord(vShadow1, q1)) lit.y = filtered1(q1);
+#endif
+    return lit;
 }
-vec3 finish(vec3 colour, float alpha) {
-    if (uOutput == 1) return sqrt(clamp(colour, 0.0, 1.0));
+// A room probe holds light up to 4 (the lamps' glow) as the square root of a quarter of it.
+vec3 finish(vec3 colour) {
+#if KORVU_PROBE_FACE
+    return sqrt(clamp(colour * 0.25, 0.0, 1.0));
+#else
     return displayColour(colour);
+#endif
 }
+#if KORVU_ENVIRONMENT
+// Where the probe sees what the reflected ray `r` from this point meets: the wall, floor or
+// ceiling of its box room, looked at from the probe.
+vec3 probeDirection(vec3 r) {
+    if (uProbeBox == 0) return r;
+    vec3 safe = mix(r, mix(vec3(-1e-4), vec3(1e-4), step(0.0, r)), lessThan(abs(r), vec3(1e-4)));
+    vec3 t = (mix(uBoxMin, uBoxMax, step(0.0, r)) - vWorld) / safe;
+    return vWorld + r * max(min(min(t.x, t.y), t.z), 0.0) - uProbeCentre;
+}
+#endif
 void main() {
     vec4 base = uColour;
-    if (uHasTexture != 0) {
-        // Images keep their rows from the top; a mesh's v runs up from the image's bottom row.
-        vec2 st = vUv * uTextureST.xy + uTextureST.zw;
-        vec4 t = texture(uTexture, vec2(st.x, 1.0 - st.y));
-        base *= vec4(toLinear(t.rgb), t.a);
-    }
-    if (uUnlit != 0) {
-        fragColour = vec4(finish(base.rgb + uEmission, base.a), base.a);
-        return;
-    }
+#if KORVU_TEXTURED
+    // Images keep their rows from the top; a mesh's v runs up from the image's bottom row.
+    vec2 st = vUv * uTextureST.xy + uTextureST.zw;
+    vec4 t = texture(uTexture, vec2(st.x, 1.0 - st.y));
+    base *= vec4(toLinear(t.rgb), t.a);
+#endif
+#if KORVU_UNLIT
+    fragColour = vec4(finish(base.rgb + uEmission), base.a);
+#else
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorld);
     if (dot(n, v) < 0.0 && !gl_FrontFacing) n = -n;
     float nv = max(dot(n, v), 0.0);
     vec3 diffuse = base.rgb * (1.0 - uMetallic);
-    vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 ground = uAmbientGround + uBounce * vBounce;
+    vec3 hemi = mix(ground, uAmbientSky, n.y * 0.5 + 0.5);
+    vec2 shadowLit = visibility();
+#if KORVU_SHEEN
+    // Fibres standing up from a napped cloth catch the light at grazing angles.
+    float grazing = 1.0 - nv;
+    float sheen = uSheen * grazing * grazing * grazing;
+#endif
     vec3 colour;
-#ifdef KORVU_BAKED
+#if KORVU_BAKED
     {
-        vec3 light = hemi + vBaked + uShadowColour[0] * vBakedShadow.x * visibility(0) +
-                     uShadowColour[1] * vBakedShadow.y * visibility(1);
+        vec3 light = hemi + vBaked + uShadowColour[0] * vBakedShadow.x * shadowLit.x +
+                     uShadowColour[1] * vBakedShadow.y * shadowLit.y;
         colour = diffuse * light;
-        if (uSheen > 0.0) {
-            // Fibres standing up from the weave catch the light at grazing angles.
-            float grazing = 1.0 - nv;
-            colour += (diffuse * 0.6 + 0.02) * light * uSheen * grazing * grazing * grazing;
-        }
+#if KORVU_SHEEN
+        colour += (diffuse * 0.6 + 0.02) * light * sheen;
+#endif
     }
 #else
     {
@@ -158,29 +220,37 @@ void main() {
         float rim2 = rim * rim;
         float rim5 = rim2 * rim2 * rim;
         vec3 fresnel = f0 + (vec3(1.0) - f0) * rim5 * uSmoothness * uSmoothness;
+#if KORVU_COAT
         // The varnish: a mirror over the colour whose share grows toward the rim.
-        float coatF = uClearCoat * (0.04 + 0.96 * rim5);
-        float coatGloss = 900.0;
+        float coatF = uClearCoat * (0.06 + 0.94 * rim2 * rim2);
+        float coatGloss = 200.0;
         float coatNorm = (coatGloss + 8.0) / 25.1327;
         float wrap = 0.35 * uClearCoat;
+#else
+        float coatF = 0.0;
+        float wrap = 0.0;
+#endif
         colour = diffuse * hemi;
+        vec3 lampLight = hemi;  // what the sheen scatters
         vec3 r = reflect(-v, n);
-        vec3 room = mix(uAmbientGround, uAmbientSky, smoothstep(-0.35, 0.35, r.y));
-        if (uHasEnvironment != 0 && uReflection >= 1) {
-            float lod = uEnvironmentLod * (1.0 - max(uSmoothness, uClearCoat));
-            vec3 e = textureLod(uEnvironment, r, lod).rgb;
-            room = e * e;
-        } else if (uReflection >= 2) {
-            // The room along the mirrored view ray: the cloth below, dim walls, the lamp's glow above,
-            // the sharper the glossier the surface.
-            room += uAmbientSky * 24.0 * pow(max(r.y, 0.0), exp2(2.0 + 5.0 * uSmoothness)) * uSmoothness;
-        } else if (uReflection == 1) {
-            room = hemi;
-        }
-        if (uReflection >= 1) {
-            colour += fresnel * room * (0.25 + 0.75 * uSmoothness) * (1.0 - uClearCoat);
-            colour = colour * (1.0 - coatF) + room * coatF * 1.4;
-        }
+        vec3 room = mix(ground, uAmbientSky, smoothstep(-0.35, 0.35, r.y));
+        // The room probe is taken from the middle of the cloth: right for what lies on it (the
+        // balls' varnish), not for what stands round or below it, which mirrors the plain room.
+#if KORVU_ENVIRONMENT && KORVU_COAT
+        float lod = uEnvironmentLod * (1.0 - max(uSmoothness, uClearCoat));
+        vec3 e = textureLod(uEnvironment, probeDirection(r), lod).rgb;
+        room = e * e * 4.0;
+#elif KORVU_REFLECTION >= 2
+        // The room along the mirrored view ray: the cloth below, dim walls, the lamp's glow above,
+        // the sharper the glossier the surface.
+        room += uAmbientSky * 24.0 * pow(max(r.y, 0.0), exp2(2.0 + 5.0 * uSmoothness)) * uSmoothness;
+#elif KORVU_REFLECTION == 1
+        room = hemi;
+#endif
+#if KORVU_REFLECTION >= 1
+        colour += fresnel * room * (0.25 + 0.75 * uSmoothness) * (1.0 - uClearCoat);
+        colour = colour * (1.0 - coatF) + room * coatF * 1.8;
+#endif
         for (int i = 0; i < 6; ++i) {
             if (i >= uLightCount) break;
             vec3 l;
@@ -201,20 +271,52 @@ void main() {
             float nl = dot(n, l);
             float lit = max((nl + wrap) / (1.0 + wrap), 0.0);
             if (lit <= 0.0 || att <= 0.0) continue;
-            if (uLightCone[i].z > 0.5) att *= visibility(int(uLightCone[i].z) - 1);
+#if KORVU_SHADOW_MAPS > 0
+            float map = uLightCone[i].z;
+            att *= map > 1.5 ? shadowLit.y : (map > 0.5 ? shadowLit.x : 1.0);
+#endif
             vec3 h = normalize(l + v);
             float nh = max(dot(n, h), 0.0);
             float spec = pow(nh, gloss) * norm * max(nl, 0.0);
             vec3 c = uLightColour[i].rgb * att;
             colour += c * (diffuse * lit * (1.0 - coatF) + fresnel * spec);
-            if (uClearCoat > 0.0) colour += c * uClearCoat * pow(nh, coatGloss) * coatNorm * 0.05 * max(nl, 0.0);
+            lampLight += c * lit;
+#if KORVU_COAT
+            colour += c * uClearCoat * pow(nh, coatGloss) * coatNorm * 0.1 * max(nl, 0.0);
+#endif
         }
+#if KORVU_SHEEN
+        colour += (diffuse * 0.6 + 0.02) * lampLight * sheen;
+#endif
     }
 #endif
     colour += uEmission;
-    fragColour = vec4(finish(colour, base.a), base.a);
+    fragColour = vec4(finish(colour), base.a);
+#endif
 }
 )";
+
+std::string LitDefines(const LitFeatures& f) {
+    auto line = [](const char* name, int value) { return "#define " + std::string(name) + " " + std::to_string(value) + "\n"; };
+    return line("KORVU_BAKED", f.baked && !f.unlit) + line("KORVU_UNLIT", f.unlit) + line("KORVU_TEXTURED", f.textured) +
+           line("KORVU_COAT", f.coat) + line("KORVU_SHEEN", f.sheen) +
+           line("KORVU_SHADOW_MAPS", f.unlit ? 0 : std::clamp(f.shadowMaps, 0, 2)) +
+           line("KORVU_SOFT_SHADOWS", f.softShadows) + line("KORVU_ENVIRONMENT", f.environment && f.reflection >= 1) +
+           line("KORVU_REFLECTION", std::clamp(f.reflection, 0, 2)) + line("KORVU_PROBE_FACE", f.probeFace);
+}
+
+uint32_t LitFeatures::Key() const {
+    return static_cast<uint32_t>(baked) | static_cast<uint32_t>(unlit) << 1 | static_cast<uint32_t>(textured) << 2 |
+           static_cast<uint32_t>(coat) << 3 | static_cast<uint32_t>(sheen) << 4 |
+           static_cast<uint32_t>(std::clamp(shadowMaps, 0, 2)) << 5 | static_cast<uint32_t>(softShadows) << 7 |
+           static_cast<uint32_t>(environment) << 8 | static_cast<uint32_t>(std::clamp(reflection, 0, 2)) << 9 |
+           static_cast<uint32_t>(probeFace) << 11;
+}
+
+unsigned int BuildLitProgram(const LitFeatures& features, bool gles, std::string& error) {
+    const std::string defines = LitDefines(features);
+    return BuildProgram((defines + kLitVertex).c_str(), (defines + kLitFragment).c_str(), gles, error);
+}
 
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
