@@ -35,12 +35,13 @@ protected:
 
     // The writer: from what the last one left, each round one more volume and one more won level
     // (difficulty by difficulty, level by level), each saved at once; all won, it starts afresh.
-    // `started` gets a byte once the writer has started and begins its loop.
-    [[noreturn]] void Write(int round, int started) {
+    // `saved` gets a byte once the writer has started and one after each round it saved.
+    [[noreturn]] void Write(int round, int saved) {
+        std::signal(SIGPIPE, SIG_IGN);  // the reader may have stopped listening
         Start();
         const char byte = 1;
-        (void)!::write(started, &byte, 1);
-        for (;; ++round) {
+        (void)!::write(saved, &byte, 1);
+        for (;; ++round, (void)!::write(saved, &byte, 1)) {
             Settings::setSoundVolume(static_cast<float>(round % 1000) / 1000.0f);
             const int won = WonLevels(PlayerProgress::progressData());
             if (won == kDifficulties * kLevels) {
@@ -77,24 +78,26 @@ TEST_F(SaveKillTest, EveryFileAKilledWriterLeavesIsAWholeVersionTheNextStartRead
     for (int kill = 0; kill < 300; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         // Every third round two writers save into the folder at once, as two copies of the game.
-        // Every fourth kill may fall while a writer starts (its start saves too); the others fall in
-        // the writers' loops however slowly a loaded machine starts them.
-        int started[2];
-        ASSERT_EQ(::pipe(started), 0);
+        // Every fourth kill may fall while a writer starts (its start saves too); the others fall
+        // after the writers started and one to three rounds were saved, however slowly a loaded
+        // machine runs them, and then at a random moment of a save.
+        int saved[2];
+        ASSERT_EQ(::pipe(saved), 0);
         std::vector<pid_t> writers;
         for (int w = 0; w < (kill % 3 == 0 ? 2 : 1); ++w) {
             const pid_t writer = ::fork();
             ASSERT_GE(writer, 0);
-            if (writer == 0) Write(kill * 7 + w * 500, started[1]);
+            if (writer == 0) Write(kill * 7 + w * 500, saved[1]);
             writers.push_back(writer);
         }
-        ::close(started[1]);  // a writer that dies before it starts ends the read
+        ::close(saved[1]);  // a writer that dies early ends the read
         if (kill % 4 != 0) {
             char byte = 0;
-            for (size_t w = 0; w < writers.size(); ++w) EXPECT_EQ(::read(started[0], &byte, 1), 1);
+            const size_t bytes = writers.size() + std::uniform_int_distribution<size_t>(1, 3)(rng);
+            for (size_t b = 0; b < bytes; ++b) EXPECT_EQ(::read(saved[0], &byte, 1), 1);
         }
-        ::close(started[0]);
-        ::usleep(std::uniform_int_distribution<useconds_t>(0, 8000)(rng));
+        ::close(saved[0]);
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 2000)(rng));
         for (pid_t writer : writers) {
             ::kill(writer, SIGKILL);
             int status = 0;
