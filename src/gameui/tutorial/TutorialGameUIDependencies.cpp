@@ -149,11 +149,15 @@ TutorialGameUIDependencies* TutorialGameUIDependencies::Build(GameObject* parent
     // Pull the power bar down to the mark. The hand first: it goes once the power moves.
     GameObject* power = MakePanel("SetPowerAnimationPanel", root);
     d->setPowerAnimationPanel = power;
-    GameObject* barSpot = Spot("Finger", power, gameUI, kPowerBar, {0.5f, 0.9f});
+    GameObject* barSpot = Spot("Finger", power, gameUI, kPowerFill, {0.5f, 0.97f});
     Moving<TutorialSetPowerFingerAnimation>(Hand(barSpot, false));
-    GameObject* mark = Spot("Mark", power, gameUI, kPowerFill, {0.0f, 0.25f}, {-20.0f, 0.0f});
+    GameObject* mark = Spot("Mark", power, gameUI, kPowerFill, {0.5f, 0.25f});
     d->powerMark = mark->GetComponent<WidgetFollower>();
-    GameObject* markArrow = Look::Widget("Pointer", mark, Look::kCenter, {0.0f, 0.0f}, {1.0f, 1.0f});
+    // A notch across the bar at the target, pointed at from beside it.
+    GameObject* notch = Look::Widget("Notch", mark, Look::kCenter, {0.0f, 0.0f}, {118.0f, 16.0f});
+    Look::Fill(notch, Look::kWalnutDeep, Look::kPill);
+    Look::Fill(Look::Stretched("Line", notch, 3.0f), Look::kGold, Look::kPill);
+    GameObject* markArrow = Look::Widget("Pointer", mark, Look::kCenter, {-70.0f, 0.0f}, {1.0f, 1.0f});
     Moving<TutorialPowerPercentArrowAnimation>(markArrow);
     Arrow(markArrow, Pictures::kArrowRight, {-45.0f, 0.0f}, 64.0f);
     d->powerMarkText = Badge(markArrow, {-175.0f, 0.0f}, "75%");

@@ -108,7 +108,7 @@ void TutorialGameUIManager::ShowTargets(TutorialPanel panel) {
     switch (panel) {
         case TutorialPanel::SetPower: {
             const float power = _tutorialGame->targetPower();
-            if (WidgetFollower* mark = d->powerMark.get()) mark->SetAlong({0.0f, 1.0f - power});
+            if (WidgetFollower* mark = d->powerMark.get()) mark->SetAlong({0.5f, 1.0f - power});
             Say(d->powerMarkText, std::to_string(static_cast<int>(std::lround(power * 100.0f))) + "%");
             Show(d->powerMark.get() ? d->powerMark->gameObject() : nullptr, power > 0.0f);
             break;
