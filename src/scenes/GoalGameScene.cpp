@@ -17,7 +17,7 @@
 #include "game/goal/CommonGoalGame.h"
 #include "game/goal/GoalLevelCatalog.h"
 #include "game/location/LocationController.h"
-#include "gameui/GameBaseUIManager.h"
+#include "gameui/GoalGameUIManager.h"
 #include "shell/Settings.h"
 
 namespace Korvu::Game::GoalGames {
@@ -161,10 +161,9 @@ void GoalGameScene::Build(Engine::Scene& scene, const GoalLevel& level) {
     game->SetLevelInfo(level.number, level.name, level.goal);
     game->SetCameras(stage.mainCamera->gameObject(), stage.topCamera);
     game->SetGameSoundManager(stage.sounds);
-    // The scene's own interface unless one was handed in: the shot-cycle interface, whose success
-    // and fail windows follow the win and lose states.
+    // The scene's own quest interface unless one was handed in.
     GameUIView* ui = s_interface;
-    if (!ui) ui = GameObject::Create("GoalGameUI", stage.gameObject)->AddComponent<UI::GameBaseUIManager>();
+    if (!ui) ui = UI::GoalGameUIManager::Create(stage.gameObject);
     game->SetGameUIManager(ui);
 }
 

@@ -46,7 +46,7 @@ LAYERS = {
     "game/match": ["game/base", "ai"],
     "game/goal": ["game/base"],
     "game/tutorial": ["game/goal"],
-    "gameui": ["game/training", "game/match"],
+    "gameui": ["game/training", "game/match", "game/goal"],
     "gameui/tutorial": ["gameui", "game/tutorial"],
     "scenes": ["gameui", "gameui/tutorial", "game/tutorial", "shell/lobby", "ui/windows/lobby"],
 }

@@ -3,6 +3,7 @@
 #include "game/LastGameInfo.h"
 #include "game/goal/CommonGoalGame.h"
 #include "game/goal/GoalGameBase.h"
+#include "shell/loader/SceneLoader.h"
 
 namespace Korvu::Game::GoalGames {
 
@@ -35,6 +36,13 @@ void GoalWindowsHost::RestoreTimebacks() {
 
 void GoalWindowsHost::GameReady() {
     if (auto* game = dynamic_cast<Common::CommonGoalGame*>(_goal.get())) game->GameReady();
+}
+
+void GoalWindowsHost::NextLevel() {
+    if (GoalGameBase* game = _goal.get())
+        game->NextLevel();
+    else
+        Loader::SceneLoader::NextLevel();
 }
 
 }  // namespace Korvu::Game::GoalGames

@@ -1,7 +1,8 @@
 #pragma once
 // What the windows ask of a running quest or tutorial level: which game it is and the level and
-// difficulty for their reports, the rewarded extra life and time-backs, and the tutorial-complete
-// window's start of play. Installed by the level while it runs.
+// difficulty for their reports, the rewarded extra life and time-backs, the tutorial-complete
+// window's start of play and the step to the next level (the game's own, which first stops the
+// interface's animations). Installed by the level while it runs.
 #include "game/base/GameWindowsHost.h"
 
 namespace Korvu::Game::GoalGames {
@@ -19,6 +20,7 @@ public:
     void IncreaseLive() override;
     void RestoreTimebacks() override;
     void GameReady() override;
+    void NextLevel() override;
 
 private:
     Engine::ObjectRef<GoalGameBase> _goal;

@@ -43,29 +43,29 @@ TutorialGameUIManager* TutorialGameUIManager::Create(GameObject* parent) {
 
 void TutorialGameUIManager::Build() {
     if (_built) return;
-    GameBaseUIManager::Build();
+    GoalGameUIManager::Build();
     _tutorialDependencies = TutorialGameUIDependencies::Build(gameObject(), _root.get());
 }
 
 void TutorialGameUIManager::Init() {
-    GameBaseUIManager::Init();
+    GoalGameUIManager::Init();
     _tutorialGame = dynamic_cast<Tutorial::TutorialGameBase*>(_game);
     HideAllPanels();
 }
 
 void TutorialGameUIManager::ShowSuccessWindow(int starCount) {
     HideAllPanels();
-    GameBaseUIManager::ShowSuccessWindow(starCount);
+    GoalGameUIManager::ShowSuccessWindow(starCount);
 }
 
 void TutorialGameUIManager::ShowFailWindow() {
     HideAllPanels();
-    GameBaseUIManager::ShowFailWindow();
+    GoalGameUIManager::ShowFailWindow();
 }
 
 void TutorialGameUIManager::HideAllPanels() {
     TutorialGameUIView::HideAllPanels();
-    if (const TutorialGameUIDependencies* d = dependencies())
+    if (const TutorialGameUIDependencies* d = tutorialDependencies())
         for (int i = 0; i < TUTORIAL_PANEL_COUNT; ++i) Show(d->panel(static_cast<TutorialPanel>(i)), false);
 }
 
@@ -73,29 +73,29 @@ void TutorialGameUIManager::SetAnimationPanelActive(TutorialPanel panel, bool ac
     if (active) ShowTargets(panel);
     // The record first: for the around and zoom panels it asks for the gesture's refresh.
     TutorialGameUIView::SetAnimationPanelActive(panel, active);
-    if (const TutorialGameUIDependencies* d = dependencies()) Show(d->panel(panel), active);
+    if (const TutorialGameUIDependencies* d = tutorialDependencies()) Show(d->panel(panel), active);
 }
 
 void TutorialGameUIManager::SetPowerAnimationPanelFingerActive(bool active) {
     TutorialGameUIView::SetPowerAnimationPanelFingerActive(active);
-    if (const TutorialGameUIDependencies* d = dependencies()) SetFirstChildActive(d->setPowerAnimationPanel.get(), active);
+    if (const TutorialGameUIDependencies* d = tutorialDependencies()) SetFirstChildActive(d->setPowerAnimationPanel.get(), active);
 }
 
 void TutorialGameUIManager::UpdateAroundAnimationShown() {
     TutorialGameUIView::UpdateAroundAnimationShown();
-    if (const TutorialGameUIDependencies* d = dependencies())
+    if (const TutorialGameUIDependencies* d = tutorialDependencies())
         SetFirstChildActive(d->aroundAnimationPanel.get(), aroundGestureShown());
 }
 
 void TutorialGameUIManager::UpdateZoomAnimationShown() {
     TutorialGameUIView::UpdateZoomAnimationShown();
-    if (const TutorialGameUIDependencies* d = dependencies())
+    if (const TutorialGameUIDependencies* d = tutorialDependencies())
         SetFirstChildActive(d->zoomAnimationPanel.get(), zoomGestureShown());
 }
 
 void TutorialGameUIManager::ToggleAnimationPanelsRoot() {
     TutorialGameUIView::ToggleAnimationPanelsRoot();
-    if (const TutorialGameUIDependencies* d = dependencies()) Show(d->animationPanelsRoot.get(), rootShown());
+    if (const TutorialGameUIDependencies* d = tutorialDependencies()) Show(d->animationPanelsRoot.get(), rootShown());
 }
 
 void TutorialGameUIManager::SetFirstChildActive(GameObject* panel, bool active) {
@@ -103,7 +103,7 @@ void TutorialGameUIManager::SetFirstChildActive(GameObject* panel, bool active) 
 }
 
 void TutorialGameUIManager::ShowTargets(TutorialPanel panel) {
-    const TutorialGameUIDependencies* d = dependencies();
+    const TutorialGameUIDependencies* d = tutorialDependencies();
     if (!d || !_tutorialGame) return;
     switch (panel) {
         case TutorialPanel::SetPower: {
@@ -148,7 +148,7 @@ void TutorialGameUIManager::LateUpdate() {
     // One instruction at a time: the notice band shows only while no panel does.
     Engine::Text* notice = _notice.get();
     GameObject* band = notice ? notice->gameObject()->parent() : nullptr;
-    const TutorialGameUIDependencies* d = dependencies();
+    const TutorialGameUIDependencies* d = tutorialDependencies();
     if (!band || !d) return;
     bool speaking = false;
     for (int i = 0; i < TUTORIAL_PANEL_COUNT && !speaking; ++i) {

@@ -6,7 +6,7 @@
 // time; the targets a panel points at (power, tip point, tilt) are the running level's.
 #include "engine/Object.h"
 #include "game/tutorial/TutorialGameUIView.h"
-#include "gameui/GameBaseUIManager.h"
+#include "gameui/GoalGameUIManager.h"
 #include "gameui/tutorial/TutorialGameUIDependencies.h"
 
 namespace Korvu::Game::Tutorial {
@@ -15,7 +15,7 @@ class TutorialGameBase;
 
 namespace Korvu::Game::UI {
 
-class TutorialGameUIManager : public GameBaseUIManager, public TutorialGameUIView {
+class TutorialGameUIManager : public GoalGameUIManager, public TutorialGameUIView {
 public:
     // Makes the interface on a new object under `parent` (null: the scene root).
     static TutorialGameUIManager* Create(Engine::GameObject* parent = nullptr);
@@ -32,7 +32,7 @@ public:
     void UpdateZoomAnimationShown() override;
     void ToggleAnimationPanelsRoot() override;
 
-    const TutorialGameUIDependencies* dependencies() const { return _tutorialDependencies.get(); }
+    const TutorialGameUIDependencies* tutorialDependencies() const { return _tutorialDependencies.get(); }
 
 protected:
     void Build() override;
