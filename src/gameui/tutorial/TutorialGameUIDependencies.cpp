@@ -186,7 +186,7 @@ TutorialGameUIDependencies* TutorialGameUIDependencies::Build(GameObject* parent
     d->offsetModeAnimationPanel = offsetMode;
     Moving<TutorialFingerToOffsetModeAnimation>(
         Hand(Spot("Button", offsetMode, gameUI, kOffsetButton, {0.6f, 0.7f}), false, true));
-    Card(offsetMode, "Tap the spin button to choose where the cue hits the ball");
+    Card(offsetMode, "Tap the ball button to choose where the cue tip meets the ball");
 
     GameObject* tiltMode = MakePanel("TiltModeAnimationPanel", root);
     d->tiltModeAnimationPanel = tiltMode;

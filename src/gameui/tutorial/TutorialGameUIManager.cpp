@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/ui/Widgets.h"
 #include "game/tutorial/TutorialGameBase.h"
 #include "gameui/tutorial/WidgetFollower.h"
@@ -64,6 +65,11 @@ void TutorialGameUIManager::ShowFailWindow() {
 }
 
 void TutorialGameUIManager::HideAllPanels() {
+    for (int i = 0; i < TUTORIAL_PANEL_COUNT; ++i)
+        if (panelShown(static_cast<TutorialPanel>(i))) {
+            Engine::Debug::Log("Tutorial panel: hide all");
+            break;
+        }
     TutorialGameUIView::HideAllPanels();
     if (const TutorialGameUIDependencies* d = tutorialDependencies())
         for (int i = 0; i < TUTORIAL_PANEL_COUNT; ++i) Show(d->panel(static_cast<TutorialPanel>(i)), false);
@@ -71,6 +77,8 @@ void TutorialGameUIManager::HideAllPanels() {
 
 void TutorialGameUIManager::SetAnimationPanelActive(TutorialPanel panel, bool active) {
     if (active) ShowTargets(panel);
+    if (panelShown(panel) != active)
+        Engine::Debug::Log(std::string("Tutorial panel: ") + (active ? "show " : "hide ") + PanelName(panel));
     // The record first: for the around and zoom panels it asks for the gesture's refresh.
     TutorialGameUIView::SetAnimationPanelActive(panel, active);
     if (const TutorialGameUIDependencies* d = tutorialDependencies()) Show(d->panel(panel), active);
