@@ -14,6 +14,7 @@
 #include "game/base/GameBase.h"
 #include "game/location/LocationController.h"
 #include "gameui/GameUIParts.h"
+#include "gameui/GameUIWidgets.h"
 #include "shell/Settings.h"
 #include "shell/audio/SoundManager.h"
 #include "ui/controls/UILook.h"
@@ -23,7 +24,6 @@ namespace Korvu::Game::UI {
 
 using Engine::Button;
 using Engine::GameObject;
-using Engine::Image;
 using Engine::Text;
 namespace Look = UIControllers::Look;
 
@@ -101,14 +101,12 @@ void GameBaseUIManager::Build() {
     canvas->setSortOrder(10);
 
     // Top bar: menu at the left, hints and view at the right, the notice between.
-    Round("MenuButton", root, {0.0f, 1.0f}, {110.0f, -110.0f}, "II")->onClick.Add([this] { OnShowMenu(); });
-    Button* view = Round("Camera2DButton", root, {1.0f, 1.0f}, {-110.0f, -110.0f}, "2D");
-    view->onClick.Add([this] { OnViewModePressed(); });
-    _viewModeLabel = view->gameObject()->GetComponentInChildren<Text>();
-    Button* hints = Round("HintsButton", root, {1.0f, 1.0f}, {-290.0f, -110.0f}, "X1");
-    hints->onClick.Add([this] { OnHintsButton(); });
+    OnPress(Round("MenuButton", root, {0.0f, 1.0f}, {110.0f, -110.0f}, "II"), [this] { OnShowMenu(); });
+    _viewToggle = MakeViewToggle(OnPress(Round("Camera2DButton", root, {1.0f, 1.0f}, {-110.0f, -110.0f}, ""),
+                                         [this] { OnViewModePressed(); }));
+    Button* hints = OnPress(Round("HintsButton", root, {1.0f, 1.0f}, {-290.0f, -110.0f}, ""), [this] { OnHintsButton(); });
     _hintsButton = hints;
-    _hintsLabel = hints->gameObject()->GetComponentInChildren<Text>();
+    _hintButton = MakeHintLabels(hints);
     const char* hintNames[3] = {"AimingHintsX0Panel", "AimingHintsX1Panel", "AimingHintsX2Panel"};
     const char* hintTexts[3] = {"Aiming line off", "Aiming line on", "Long aiming line"};
     for (int i = 0; i < 3; ++i) {
@@ -131,17 +129,9 @@ void GameBaseUIManager::Build() {
     // Aiming: the power bar on the right edge (its percentage low inside it, where the fill from
     // the top comes last) with the chalk under it, the offset and tilt buttons at the bottom left.
     GameObject* aiming = Look::Stretched("AimingStatePanel", root);
+    aiming->AddComponent<AimingPanelController>();
     _aimingStatePanel = aiming;
-    GameObject* bar = Look::Widget("PowerBar", aiming, {1.0f, 0.5f}, {-110.0f, 0.0f}, {130.0f, 560.0f});
-    Look::Fill(bar, Look::kWalnut, Look::kRounded, true);
-    Image* fill = Look::Picture(Look::Stretched("Fill", bar, 14.0f), Look::kAmber, Look::kRounded);
-    fill->setType(Engine::ImageType::Filled);
-    fill->setFillMethod(Engine::FillMethod::Vertical);
-    fill->setFillOrigin(1);  // the pull-back grows from the top down
-    Text* percent =
-        Look::Label(Look::Widget("PowerValue", bar, {0.5f, 0.0f}, {0.0f, 50.0f}, {120.0f, 60.0f}), "", 36.0f, true);
-    _powerBar = bar->AddComponent<PowerBarController>();
-    _powerBar->Setup(this, fill, percent);
+    _powerBar = MakePowerBar(aiming, this);
 
     GameObject* wheel = Look::Widget("PrecieseWheel", aiming, {1.0f, 0.5f}, {-270.0f, 0.0f}, {110.0f, 360.0f});
     Look::Fill(wheel, Look::kWalnutDeep, Look::kRounded, true);
@@ -154,22 +144,22 @@ void GameBaseUIManager::Build() {
     _wheel->Setup(this, stripes);
 
     GameObject* controls = Look::Widget("CueballControlButtons", aiming, {0.0f, 0.0f}, {200.0f, 110.0f}, {360.0f, 170.0f});
-    Button* offset = Round("OffsetButton", controls, {0.0f, 0.5f}, {80.0f, 0.0f}, "", Look::kFelt);
-    offset->onClick.Add([this] { OnOffsetModeToggle(); });
+    Button* offset = OnPress(Round("OffsetButton", controls, {0.0f, 0.5f}, {80.0f, 0.0f}, "", Look::kFelt),
+                             [this] { OnOffsetModeToggle(); });
     _offsetBallDisplay = MakeOffsetBall(offset->gameObject(), "OffsetBallUIDisplay", {0.5f, 0.5f}, {0.0f, 0.0f}, 110.0f);
-    Button* tilt = Round("TiltButton", controls, {1.0f, 0.5f}, {-80.0f, 0.0f}, "", Look::kFelt);
-    tilt->onClick.Add([this] { OnTiltModeToggle(); });
+    Button* tilt = OnPress(Round("TiltButton", controls, {1.0f, 0.5f}, {-80.0f, 0.0f}, "", Look::kFelt),
+                           [this] { OnTiltModeToggle(); });
     _tiltBallDisplay = MakeTiltBall(tilt->gameObject(), "TiltBallUIDisplay", {0.5f, 0.5f}, {0.0f, 10.0f}, 100.0f);
-    Round("ChalkButton", aiming, {1.0f, 0.0f}, {-110.0f, 110.0f}, "Chalk")->onClick.Add([this] { OnChalkUsed(); });
+    OnPress(Round("ChalkButton", aiming, {1.0f, 0.0f}, {-110.0f, 110.0f}, "Chalk"), [this] { OnChalkUsed(); });
 
     // Cue-ball placement: confirm and reset at the bottom centre.
     GameObject* drag = Look::Stretched("DragStatePanel", root);
     _dragStatePanel = drag;
-    Look::LabelButton("CueballDragDoneButton", drag, {0.5f, 0.0f}, {170.0f, 110.0f}, {300.0f, 130.0f}, "Done")
-        ->onClick.Add([this] { OnCueballPlaced(); });
-    Look::LabelButton("CueballDragResetButton", drag, {0.5f, 0.0f}, {-170.0f, 110.0f}, {300.0f, 130.0f}, "Reset",
-                      Look::kWalnutDeep)
-        ->onClick.Add([this] { OnCueballResetPosition(); });
+    OnPress(Look::LabelButton("CueballDragDoneButton", drag, {0.5f, 0.0f}, {170.0f, 110.0f}, {300.0f, 130.0f}, "Done"),
+            [this] { OnCueballPlaced(); });
+    OnPress(Look::LabelButton("CueballDragResetButton", drag, {0.5f, 0.0f}, {-170.0f, 110.0f}, {300.0f, 130.0f},
+                              "Reset", Look::kWalnutDeep),
+            [this] { OnCueballResetPosition(); });
 
     _selectCueballPanel = Look::Stretched("SelectCueballPanel", root);
 
@@ -177,11 +167,10 @@ void GameBaseUIManager::Build() {
     auto modePanel = [&](const char* name, auto done, auto reset) {
         GameObject* panel = Look::Stretched(name, root);
         GameObject* confirm = Look::Stretched("ConfirmModeButtons", panel);
-        Look::LabelButton("DoneButton", confirm, {1.0f, 0.0f}, {-200.0f, 110.0f}, {280.0f, 130.0f}, "Done")
-            ->onClick.Add(done);
-        Look::LabelButton("ResetButton", confirm, {1.0f, 0.0f}, {-500.0f, 110.0f}, {280.0f, 130.0f}, "Reset",
-                          Look::kWalnutDeep)
-            ->onClick.Add(reset);
+        OnPress(Look::LabelButton("DoneButton", confirm, {1.0f, 0.0f}, {-200.0f, 110.0f}, {280.0f, 130.0f}, "Done"), done);
+        OnPress(Look::LabelButton("ResetButton", confirm, {1.0f, 0.0f}, {-500.0f, 110.0f}, {280.0f, 130.0f}, "Reset",
+                                  Look::kWalnutDeep),
+                reset);
         return panel;
     };
     GameObject* offsetPanel = modePanel("OffsetStatePanel", [this] { OnOffsetModeToggle(); }, [this] { OnOffsetReset(); });
@@ -285,8 +274,9 @@ void GameBaseUIManager::ShowViewModeHint() {
 }
 
 void GameBaseUIManager::ShowViewMode(bool top) {
-    // The button and its caption name the view a press switches to.
-    if (Text* label = _viewModeLabel.get()) label->setText(top ? "3D" : "2D");
+    // The button's picture and the caption name the view a press switches to. The picture follows
+    // the view, not the clicks: two taps within one squash flip it twice but the view once.
+    if (auto* toggle = _viewToggle.get()) top ? toggle->Set2DMode() : toggle->Set3DMode();
     if (Text* caption = _viewModeHintText.get()) caption->setText(top ? kViewHint3D : kViewHintTop);
     // Over the room in 3D; in the top view under the far middle pocket.
     if (Text* notice = _notice.get())
@@ -379,7 +369,7 @@ void GameBaseUIManager::OnHintsButton() {
 void GameBaseUIManager::SetHintMode(GameCore::Hints::HintMode mode, bool silent) {
     using GameCore::Hints::HintMode;
     const int index = mode == HintMode::X0 ? 0 : mode == HintMode::X1 ? 1 : 2;
-    if (Text* label = _hintsLabel.get()) label->setText("X" + std::to_string(index));
+    if (auto* button = _hintButton.get()) button->SetMode(static_cast<int>(mode));
     if (!silent) ShowBriefly(_aimingHintsPanels[index]);
 }
 

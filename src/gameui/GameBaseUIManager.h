@@ -24,6 +24,7 @@
 #include "game/base/GameUIView.h"
 #include "gameui/GameUIControllers.h"
 #include "gameui/UIBaseStates.h"
+#include "ui/controls/Controls.h"
 
 namespace Korvu::Game {
 class GameBase;
@@ -136,8 +137,10 @@ protected:
     Engine::ObjectRef<Engine::GameObject> _root;
     Engine::ObjectRef<Engine::GameObject> _aimingStatePanel, _dragStatePanel, _offsetStatePanel, _tiltStatePanel,
         _selectCueballPanel, _viewModeAnimationPanel;
-    Engine::ObjectRef<Engine::Text> _notice, _viewModeLabel, _viewModeHintText, _hintsLabel;
+    Engine::ObjectRef<Engine::Text> _notice, _viewModeHintText;
     Engine::ObjectRef<Engine::Button> _hintsButton;
+    Engine::ObjectRef<UIControllers::Controllers::ToggleButtonController> _viewToggle;
+    Engine::ObjectRef<UIControllers::Controllers::HintButtonController> _hintButton;
     Engine::ObjectRef<Engine::GameObject> _aimingHintsPanels[3];  // X0, X1, X2
     Engine::ObjectRef<PowerBarController> _powerBar;
     Engine::ObjectRef<OffsetBallController> _offsetBall, _offsetBallDisplay;

@@ -1,5 +1,6 @@
 #include "gameui/GameUIControllers.h"
 
+#include <algorithm>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -7,6 +8,8 @@
 #include "core/BallsBase.h"
 #include "core/Core.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Canvas.h"
 #include "game/base/GameBase.h"
 #include "gameui/GameBaseUIManager.h"
 #include "physics/StrikeMath.h"
@@ -28,10 +31,14 @@ GameCore::Balls::BallsBase* BallSet() {
 
 }  // namespace
 
-void PowerBarController::Setup(GameBaseUIManager* manager, Image* fill, Text* powerValue) {
+void PowerBarController::Setup(GameBaseUIManager* manager, Image* fill, Text* powerValue, GameObject* cueImage) {
     _manager = manager;
     _fill = fill;
     _powerValue = powerValue;
+    _cueImage = cueImage;
+    if (!powerValue || !cueImage) Engine::Debug::LogError("PowerBarController: the power bar has no power text or cue picture");
+    if (cueImage) _initialPos = cueImage->transform().localPosition();
+    if (auto* rect = GetComponent<Engine::RectTransform>()) _maxCueMovement = rect->rect().height;
     SetValue(0.0f);
 }
 
@@ -39,6 +46,12 @@ void PowerBarController::SetValue(float value) {
     _value = value;
     if (Text* text = _powerValue.get())
         text->setText(value > 0.0f ? std::to_string(static_cast<int>(value * 100.0f)) + "%" : std::string());
+    if (GameObject* cue = _cueImage.get()) {
+        // Never above its place at rest nor below full power.
+        const float pulled = std::clamp(value, 0.0f, 1.0f);
+        cue->transform().setLocalPosition(
+            {_initialPos.x, _initialPos.y - CUE_TRAVEL * _maxCueMovement * pulled, _initialPos.z});
+    }
     if (Image* fill = _fill.get()) fill->setFillAmount(value);
 }
 

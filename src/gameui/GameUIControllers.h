@@ -14,10 +14,15 @@ namespace Korvu::Game::UI {
 
 class GameBaseUIManager;
 
-// Vertical bar filled by the cue's pull-back; a press starts the power drag while aiming.
+// Vertical bar filled by the cue's pull-back; a press starts the power drag while aiming. The cue
+// picture slides down with the power, by 80 % of the bar's height at full power.
 class PowerBarController : public Engine::Behaviour, public Engine::IPointerDownHandler {
 public:
-    void Setup(GameBaseUIManager* manager, Engine::Image* fill, Engine::Text* powerValue);
+    static constexpr float CUE_TRAVEL = 0.8f;  // share of the bar's height at full power
+
+    // Takes the cue picture's local position as its place at power 0 and the bar's own height as
+    // its travel; without the text or the picture it logs an error and shows nothing of them.
+    void Setup(GameBaseUIManager* manager, Engine::Image* fill, Engine::Text* powerValue, Engine::GameObject* cueImage);
     // 0..1; the text shows the whole percent, empty for 0 and below.
     void SetValue(float value);
     float value() const { return _value; }
@@ -29,8 +34,17 @@ protected:
 private:
     GameBaseUIManager* _manager = nullptr;
     Engine::ObjectRef<Engine::Image> _fill;
+    Engine::ObjectRef<Engine::GameObject> _cueImage;
     Engine::ObjectRef<Engine::Text> _powerValue;
+    glm::vec3 _initialPos{0.0f};
+    float _maxCueMovement = 0.0f;
     float _value = 0.0f;
+};
+
+// Marks the aiming panel; it has no behaviour of its own.
+class AimingPanelController : public Engine::Behaviour {
+protected:
+    void OnEnable() override {}
 };
 
 // Fine-aim wheel: a press switches fine aim on while aiming; the stripes scroll with the aim.

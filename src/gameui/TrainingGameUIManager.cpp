@@ -36,25 +36,19 @@ void TrainingGameUIManager::Build() {
     // A row beside the menu button: time-back with its counter, rerack, edit.
     GameObject* panel = Look::Widget("TrainingPanel", root, {0.0f, 1.0f}, {470.0f, -110.0f}, {540.0f, 170.0f});
     _trainingPanel = panel;
-    Button* timeBack = Round("TimeBackButton", panel, {0.0f, 0.5f}, {80.0f, 0.0f}, "Back", Look::kAmber);
-    timeBack->onClick.Add([this] { OnTimeBack(); });
-    _timeBackButton = timeBack;
-    GameObject* badge = Look::Widget("Counter", timeBack->gameObject(), {1.0f, 1.0f}, {-10.0f, -10.0f}, {56.0f, 56.0f});
-    Look::Fill(badge, Look::kFelt, Look::kCircle);
-    _timeBacksText = Look::Label(Look::Stretched("Text", badge), "3", 34.0f, true);
-    _rerackButton = Round("RerackButton", panel, {0.5f, 0.5f}, {0.0f, 0.0f}, "Rerack");
-    _rerackButton->onClick.Add([this] { OnRerack(); });
-    _editBallsButton = Round("EditBallsButton", panel, {1.0f, 0.5f}, {-80.0f, 0.0f}, "Edit");
-    _editBallsButton->onClick.Add([this] { OnEditBalls(); });
+    _timeBackCounter = TimeBackButton(panel, {0.0f, 0.5f}, {80.0f, 0.0f});
+    _timeBackButton = OnPress(_timeBackCounter->GetComponent<Button>(), [this] { OnTimeBack(); });
+    _rerackButton = OnPress(Round("RerackButton", panel, {0.5f, 0.5f}, {0.0f, 0.0f}, "Rerack"), [this] { OnRerack(); });
+    _editBallsButton = OnPress(Round("EditBallsButton", panel, {1.0f, 0.5f}, {-80.0f, 0.0f}, "Edit"), [this] { OnEditBalls(); });
 
     GameObject* edit = Look::Stretched("EditBallsStatePanel", root);
     _editBallsStatePanel = edit;
     // Beside the table's far end, where no pocket is; the rack takes the bottom edge.
-    Look::LabelButton("EditBallDoneButton", edit, {1.0f, 0.5f}, {-170.0f, 80.0f}, {280.0f, 130.0f}, "Done")
-        ->onClick.Add([this] { OnEditBallsDone(); });
-    Look::LabelButton("EditBallCancelButton", edit, {1.0f, 0.5f}, {-170.0f, -80.0f}, {280.0f, 130.0f}, "Cancel",
-                      Look::kWalnutDeep)
-        ->onClick.Add([this] { OnEditBallsCancel(); });
+    OnPress(Look::LabelButton("EditBallDoneButton", edit, {1.0f, 0.5f}, {-170.0f, 80.0f}, {280.0f, 130.0f}, "Done"),
+            [this] { OnEditBallsDone(); });
+    OnPress(Look::LabelButton("EditBallCancelButton", edit, {1.0f, 0.5f}, {-170.0f, -80.0f}, {280.0f, 130.0f}, "Cancel",
+                              Look::kWalnutDeep),
+            [this] { OnEditBallsCancel(); });
     edit->SetActive(false);
 
     // The rack along the bottom edge, shown while editing: 16 ball buttons.
@@ -101,11 +95,12 @@ void TrainingGameUIManager::SetTimeBackEnabled(bool enabled) {
 }
 
 void TrainingGameUIManager::SetTimeBacksCount(int count) {
-    if (Text* t = _timeBacksText.get()) t->setText(std::to_string(count));
+    if (auto* counter = _timeBackCounter.get()) counter->SetCont(count);
 }
 
 const std::string& TrainingGameUIManager::timeBacksText() const {
-    Text* t = _timeBacksText.get();
+    auto* counter = _timeBackCounter.get();
+    Text* t = counter ? counter->countText.get() : nullptr;
     return t ? t->text() : kEmpty;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The training interface: the shot-cycle interface with the training row (time-back with its
-// counter, rerack, ball editing), the done and cancel buttons of ball editing and the rack of
+// "n/3" counter, rerack, ball editing), the done and cancel buttons of ball editing and the rack of
 // ball buttons shown while editing.
 #include <memory>
 #include <string>
@@ -56,7 +56,7 @@ private:
     Engine::ObjectRef<Engine::GameObject> _trainingPanel, _editBallsStatePanel, _rack;
     Engine::ObjectRef<RackController> _rackController;
     Engine::ObjectRef<Engine::Button> _timeBackButton, _editBallsButton, _rerackButton;
-    Engine::ObjectRef<Engine::Text> _timeBacksText;
+    Engine::ObjectRef<UIControllers::Controllers::TimeBackButtonController> _timeBackCounter;
 };
 
 }  // namespace Korvu::Game::UI

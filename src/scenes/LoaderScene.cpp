@@ -1,5 +1,7 @@
 #include "scenes/LoaderScene.h"
 
+#include <string>
+
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -10,6 +12,8 @@
 #include "shell/loader/SceneLoader.h"
 #include "shell/platform/ReviewController.h"
 #include "shell/platform/UpdateManager.h"
+#include "ui/controls/MotionAnimations.h"
+#include "ui/controls/UILook.h"
 #include "ui/windows/WindowManager.h"
 
 namespace Korvu::App {
@@ -31,7 +35,15 @@ void LoaderScene::BuildLoader(Engine::Scene&) {
     Engine::GameObject::Create("FireBaseController")->AddComponent<FirebaseControllers::FireBaseController>();
     Engine::GameObject::Create("ReviewController")->AddComponent<Review::ReviewController>();
     Engine::GameObject::Create("UpdateManager")->AddComponent<Managers::UpdateManager>();
-    Loader::SceneLoader::Create();
+    // The preloader: three dots that grow and shrink in turn while it shows.
+    if (Engine::GameObject* preloader = Loader::SceneLoader::Create()->preloader()) {
+        namespace Look = UIControllers::Look;
+        for (int i = 0; i < 3; ++i)
+            Look::Fill(Look::Widget("Dot" + std::to_string(i + 1), preloader, {0.0f, 0.5f},
+                                    {25.0f + 50.0f * static_cast<float>(i), 0.0f}, {30.0f, 30.0f}),
+                       Look::kCream, Look::kCircle);
+        preloader->AddComponent<UIControllers::Controllers::WaitingDotsAnimationController>();
+    }
 }
 
 void LoaderScene::Register() {

@@ -18,6 +18,8 @@ namespace Korvu::GameLobby {
 using namespace Korvu::Engine;
 using namespace Korvu::UIControllers::Look;
 using UIControllers::Controllers::ButtonAnimationController;
+using UIControllers::Controllers::CameraCart;
+using UIControllers::Controllers::CameraCartController;
 
 namespace {
 
@@ -30,6 +32,11 @@ constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
 constexpr glm::vec3 kCameraPosition{-2.7f, 2.1f, -3.3f};
 constexpr glm::vec3 kCameraTarget{-0.35f, -0.25f, 0.2f};
 constexpr float kCameraFieldOfView = 46.0f;
+// On each entrance the camera glides in to its place from higher up and further round the corner,
+// slowing as it arrives, looking at the table all the way.
+constexpr glm::vec3 kCameraFlightStart{-3.9f, 3.0f, -2.2f};
+constexpr glm::vec3 kCameraFlightMiddle{-3.4f, 2.5f, -3.0f};
+constexpr float kCameraFlightSeconds = 1.4f;
 
 Button* MenuButton(GameObject* menu, const char* name, const char* label, float y, glm::vec4 colour, float height) {
     Button* b = LabelButton(name, menu, {0.5f, 1.0f}, {0.0f, y}, {600.0f, height}, label, colour);
@@ -47,6 +54,15 @@ void BuildCamera(GameObject* root, Lobby* lobby) {
     obj->transform().setPosition(kCameraPosition);
     obj->transform().LookAt(kCameraTarget);
     lobby->_camera = camera;
+    auto* cart = obj->AddComponent<CameraCart>();
+    cart->path = {kCameraFlightStart, kCameraFlightMiddle, kCameraPosition};
+    cart->speed = 1.0f / kCameraFlightSeconds;
+    cart->ease = Ease::OutCubic;
+    cart->lookAt = kCameraTarget;
+    cart->SetPosition(0.0f);
+    auto* flight = obj->AddComponent<CameraCartController>();
+    flight->_cart = cart;
+    flight->_inAction = true;  // the full frame rate while it flies
 }
 
 void BuildMenu(GameObject* root, Lobby* lobby) {

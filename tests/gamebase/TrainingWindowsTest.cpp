@@ -18,6 +18,7 @@
 #include "shell/FireBaseController.h"
 #include "shell/LocalBackend.h"
 #include "shell/ads/AdsController.h"
+#include "support/ButtonPress.h"
 #include "shell/ads/CASController.h"
 #include "shell/ads/LocalAdProvider.h"
 #include "shell/loader/SceneLoader.h"
@@ -81,7 +82,7 @@ protected:
         return *dynamic_cast<Game::UI::TrainingGameUIManager*>(game()->gameUIManageer());
     }
 
-    // A mouse press and release at the middle of a widget.
+    // A mouse press and release at the middle of a widget, and the squash of a game button.
     void Tap(Engine::GameObject* obj) {
         ASSERT_NE(obj, nullptr);
         ASSERT_TRUE(obj->activeInHierarchy()) << obj->name();
@@ -89,6 +90,7 @@ protected:
         Frame(Engine::InputEvent::MouseMove(pointer));
         Frame(Engine::InputEvent::MouseDown(0));
         Frame(Engine::InputEvent::MouseUp(0));
+        backend.RunSeconds(ActionDelay(obj));
     }
     void Tap(Engine::GameObject* window, const std::string& path) {
         ASSERT_NE(window, nullptr);
@@ -150,7 +152,7 @@ TEST_F(TrainingWindowsTest, RewardedVideoRefillsTheTimeBacksOnlyWhenWatchedToThe
     ASSERT_TRUE(backend.RunUntil([&] { return game()->timeBacksLeft() == 3; }, 60 * 7));
     EXPECT_GE(ads->secondsLeft(), 0.0f);
     EXPECT_TRUE(WindowManager::OpenWindows().empty());
-    EXPECT_EQ(ui().timeBacksText(), "3");
+    EXPECT_EQ(ui().timeBacksText(), "3/3");
     Tap(ads->closeButton()->gameObject());
     backend.RunFrames(2);
     EXPECT_FALSE(ads->showing());
@@ -301,13 +303,13 @@ TEST_F(TrainingWindowsTest, HintAndSettingsChoicesReachTheRunningGame) {
     Launch();
     ConfirmBreakPlacement();
     ASSERT_TRUE(backend.RunUntil([] { return Ads::AdsController::rewardedAdsReady(); }, 120));
-    auto hintsLabel = [&] { return ui().root()->FindChild("HintsButton")->GetComponentInChildren<Engine::Text>()->text(); };
+    auto hintsLabel = [&] { return ShownLabel(ui().root()->FindChild("HintsButton")); };
 
     Tap(ui().root()->FindChild("HintsButton"));
     ASSERT_EQ(TopWindowName(), "HintSelectWindow");
     Tap(TopWindow(), "Panel/HintX0Button");
     EXPECT_EQ(core().GetHintMode(), HintMode::X0);
-    EXPECT_EQ(hintsLabel(), "X0");
+    EXPECT_EQ(hintsLabel(), "OFF");
     EXPECT_TRUE(WindowManager::OpenWindows().empty());
 
     // The long line: a video the first time, at once afterwards.
@@ -326,6 +328,7 @@ TEST_F(TrainingWindowsTest, HintAndSettingsChoicesReachTheRunningGame) {
     Tap(ui().root()->FindChild("HintsButton"));
     Tap(TopWindow(), "Panel/HintX1Button");
     EXPECT_EQ(core().GetHintMode(), HintMode::X1);
+    EXPECT_EQ(hintsLabel(), "X1");
     Engine::Debug::ClearCaptured();
     Tap(ui().root()->FindChild("HintsButton"));
     Tap(TopWindow(), "Panel/HintX2Button");

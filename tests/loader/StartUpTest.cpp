@@ -119,6 +119,29 @@ TEST_F(StartUpTest, BootBringsInTheLoaderTheRoomAndTheFirstSceneBehindTheMatte) 
     EXPECT_EQ(events.back(), "APP_QUIT");
 }
 
+// The loading screen with its preloader: three dots growing and shrinking in turn, hidden with it.
+TEST_F(StartUpTest, ThePreloadersDotsPulseInTurnWhileItShows) {
+    Launch();
+    ASSERT_TRUE(backend.RunUntil([] { return SceneLoader::currentScene() == kFirstScene; }, 60));
+    KE::GameObject* preloader = SceneLoader::instance()->preloader();
+    ASSERT_NE(preloader, nullptr);
+    ASSERT_EQ(preloader->childCount(), 3);
+    EXPECT_FALSE(preloader->activeInHierarchy());
+    SceneLoader::ShowLoadingScreen(true);
+    EXPECT_TRUE(preloader->activeInHierarchy());
+    auto scale = [&](int dot) { return preloader->GetChild(dot)->transform().localScale().x; };
+    backend.RunSeconds(0.45f);  // the first has grown, the second is growing, the third waits
+    EXPECT_NEAR(scale(0), 1.0f, 1e-3f);
+    EXPECT_GT(scale(1), 0.1f);
+    EXPECT_LT(scale(1), 1.0f);
+    EXPECT_NEAR(scale(2), 0.0f, 1e-3f);
+    backend.RunSeconds(0.6f);  // all grown, the first shrinking
+    EXPECT_LT(scale(0), 1.0f);
+    EXPECT_NEAR(scale(2), 1.0f, 1e-3f);
+    SceneLoader::HideLoadingScreen();
+    EXPECT_FALSE(preloader->activeInHierarchy());
+}
+
 TEST_F(StartUpTest, AMissingClipStopsTheStartNamingTheFile) {
     const fs::path assets = dir / "assets";
     fs::create_directories(assets);

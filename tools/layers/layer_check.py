@@ -36,7 +36,7 @@ LAYERS = {
     "game/location": ["physics", "game", "shell", "shell/quality"],
     "shell/loader": ["game/location", "shell/ads", "shell/audio"],
     "ui/controls": ["game", "shell/audio"],
-    "ui/windows": ["ui/controls", "shell/quality"],
+    "ui/windows": ["ui/controls", "shell/quality", "shell/ads"],
     "shell/platform": ["ui/windows"],
     "ui/windows/lobby": ["shell/platform", "shell/loader"],
     "shell/lobby": ["shell/platform", "game/location"],
