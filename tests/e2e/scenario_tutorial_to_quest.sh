@@ -53,13 +53,14 @@ errors=$(grep -cF "[error]" "$log")
 for shot in tutorial1-aiming tutorial2-fine-aim tutorial3-offset-target tutorial4-tilt-target quest1-tutorial-complete; do
     "$checker" "$work/data/$shot.png" --size 1280x720 --min-colours 64 --max-share 0.9 || fail "the $shot screenshot looks blank"
 done
-cp "$log" "$work/first-start.log"
+first_start_lines=$(wc -l <"$log")
 
-# The second start: the lobby, no tutorial.
+# The second start (its lines follow the first start's in the log): the lobby, no tutorial.
 play --data-dir "$work/data" --window 1280x720 --screenshot 200:"$work/data/lobby.png" --frames 210
 rc=$?
 [ "$rc" -eq 0 ] || fail "second start: exit code $rc, expected 0"
-expect_log "Scene LobbyScene is loaded"
-grep -qF "Scene TutorialGameScene_01" "$log" && fail "the second start opened the tutorial"
+second_start=$(tail -n +"$((first_start_lines + 1))" "$log")
+grep -qF "Scene LobbyScene loaded" <<<"$second_start" || fail "the second start did not open the lobby"
+grep -qF "Scene TutorialGameScene_01" <<<"$second_start" && fail "the second start opened the tutorial"
 "$checker" "$work/data/lobby.png" --size 1280x720 --min-colours 64 --max-share 0.9 || fail "the lobby screenshot looks blank"
 echo "PASS ($mode)"

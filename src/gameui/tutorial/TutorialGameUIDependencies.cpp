@@ -29,6 +29,7 @@ constexpr float kCardY = 96.0f;  // above the bottom edge, between the cue-ball 
 constexpr float kModeCardX = -230.0f;
 constexpr float kCardText = 40.0f;
 constexpr float kArrowHeight = 96.0f;
+constexpr auto kUp = Pictures::HandLean::Up;
 
 // The game interface's controls the pointers sit on.
 constexpr const char* kPowerBar = "AimingStatePanel/PowerBar";
@@ -76,15 +77,15 @@ Engine::Image* Picture(GameObject* obj, const char* sprite) {
 
 // A hand touching `spot` with its fingertip; `pressing` adds the picture shown on arrival. The
 // motion is added by the caller (the object's own position is the rest).
-GameObject* Hand(GameObject* spot, bool leaning, bool pressing = false) {
+GameObject* Hand(GameObject* spot, Pictures::HandLean lean, bool pressing = false) {
     GameObject* hand = Look::Widget("Hand", spot, Look::kCenter, {0.0f, 0.0f}, Pictures::kHandSize);
-    hand->GetComponent<Engine::RectTransform>()->setPivot(Pictures::HandTip(leaning));
+    hand->GetComponent<Engine::RectTransform>()->setPivot(Pictures::HandTip(lean));
     if (!pressing) {
-        Picture(hand, leaning ? Pictures::kHandLeaning : Pictures::kHandUp);
+        Picture(hand, Pictures::HandPicture(lean, false));
         return hand;
     }
-    Picture(Look::Stretched("Moving", hand), leaning ? Pictures::kHandLeaning : Pictures::kHandUp);
-    Picture(Look::Stretched("Pressing", hand), leaning ? Pictures::kHandLeaningPressing : Pictures::kHandUpPressing);
+    Picture(Look::Stretched("Moving", hand), Pictures::HandPicture(lean, false));
+    Picture(Look::Stretched("Pressing", hand), Pictures::HandPicture(lean, true));
     return hand;
 }
 
@@ -135,7 +136,7 @@ TutorialGameUIDependencies* TutorialGameUIDependencies::Build(GameObject* parent
     d->aimingAnimationPanel = aiming;
     GameObject* aimSpot = FixedSpot("Gesture", aiming, Look::kCenter, {330.0f, 280.0f});
     Moving<TutorialFingerArrowAnimation>(Arrow(aimSpot, Pictures::kArrowLeft, {-150.0f, 70.0f}));
-    Moving<TutorialAimingFingerAnimation>(Hand(aimSpot, false));
+    Moving<TutorialAimingFingerAnimation>(Hand(aimSpot, kUp));
     Card(aiming, "Drag sideways to turn the cue onto the arrows");
 
     // Hold the fine-aim wheel and roll it up.
@@ -143,14 +144,14 @@ TutorialGameUIDependencies* TutorialGameUIDependencies::Build(GameObject* parent
     d->preciseAimingAnimationPanel = precise;
     GameObject* wheelSpot = Spot("Wheel", precise, gameUI, kWheel);
     Arrow(wheelSpot, Pictures::kArrowUp, {-120.0f, 40.0f}, 150.0f);
-    Moving<TutorialPreciseAimingFingerAnimation>(Hand(wheelSpot, false));
+    Moving<TutorialPreciseAimingFingerAnimation>(Hand(wheelSpot, kUp));
     Card(precise, "Hold the fine-aim wheel and roll it until the cue sits on the arrows");
 
     // Pull the power bar down to the mark. The hand first: it goes once the power moves.
     GameObject* power = MakePanel("SetPowerAnimationPanel", root);
     d->setPowerAnimationPanel = power;
     GameObject* barSpot = Spot("Finger", power, gameUI, kPowerFill, {0.5f, 0.97f});
-    Moving<TutorialSetPowerFingerAnimation>(Hand(barSpot, false));
+    Moving<TutorialSetPowerFingerAnimation>(Hand(barSpot, kUp));
     GameObject* mark = Spot("Mark", power, gameUI, kPowerFill, {0.5f, 0.25f});
     d->powerMark = mark->GetComponent<WidgetFollower>();
     // A notch across the bar at the target, pointed at from beside it.
@@ -169,7 +170,7 @@ TutorialGameUIDependencies* TutorialGameUIDependencies::Build(GameObject* parent
     GameObject* aroundGesture = Look::Stretched("Gesture", around);
     GameObject* aroundSpot = FixedSpot("Spot", aroundGesture, Look::kCenter, {60.0f, -120.0f});
     Arrow(aroundSpot, Pictures::kArrowBoth, {-50.0f, 70.0f}, 90.0f);
-    Moving<TutorialAroundFingerAnimation>(Hand(aroundSpot, false));
+    Moving<TutorialAroundFingerAnimation>(Hand(aroundSpot, kUp));
     Card(aroundGesture, "While the balls roll, drag to look around the table");
 
     GameObject* zoom = MakePanel("ZoomAnimationPanel", root);
@@ -178,28 +179,28 @@ TutorialGameUIDependencies* TutorialGameUIDependencies::Build(GameObject* parent
     GameObject* zoomSpot = FixedSpot("Spot", zoomGesture, Look::kCenter, {0.0f, -120.0f});
     Arrow(zoomSpot, Pictures::kArrowUp, {95.0f, 55.0f}, 110.0f);
     Arrow(zoomSpot, Pictures::kArrowDown, {95.0f, -75.0f}, 110.0f);
-    Moving<TutorialScaleFingerAnimation>(Hand(zoomSpot, false));
+    Moving<TutorialScaleFingerAnimation>(Hand(zoomSpot, kUp));
     Card(zoomGesture, "Scroll the mouse wheel or pinch to zoom in and out");
 
     // The mode buttons at the bottom left: the hand reaches in and presses.
     GameObject* offsetMode = MakePanel("OffsetModeAnimationPanel", root);
     d->offsetModeAnimationPanel = offsetMode;
     Moving<TutorialFingerToOffsetModeAnimation>(
-        Hand(Spot("Button", offsetMode, gameUI, kOffsetButton, {0.6f, 0.7f}), false, true));
+        Hand(Spot("Button", offsetMode, gameUI, kOffsetButton, {0.6f, 0.7f}), Pictures::HandLean::Right, true));
     Card(offsetMode, "Tap the ball button to choose where the cue tip meets the ball");
 
     GameObject* tiltMode = MakePanel("TiltModeAnimationPanel", root);
     d->tiltModeAnimationPanel = tiltMode;
     Moving<TutorialFingerToOffsetModeAnimation>(
-        Hand(Spot("Button", tiltMode, gameUI, kTiltButton, {0.6f, 0.7f}), false, true));
+        Hand(Spot("Button", tiltMode, gameUI, kTiltButton, {0.6f, 0.7f}), Pictures::HandLean::Right, true));
     Card(tiltMode, "Tap the tilt button to raise the back of the cue");
 
     // The modes' own panels, beside the root.
     GameObject* offsetTarget = MakePanel("OffsetToTargerPointAnimationPanel", container);
     d->offsetToTargerPointAnimationPanel = offsetTarget;
     GameObject* ballSpot = Spot("Ball", offsetTarget, gameUI, kOffsetBall);
-    d->offsetHandDown = Moving<TutorialSetOffsetFingerAnimation>(Hand(ballSpot, false));
-    d->offsetHandDownLeft = Moving<TutorialSetMasseOffsetFingerAnimation>(Hand(ballSpot, false));
+    d->offsetHandDown = Moving<TutorialSetOffsetFingerAnimation>(Hand(ballSpot, kUp));
+    d->offsetHandDownLeft = Moving<TutorialSetMasseOffsetFingerAnimation>(Hand(ballSpot, kUp));
     GameObject* point = Spot("Target", offsetTarget, gameUI, kOffsetBall);
     d->offsetMark = point->GetComponent<WidgetFollower>();
     GameObject* ring = Look::Widget("Ring", point, Look::kCenter, {0.0f, 0.0f}, {84.0f, 84.0f});
@@ -212,13 +213,13 @@ TutorialGameUIDependencies* TutorialGameUIDependencies::Build(GameObject* parent
     GameObject* offsetConfirm = MakePanel("OffsetConfirmAnimationPanel", container);
     d->offsetConfirmAnimationPanel = offsetConfirm;
     d->offsetConfirmHand = Moving<TutorialFingerConfirmOffsetAnimation>(
-        Hand(Spot("Done", offsetConfirm, gameUI, kOffsetDone, {0.55f, 0.6f}), true, true));
+        Hand(Spot("Done", offsetConfirm, gameUI, kOffsetDone, {0.55f, 0.6f}), Pictures::HandLean::Left, true));
     d->offsetConfirmText = Card(offsetConfirm, "", kModeCardX);
 
     GameObject* tiltTarget = MakePanel("TiltToTargerAngleAnimationPanel", container);
     d->tiltToTargerAngleAnimationPanel = tiltTarget;
     GameObject* tiltSpot = Spot("Ball", tiltTarget, gameUI, kTiltBall);
-    Moving<TutorialSetTiltFingerAnimation>(Hand(tiltSpot, false));
+    Moving<TutorialSetTiltFingerAnimation>(Hand(tiltSpot, kUp));
     d->tiltTargetText = Badge(tiltSpot, {-250.0f, 120.0f}, "45°");
     Arrow(tiltSpot, Pictures::kArrowUp, {-250.0f, -10.0f}, 130.0f);
     d->tiltToTargetText = Card(tiltTarget, "", kModeCardX);
@@ -226,7 +227,7 @@ TutorialGameUIDependencies* TutorialGameUIDependencies::Build(GameObject* parent
     GameObject* tiltConfirm = MakePanel("TiltConfirmAnimationPanel", container);
     d->tiltConfirmAnimationPanel = tiltConfirm;
     d->tiltConfirmHand = Moving<TutorialFingerConfirmOffsetAnimation>(
-        Hand(Spot("Done", tiltConfirm, gameUI, kTiltDone, {0.55f, 0.6f}), true, true));
+        Hand(Spot("Done", tiltConfirm, gameUI, kTiltDone, {0.55f, 0.6f}), Pictures::HandLean::Left, true));
     d->tiltConfirmText = Card(tiltConfirm, "", kModeCardX);
 
     for (int i = 0; i < TUTORIAL_PANEL_COUNT; ++i)

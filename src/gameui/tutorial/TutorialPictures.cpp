@@ -172,10 +172,23 @@ std::shared_ptr<PixelImage> Arrow(const ArrowPicture& a) {
     return Paint(box, width, height, {body}, a.turn);
 }
 
-std::shared_ptr<PixelImage> Hand(bool leaning, bool pressing) {
+float Turn(HandLean lean) { return lean == HandLean::Left ? kLean : lean == HandLean::Right ? -kLean : 0.0f; }
+
+struct HandPictureName {
+    HandLean lean;
+    bool pressing;
+    const char* name;
+};
+constexpr HandPictureName kHands[] = {
+    {HandLean::Up, false, "Tutorial/HandUp"},       {HandLean::Up, true, "Tutorial/HandUpPressing"},
+    {HandLean::Left, false, "Tutorial/HandLeft"},   {HandLean::Left, true, "Tutorial/HandLeftPressing"},
+    {HandLean::Right, false, "Tutorial/HandRight"}, {HandLean::Right, true, "Tutorial/HandRightPressing"},
+};
+
+std::shared_ptr<PixelImage> Hand(HandLean lean, bool pressing) {
     const int width = static_cast<int>(kHandSize.x) * kPixelsPerUnit;
     const int height = static_cast<int>(kHandSize.y) * kPixelsPerUnit;
-    return Paint(kHandBox, width, height, HandLayers(pressing), leaning ? kLean : 0.0f, kHandTurnPivot);
+    return Paint(kHandBox, width, height, HandLayers(pressing), Turn(lean), kHandTurnPivot);
 }
 
 void RegisterOnce(const char* name, const std::function<std::shared_ptr<PixelImage>()>& make) {
@@ -184,8 +197,14 @@ void RegisterOnce(const char* name, const std::function<std::shared_ptr<PixelIma
 
 }  // namespace
 
-glm::vec2 HandTip(bool leaning) {
-    const glm::vec2 tip = kHandTurnPivot + Rotate(kFingertip - kHandTurnPivot, leaning ? kLean : 0.0f);
+const char* HandPicture(HandLean lean, bool pressing) {
+    for (const HandPictureName& h : kHands)
+        if (h.lean == lean && h.pressing == pressing) return h.name;
+    return kHands[0].name;
+}
+
+glm::vec2 HandTip(HandLean lean) {
+    const glm::vec2 tip = kHandTurnPivot + Rotate(kFingertip - kHandTurnPivot, Turn(lean));
     return {(tip.x - kHandBox.x) / (kHandBox.z - kHandBox.x), (tip.y - kHandBox.y) / (kHandBox.w - kHandBox.y)};
 }
 
@@ -199,10 +218,7 @@ float ArrowAspect(const std::string& name) {
 }
 
 void Register() {
-    RegisterOnce(kHandUp, [] { return Hand(false, false); });
-    RegisterOnce(kHandUpPressing, [] { return Hand(false, true); });
-    RegisterOnce(kHandLeaning, [] { return Hand(true, false); });
-    RegisterOnce(kHandLeaningPressing, [] { return Hand(true, true); });
+    for (const HandPictureName& h : kHands) RegisterOnce(h.name, [&h] { return Hand(h.lean, h.pressing); });
     for (const ArrowPicture& a : kArrows) RegisterOnce(a.name, [&a] { return Arrow(a); });
 }
 
