@@ -11,11 +11,17 @@ namespace Korvu::Game::UI {
 namespace {
 
 constexpr float kButton = 150.0f;
+const std::string kNoText;
 
 }  // namespace
 
 void SetActive(const Engine::ObjectRef<Engine::GameObject>& panel, bool active) {
     if (Engine::GameObject* o = panel.get()) o->SetActive(active);
+}
+
+const std::string& TextOf(const Engine::ObjectRef<Engine::Text>& label) {
+    const Engine::Text* t = label.get();
+    return t ? t->text() : kNoText;
 }
 
 Engine::Button* Round(const std::string& name, Engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,

@@ -12,12 +12,15 @@
 namespace Korvu::Engine {
 class Button;
 class GameObject;
+class Text;
 }  // namespace Korvu::Engine
 
 namespace Korvu::Game::UI {
 
 // Shows or hides a panel that may be gone.
 void SetActive(const Engine::ObjectRef<Engine::GameObject>& panel, bool active);
+// The text of a label that may be gone (empty then).
+const std::string& TextOf(const Engine::ObjectRef<Engine::Text>& label);
 // One of the large round buttons of a phone screen; a label longer than a symbol gets a smaller
 // font, so it stays on one line.
 Engine::Button* Round(const std::string& name, Engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,

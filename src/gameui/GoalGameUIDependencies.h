@@ -4,7 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/ui/Widgets.h"
-#include "gameui/GoalGameInfoController.h"
+#include "gameui/GoalInfoPanel.h"
 #include "gameui/GoalStartPanelController.h"
 #include "ui/controls/Controls.h"
 #include "ui/controls/MotionAnimations.h"

@@ -1,11 +1,9 @@
 #include "gameui/GoalGameUIManager.h"
 
 #include <algorithm>
-#include <cmath>
-#include <memory>
 
 #include "engine/GameObject.h"
-#include "engine/render/Material.h"
+#include "engine/ui/Canvas.h"
 #include "game/LastGameInfo.h"
 #include "game/goal/GoalGameBase.h"
 #include "gameui/GameUIParts.h"
@@ -26,43 +24,14 @@ namespace Controllers = UIControllers::Controllers;
 
 namespace {
 
-const std::string kNoText;
 const glm::vec4 kOpaqueWalnut{Look::kWalnut.r, Look::kWalnut.g, Look::kWalnut.b, 1.0f};
 const glm::vec4 kRim{Look::kGold.r, Look::kGold.g, Look::kGold.b, 0.6f};
-constexpr glm::vec4 kHeartRed{0.84f, 0.13f, 0.17f, 1.0f};
-
-// A red heart with a soft light from the upper left, its edge smoothed over 4 x 4 samples.
-std::shared_ptr<Engine::PixelImage> HeartImage() {
-    constexpr int kSize = 96, kSamples = 4;
-    auto image = Engine::PixelImage::Create(kSize, kSize, {255, 255, 255, 0});
-    for (int py = 0; py < kSize; ++py)
-        for (int px = 0; px < kSize; ++px) {
-            int inside = 0;
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    // Heart curve (x^2 + y^2 - 1)^3 - x^2 y^3 <= 0 on x in -1.25..1.25, y in -1.3..1.2.
-                    const float x = ((px + (sx + 0.5f) / kSamples) / kSize * 2.0f - 1.0f) * 1.25f;
-                    const float y = 1.2f - (py + (sy + 0.5f) / kSamples) / kSize * 2.5f;
-                    const float a = x * x + y * y - 1.0f;
-                    if (a * a * a - x * x * y * y * y <= 0.0f) ++inside;
-                }
-            if (inside == 0) continue;
-            const float u = static_cast<float>(px) / kSize - 0.32f, v = static_cast<float>(py) / kSize - 0.3f;
-            const float light = std::clamp(1.25f - 2.2f * std::sqrt(u * u + v * v), 0.0f, 1.0f);
-            const glm::vec3 c = glm::mix(glm::vec3(kHeartRed) * 0.75f, glm::vec3(1.0f, 0.55f, 0.55f), light * 0.7f);
-            image->SetPixel(px, py,
-                            {static_cast<uint8_t>(c.r * 255.0f), static_cast<uint8_t>(c.g * 255.0f),
-                             static_cast<uint8_t>(c.b * 255.0f),
-                             static_cast<uint8_t>(255 * inside / (kSamples * kSamples))});
-        }
-    return image;
-}
 
 // A small window-like bubble beside the button it explains, popping in when shown.
 GameObject* InfoPanel(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                       const char* text) {
     GameObject* panel = Look::Widget(name, parent, anchor, position, size);
-    Look::Fill(Look::Widget("Shadow", panel, Look::kCenter, {0.0f, -6.0f}, size + glm::vec2(40.0f)), {0, 0, 0, 0.8f},
+    Look::Fill(Look::Widget("Shadow", panel, Look::kCenter, {0.0f, -4.0f}, size + glm::vec2(24.0f)), {0, 0, 0, 0.6f},
                Look::kShadow);
     GameObject* body = Look::Stretched("Body", panel);
     Look::Fill(body, kOpaqueWalnut, Look::kRounded);
@@ -85,9 +54,9 @@ GoalStartPanelController* StartPanel(GameObject* parent) {
     GameObject* band = Look::Widget("NumberBand", body, Look::kTop, {0.0f, 0.0f}, {320.0f, 76.0f});
     Look::Fill(band, Look::kFelt, Look::kPill);
     Text* number = Look::Label(Look::Stretched("Number", band), "LEVEL 1", 40.0f, true, Look::kGold);
-    Text* name = Look::Label(Look::Widget("Name", body, Look::kCenter, {0.0f, 22.0f}, {860.0f, 90.0f}), "", 68.0f,
+    Text* name = Look::Label(Look::Widget("Name", body, Look::kCenter, {0.0f, 30.0f}, {860.0f, 90.0f}), "", 68.0f,
                              true, Look::kCream);
-    Text* goal = Look::Label(Look::Widget("Goal", body, Look::kCenter, {0.0f, -70.0f}, {860.0f, 70.0f}), "", 36.0f,
+    Text* goal = Look::Label(Look::Widget("Goal", body, Look::kCenter, {0.0f, -58.0f}, {840.0f, 90.0f}), "", 36.0f,
                              false, Look::kCream);
     auto* card = panel->AddComponent<GoalStartPanelController>();
     card->Setup(number, name, goal);
@@ -112,54 +81,29 @@ void GoalGameUIManager::Build() {
     _goalGameDependencies = deps;
     deps->goalGameUIContainer = container;
 
-    // The plate between the time-back and the hints buttons: [+] heart lives | ball potted/total.
-    GameObject* plate = Look::Widget("GoalInfoPanel", container, Look::kTop, {0.0f, -90.0f}, {560.0f, 130.0f});
-    Look::Fill(plate, kOpaqueWalnut, Look::kRounded);
-    Look::Fill(Look::Stretched("Rim", plate, 6.0f), kRim, Look::kFrame);
-    Button* addLives = Look::RoundButton("AddLivesButton", plate, Look::kLeft, {62.0f, 0.0f}, 110.0f, "+", Look::kAmber);
-    addLives->onClick.Add([this] { OnAddLivesPressed(); });
-    deps->addLivesButton = addLives;
-    GameObject* heart = Look::Widget("Heart", plate, Look::kLeft, {164.0f, 0.0f}, {92.0f, 92.0f});
-    static const std::shared_ptr<Engine::PixelImage> heartImage = HeartImage();
-    auto* heartPicture = heart->AddComponent<Engine::RawImage>();
-    heartPicture->setTexture(Engine::TextureRef{{}, heartImage});
-    heartPicture->setRaycastTarget(false);
-    deps->heart = heart->AddComponent<Controllers::GoalHeartAnimationController>();
-    Text* lives = Look::Label(Look::Widget("LivesCount", plate, Look::kLeft, {238.0f, 0.0f}, {80.0f, 110.0f}), "8",
-                              64.0f, true, Look::kCream);
-    Look::Fill(Look::Widget("Divider", plate, Look::kLeft, {292.0f, 0.0f}, {4.0f, 84.0f}), kRim, Look::kPill);
-    GameObject* ball = Look::Widget("Ball", plate, Look::kLeft, {348.0f, 0.0f}, {78.0f, 78.0f});
-    Look::Picture(ball, Look::kCream, Look::kCircle);
-    Look::Picture(Look::Widget("Shine", ball, {0.35f, 0.68f}, {0.0f, 0.0f}, {24.0f, 24.0f}), {1.0f, 1.0f, 1.0f, 0.8f},
-                  Look::kCircle);
-    Look::Fill(Look::Stretched("Ring", ball), {0.55f, 0.45f, 0.32f, 0.8f}, Look::kRing);
-    deps->ball = ball->AddComponent<Controllers::GoalBallAnimationController>();
-    Text* balls = Look::Label(Look::Widget("BallsLeft", plate, Look::kLeft, {460.0f, 0.0f}, {170.0f, 110.0f}), "0/0",
-                              58.0f, true, Look::kCream);
-    auto* info = plate->AddComponent<GoalGameInfoController>();
-    info->Setup(lives, balls);
-    deps->goalInfoPanel = info;
+    // The counters at the top middle, the add-lives button against their left end.
+    const GoalInfoPanel plate = MakeGoalInfoPanel(container, Look::kTop, {0.0f, -90.0f});
+    deps->goalInfoPanel = plate.info;
+    deps->heart = plate.heart;
+    deps->ball = plate.ball;
+    const float plateLeft = -plate.info->GetComponent<Engine::RectTransform>()->sizeDelta().x * 0.5f;
+    deps->addLivesButton =
+        OnPress(Look::RoundButton("AddLivesButton", container, Look::kTop, {plateLeft - 48.0f, -90.0f}, 110.0f, "+",
+                                  Look::kAmber),
+                [this] { OnAddLivesPressed(); });
 
-    // Time-back beside the menu button, its counter in a badge at its corner.
-    Button* timeBack = Round("TimeBackButton", container, {0.0f, 1.0f}, {290.0f, -110.0f}, "Back", Look::kAmber);
-    timeBack->onClick.Add([this] { OnTimeBack(); });
-    deps->timeBackButton = timeBack;
-    GameObject* badge = Look::Widget("Counter", timeBack->gameObject(), {1.0f, 1.0f}, {-6.0f, -8.0f}, {84.0f, 50.0f});
-    Look::Fill(badge, Look::kFelt, Look::kPill);
-    Look::Fill(Look::Stretched("Rim", badge, 1.0f), kRim, Look::kFrame);
-    auto* counter = timeBack->gameObject()->AddComponent<Controllers::TimeBackButtonController>();
-    counter->countText = Look::Label(Look::Stretched("Text", badge), "3/3", 30.0f, true);
-    _timeBacksText = counter->countText;
+    // Time-back beside the menu button.
+    Controllers::TimeBackButtonController* counter = TimeBackButton(container, {0.0f, 1.0f}, {290.0f, -110.0f});
+    deps->timeBackButton = OnPress(counter->GetComponent<Button>(), [this] { OnTimeBack(); });
     deps->timeBackCounter = counter;
+    _timeBacksText = counter->countText;
 
-    // The offers lie where the top view never puts a pocket: beside the plate at the top middle,
-    // and at mid height by the left and right ends of the table.
     deps->timeBackInfoPanel =
         InfoPanel("TimeBackInfoPanel", container, Look::kLeft, {200.0f, 160.0f}, {300.0f, 124.0f}, kTimeBackInfoText);
     deps->addLivesInfoPanel =
-        InfoPanel("AddLivesInfoPanel", container, Look::kTop, {-440.0f, -90.0f}, {290.0f, 124.0f}, kAddLivesInfoText);
+        InfoPanel("AddLivesInfoPanel", container, Look::kLeft, {200.0f, -10.0f}, {300.0f, 124.0f}, kAddLivesInfoText);
     deps->extendAimingLinesInfoPanel = InfoPanel("ExtendAimingLinesInfoPanel", container, {1.0f, 0.5f},
-                                                 {-560.0f, 0.0f}, {300.0f, 124.0f}, kExtendAimingLinesInfoText);
+                                                 {-600.0f, 0.0f}, {380.0f, 124.0f}, kExtendAimingLinesInfoText);
     // The hints window's own choice makes the long-line offer moot.
     if (Button* hints = _hintsButton.get()) hints->onClick.Add([this] { HideExtendAimingLinesPanel(); });
 
@@ -316,17 +260,14 @@ void GoalGameUIManager::HideTimeBackInfoPanel() {
 
 const std::string& GoalGameUIManager::livesText() const {
     const GoalGameUIDependencies* deps = dependencies();
-    return deps && deps->goalInfoPanel ? deps->goalInfoPanel->livesText() : kNoText;
+    return deps && deps->goalInfoPanel ? TextOf(deps->goalInfoPanel->_livesCount) : TextOf({});
 }
 
 const std::string& GoalGameUIManager::ballsText() const {
     const GoalGameUIDependencies* deps = dependencies();
-    return deps && deps->goalInfoPanel ? deps->goalInfoPanel->ballsText() : kNoText;
+    return deps && deps->goalInfoPanel ? TextOf(deps->goalInfoPanel->_ballsLeft) : TextOf({});
 }
 
-const std::string& GoalGameUIManager::timeBacksText() const {
-    const Text* t = _timeBacksText.get();
-    return t ? t->text() : kNoText;
-}
+const std::string& GoalGameUIManager::timeBacksText() const { return TextOf(_timeBacksText); }
 
 }  // namespace Korvu::Game::UI

@@ -32,7 +32,7 @@ public:
     static constexpr const char* kContainerName = "GoalGameUIContainer";
     static constexpr const char* kTimeBackInfoText = "Missed? Tap Back\nto play it again";
     static constexpr const char* kAddLivesInfoText = "Low on lives?\nTap + for one more";
-    static constexpr const char* kExtendAimingLinesInfoText = "Stuck? The hints button\nhas a longer line";
+    static constexpr const char* kExtendAimingLinesInfoText = "Stuck? The hints button\ngives a longer line";
     // A hint panel is offered while its counter in the settings is at most this.
     static constexpr int kHintPanelOffers = 2;
 

@@ -2,18 +2,13 @@
 
 #include "engine/Easing.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "gameui/GameUIParts.h"
 #include "ui/controls/FPSController.h"
 
 namespace Korvu::Game::UI {
 
 namespace {
-
-const std::string kNoText;
-
-const std::string& TextOf(const Engine::ObjectRef<Engine::Text>& ref) {
-    const Engine::Text* t = ref.get();
-    return t ? t->text() : kNoText;
-}
 
 void SetText(const Engine::ObjectRef<Engine::Text>& ref, const std::string& text) {
     if (Engine::Text* t = ref.get()) t->setText(text);
@@ -51,6 +46,10 @@ void GoalStartPanelController::OnEnable() {
 void GoalStartPanelController::OnDisable() {
     _sequence.Kill();
     transform().setLocalScale(glm::vec3(1.0f));
+}
+
+void GoalStartPanelController::Update() {
+    if (Engine::Input::WasMouseButtonPressed(0) || Engine::Input::touchCount() > 0) Dismiss();
 }
 
 void GoalStartPanelController::OnDestroy() { _sequence.Kill(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The card that opens a quest level: its number, its short name and its one-line goal. It pops in
-// each time it is shown, stays for a few seconds and shrinks away; the interface sends it away at
-// once when play starts. It takes no touches, so the table under it stays playable.
+// each time it is shown, stays for a few seconds and shrinks away, sooner when the player touches
+// the screen (the cue ball may lie under it) or play starts. It takes no touches itself, so the
+// table under it stays playable.
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -29,6 +30,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -28,12 +28,13 @@ protected:
 
 // Each level opens with its number, name and goal from its file on the card, the full lives, none
 // of its object balls potted and three time-backs on a button that waits for the first strike;
-// the card goes when play starts.
+// the card goes at the player's first touch or when play starts.
 TEST_F(GoalInterfaceTest, TheLevelOpensWithItsCardAndAFullPlate) {
     struct Case {
         int number, difficulty;
+        bool touch;  // else play starts without one
     };
-    for (const Case c : {Case{1, 0}, Case{7, 3}}) {
+    for (const Case c : {Case{1, 0, true}, Case{7, 3, false}}) {
         SCOPED_TRACE(c.number);
         Store(c.difficulty);
         Launch(c.number);
@@ -55,7 +56,17 @@ TEST_F(GoalInterfaceTest, TheLevelOpensWithItsCardAndAFullPlate) {
         EXPECT_EQ(Scale(d.heart.get()), 1.0f);
         EXPECT_EQ(Played("lives_lost.wav") + Played("balls_counted.wav"), 0);
 
-        Place();
+        backend.RunFrames(30);
+        ASSERT_TRUE(d.startPanel->gameObject()->activeSelf());
+        if (c.touch) {
+            KE::Input::Submit(KE::InputEvent::MouseMove({640.0f, 200.0f}));
+            KE::Input::Submit(KE::InputEvent::MouseDown(0));
+            backend.RunFrames(1);
+            KE::Input::Submit(KE::InputEvent::MouseUp(0));
+        } else {
+            game()->OnCuebalPlaced();
+            ASSERT_TRUE(WaitLabel("Aiming"));
+        }
         EXPECT_TRUE(backend.RunUntil([&] { return !d.startPanel->gameObject()->activeSelf(); }, 60));
         TearDown();
         SetUp();
@@ -218,7 +229,7 @@ TEST_F(GoalInterfaceTest, AddLivesButtonOffersAVideoForOneMoreLife) {
     Place();
     game()->DecreaseLive(3);
     backend.RunFrames(90);
-    Tap(Quest("GoalInfoPanel/AddLivesButton"));
+    Tap(Quest("AddLivesButton"));
     ASSERT_EQ(TopWindowName(), "AddLivesWindow");
     WatchVideoFor("Panel/AddLivesButton");
     EXPECT_EQ(game()->livesLeft(), 6);

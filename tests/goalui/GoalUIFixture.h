@@ -14,6 +14,7 @@
 #include "physics/TableBase.h"
 #include "shell/PlayerProgress.h"
 #include "shell/ads/CASController.h"
+#include "support/ButtonPress.h"
 #include "support/StartUpFixture.h"
 #include "ui/windows/WindowManager.h"
 
@@ -43,6 +44,14 @@ protected:
         prefs.update(extra);
         std::ofstream(dir / "prefs.json") << prefs.dump();
         Korvu::Engine::Preferences::Open((dir / "prefs.json").string());
+    }
+
+    // A press and release at the middle of the widget at `path`, then the frames its squash takes
+    // before the button acts.
+    void Tap(const std::string& path) {
+        StartUpFixture::Tap(path);
+        const float delay = ActionDelay(Korvu::Engine::Canvas::FindWidget(path));
+        if (delay > 0.0f) backend.RunFrames(static_cast<int>(delay * 60.0f) + 2);
     }
 
     // Starts quest level `number` (1-based) and waits for the cue-ball placement.

@@ -5,6 +5,7 @@
 #include "game/LastGameInfo.h"
 #include "goalui/GoalUIFixture.h"
 #include "ui/controls/Controls.h"
+#include "ui/windows/WindowsHost.h"
 
 namespace KorvuTest {
 namespace {
@@ -86,6 +87,27 @@ TEST_F(GoalWindowsTest, EveryResultButtonReachesTheQuest) {
         TearDown();
         SetUp();
     }
+}
+
+// The first tutorial level is a goal game too: its plate's add-lives button and a video watched to
+// the end give it one more life.
+TEST_F(GoalWindowsTest, ARewardedLifeReachesATutorialLevelToo) {
+    Boot("TutorialGameScene_01");
+    ASSERT_TRUE(WaitLabel("Aiming")) << (game() ? game()->stateLabel() : std::string("no game"));
+    ASSERT_EQ(Korvu::UIControllers::WindowsHost::Get().runningGame(), Korvu::UIControllers::RunningGame::Tutorial01);
+    const int lives = game()->livesLeft();
+    // The tutorial aims before the loading screen has faded; its matte takes touches till then.
+    ASSERT_TRUE(backend.RunUntil(
+        [] {
+            KE::GameObject* matte = KE::Canvas::FindWidget("LoadingScreen/BlackMatte");
+            return !matte || !matte->activeInHierarchy();
+        },
+        300));
+    Tap(Quest("AddLivesButton"));
+    ASSERT_EQ(TopWindowName(), "AddLivesWindow");
+    WatchVideoFor("Panel/AddLivesButton");
+    EXPECT_EQ(game()->livesLeft(), lives + 1);
+    EXPECT_EQ(ui().livesText(), std::to_string(lives + 1));
 }
 
 }  // namespace

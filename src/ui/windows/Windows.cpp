@@ -42,6 +42,9 @@ bool IsTutorial(RunningGame g) {
            g == RunningGame::Tutorial022;
 }
 
+// A quest or tutorial level: a game with lives and time-backs of its own.
+bool IsGoalGame(RunningGame g) { return g == RunningGame::Quest || IsTutorial(g); }
+
 }  // namespace
 
 void WindowController::Bind(const ButtonRef& button, std::function<void()> action) {
@@ -252,7 +255,7 @@ void AddLivesWindowController::Awake() {
 }
 
 void AddLivesWindowController::Grant() {
-    if (Host().runningGame() == RunningGame::Quest) Host().IncreaseLive();
+    if (IsGoalGame(Host().runningGame())) Host().IncreaseLive();
     Close();
 }
 
@@ -269,7 +272,7 @@ void AddTimeBacksWindowController::Awake() {
 
 void AddTimeBacksWindowController::Grant() {
     const RunningGame game = Host().runningGame();
-    if (game == RunningGame::Quest || game == RunningGame::Training) Host().RestoreTimebacks();
+    if (IsGoalGame(game) || game == RunningGame::Training) Host().RestoreTimebacks();
     Close();
 }
 
