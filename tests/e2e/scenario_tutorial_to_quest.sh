@@ -10,19 +10,7 @@ mode=tutorial_to_quest game=$1 checker=$2 here=$3 work=$4
 . "$here/e2e_common.sh"
 
 play --script "$here/tutorial_to_quest.json" --data-dir "$work/data" --window 1280x720 --seed 5
-rc=$?
-[ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
-if grep -q "input script .*: step [0-9]" "$log"; then
-    fail "a script step failed: $(grep "input script .*: step [0-9]" "$log" | head -n 1)"
-fi
-
-# The line number of the N-th line containing the text (empty when there are fewer).
-nth_line() {
-    grep -nF -- "$1" "$log" | sed -n "${2}p" | cut -d: -f1
-}
-before() {
-    [ -n "$2" ] && [ -n "$3" ] && [ "$2" -lt "$3" ] || fail "$1 (lines '$2' and '$3')"
-}
+expect_script_ran $?
 
 # Each level's panels in the order its steps show them, and each level won.
 panels=$(grep -o -e "Tutorial panel: show [A-Za-z]*" -e "Scene TutorialGameScene_0[1-4] is loaded" "$log" |
