@@ -13,6 +13,7 @@
 #include "game/tutorial/TutorialLevel.h"
 #include "gameui/tutorial/TutorialGameUIManager.h"
 #include "gameui/tutorial/WidgetFollower.h"
+#include "support/ButtonPress.h"
 #include "support/StartUpFixture.h"
 
 namespace KorvuTest {
@@ -58,6 +59,12 @@ protected:
                 t->gameObject()->activeInHierarchy())
                 return t->text();
         return {};
+    }
+    // A tap on the button at `path`, then its squash.
+    void Press(const std::string& path) {
+        Tap(path);
+        backend.RunSeconds(ActionDelay(KE::Canvas::FindWidget(path)));
+        backend.RunFrames(1);
     }
     static const std::string& Notice() { return ui()->notice(); }
     static bool NoticeBandShown() {
@@ -170,8 +177,7 @@ TEST_F(TutorialInterfaceTest, TheScreenFollowsTheStepsAndTheModesRootToggle) {
     EXPECT_FALSE(Notice().empty());
     EXPECT_FALSE(NoticeBandShown());
 
-    Tap("GameUI/AimingStatePanel/CueballControlButtons/OffsetButton");
-    backend.RunFrames(1);
+    Press("GameUI/AimingStatePanel/CueballControlButtons/OffsetButton");
     ASSERT_EQ(tutorial()->stateLabel(), "Offset");
     EXPECT_FALSE(ui()->rootShown());
     EXPECT_FALSE(Shown(TutorialPanel::Aiming));
@@ -179,8 +185,7 @@ TEST_F(TutorialInterfaceTest, TheScreenFollowsTheStepsAndTheModesRootToggle) {
     // No panel of the offset mode at this step: the mode's own notice shows.
     EXPECT_TRUE(NoticeBandShown());
 
-    Tap("GameUI/OffsetStatePanel/ConfirmModeButtons/DoneButton");
-    backend.RunFrames(1);
+    Press("GameUI/OffsetStatePanel/ConfirmModeButtons/DoneButton");
     ASSERT_EQ(tutorial()->stateLabel(), "Aiming");
     EXPECT_TRUE(ui()->rootShown());
     EXPECT_TRUE(Shown(TutorialPanel::Aiming));

@@ -100,7 +100,7 @@ std::shared_ptr<PixelImage> Paint(glm::vec4 box, int width, int height, const st
 }
 
 // The hand, pointing up with the index finger, its tip at (0, 1.015).
-constexpr glm::vec4 kHandBox{-0.70f, -0.50f, 0.85f, 1.18f};
+constexpr glm::vec4 kHandBox{-0.72f, -0.50f, 0.93f, 1.25f};
 constexpr glm::vec2 kHandTurnPivot{0.10f, 0.35f};
 constexpr glm::vec2 kFingertip{0.0f, 1.015f};
 constexpr float kLean = 28.0f * kPi / 180.0f;

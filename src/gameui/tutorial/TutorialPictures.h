@@ -21,7 +21,7 @@ inline constexpr const char* kArrowBoth = "Tutorial/ArrowBoth";
 
 // The hand pictures' size in interface units and where the fingertip lies in them, as a pivot
 // (fractions from the bottom left), so a hand placed at a point touches it with the fingertip.
-inline constexpr glm::vec2 kHandSize{200.0f, 216.0f};
+inline constexpr glm::vec2 kHandSize{200.0f, 212.0f};
 glm::vec2 HandTip(HandLean lean);
 // Width / height of an arrow picture.
 float ArrowAspect(const std::string& name);
