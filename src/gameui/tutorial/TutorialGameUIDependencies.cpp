@@ -134,7 +134,7 @@ TutorialGameUIDependencies* TutorialGameUIDependencies::Build(GameObject* parent
     // every level's arrows lie in both views.
     GameObject* aiming = MakePanel("AimingAnimationPanel", root);
     d->aimingAnimationPanel = aiming;
-    GameObject* aimSpot = FixedSpot("Gesture", aiming, Look::kCenter, {330.0f, 280.0f});
+    GameObject* aimSpot = FixedSpot("Gesture", aiming, Look::kCenter, {330.0f, 230.0f});
     Moving<TutorialFingerArrowAnimation>(Arrow(aimSpot, Pictures::kArrowLeft, {-150.0f, 70.0f}));
     Moving<TutorialAimingFingerAnimation>(Hand(aimSpot, kUp));
     Card(aiming, "Drag sideways to turn the cue onto the arrows");
