@@ -15,6 +15,8 @@
 #include "game/location/LocationController.h"
 #include "gameui/GameUIParts.h"
 #include "gameui/GameUIWidgets.h"
+#include "gameui/MissNoticeBand.h"
+#include "gameui/ReplayButton.h"
 #include "shell/Settings.h"
 #include "shell/audio/SoundManager.h"
 #include "ui/controls/UILook.h"
@@ -182,6 +184,10 @@ void GameBaseUIManager::Build() {
 
     for (auto* panel : {&_aimingStatePanel, &_dragStatePanel, &_selectCueballPanel, &_offsetStatePanel, &_tiltStatePanel})
         SetActive(*panel, false);
+
+    // The replay of the last shot and the miss notice look after themselves.
+    ReplayButton::Create(*this);
+    MissNoticeBand::Create(*this);
 }
 
 void GameBaseUIManager::Init() {

@@ -2,9 +2,10 @@
 
 #include "core/BallsBase.h"
 #include "core/Core.h"
+#include "cue/CueBase.h"
 #include "engine/GameObject.h"
 #include "game/LastGameInfo.h"
-#include "replay/ReplaySettings.h"
+#include "game/ReplaySettings.h"
 #include "replay/ShotArchive.h"
 #include "utils/Log.h"
 
@@ -61,7 +62,7 @@ void InstantReplay::OnShotRested(const ShotRecord& shot, const ShotPaths& paths)
     if (_writeShots) ShotArchive().Store(shot);
     std::optional<MissNotice> notice;
     GameCore::Core* core = _core.get();
-    if (_explainMisses && ReplaySettings::missNotice() && core && core->table())
+    if (_explainMisses && Game::ReplaySettings::missNotice() && core && core->table())
         notice = AnalyseMiss(paths, *shot.end, FindPocketMouths(*core->table()));
     SetNotice(notice);
 }
@@ -90,8 +91,14 @@ bool InstantReplay::CanReplay() const {
 bool InstantReplay::StartReplay(ShotReplay::Speed speed, ShotReplay::CameraMode camera) {
     if (!CanReplay()) return false;
     std::vector<GameCore::Balls::BallBase*> balls;
-    if (GameCore::Core* core = _core.get(); core && core->balls()) balls = core->balls()->list();
-    return _replay->Play(*_recorder->lastShot(), balls, speed, camera);
+    std::vector<Engine::GameObject*> hide;
+    if (GameCore::Core* core = _core.get()) {
+        if (core->balls()) balls = core->balls()->list();
+        // The cue and the aiming hint stand where the player aims now, not in the shot.
+        if (auto* cue = core->cue()) hide.push_back(cue->instance().pivot());
+        if (auto* hint = dynamic_cast<Engine::Behaviour*>(core->hint())) hide.push_back(hint->gameObject());
+    }
+    return _replay->Play(*_recorder->lastShot(), balls, speed, camera, nullptr, hide);
 }
 
 void InstantReplay::EndReplay() {

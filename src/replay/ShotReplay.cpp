@@ -8,6 +8,7 @@
 #include "core/BallBase.h"
 #include "core/Core.h"
 #include "engine/Camera.h"
+#include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
@@ -29,14 +30,19 @@ namespace {
 constexpr float kScale = GameCore::Physics::KORVU_WORLD_SCALE;
 constexpr float kShadowLift = 0.0014f;  // where the ball set puts the shadows
 // The follow camera: behind the cue ball along the stroke and above it, looking a little ahead of
-// it (where it goes), easing after it.
+// it (where it goes), easing after it. The ball stays in the picture's middle band, clear of a
+// replay bar along the bottom edge even while the camera catches up.
 constexpr float kFollowBack = 0.8f;
 constexpr float kFollowUp = 0.75f;
-constexpr float kFollowAhead = 0.45f;
+constexpr float kFollowAhead = 0.25f;
 constexpr float kFollowEase = 3.0f;  // per second
 constexpr float kTopHeight = 0.9f;
-constexpr int kOverlaySortOrder = 1000;
 constexpr const char* kBlockMouseUI = "BlockMouseUI";
+
+template <class T>
+std::vector<Engine::Behaviour*> Upcast(const std::vector<T*>& components) {
+    return {components.begin(), components.end()};
+}
 
 glm::vec3 Flat(const glm::vec3& v) {
     const glm::vec3 f(v.x, 0.0f, v.z);
@@ -58,7 +64,7 @@ float ShotReplay::Factor(Speed speed) {
 Camera* ShotReplay::camera() const { return _cameraObject ? _cameraObject->GetComponent<Camera>() : nullptr; }
 
 bool ShotReplay::Play(const ShotRecord& shot, const std::vector<BallBase*>& balls, Speed speed, CameraMode mode,
-                      std::string* error) {
+                      std::string* error, const std::vector<GameObject*>& hide) {
     End();
     RemoveOverlay();
     std::string problem;
@@ -96,8 +102,24 @@ bool ShotReplay::Play(const ShotRecord& shot, const std::vector<BallBase*>& ball
         }
         if (Engine::TrailRenderer* trail = ball->trailRenderer()) {
             s.trailEmitting = trail->emitting();
+            s.trailEnabled = trail->enabled();
             trail->setEmitting(false);
+            trail->setEnabled(false);
         }
+    }
+    _hidden.clear();
+    const auto hideAll = [this](std::vector<Engine::Behaviour*> drawn) {
+        for (Engine::Behaviour* d : drawn)
+            if (d->enabled()) {
+                d->setEnabled(false);
+                _hidden.emplace_back(d);
+            }
+    };
+    for (GameObject* obj : hide) {
+        if (!obj) continue;
+        hideAll(Upcast(obj->GetComponentsInChildren<Engine::MeshRenderer>()));
+        hideAll(Upcast(obj->GetComponentsInChildren<Engine::LineRenderer>()));
+        hideAll(Upcast(obj->GetComponentsInChildren<Engine::ShadowQuad>()));
     }
 
     // The replay's camera takes over from every camera drawing now.
@@ -124,7 +146,7 @@ bool ShotReplay::Play(const ShotRecord& shot, const std::vector<BallBase*>& ball
     // A blank panel over the whole screen: touches end the replay instead of reaching the game.
     _overlay = GameObject::Create(OVERLAY, gameObject());
     auto* canvas = _overlay->AddComponent<Engine::Canvas>();
-    canvas->setSortOrder(kOverlaySortOrder);
+    canvas->setSortOrder(OVERLAY_SORT_ORDER);
     GameObject* blocker = GameObject::Create("Blocker", _overlay);
     blocker->setTag(kBlockMouseUI);
     blocker->setLayer(Engine::kUILayer);
@@ -172,9 +194,15 @@ void ShotReplay::End(bool endedByInput) {
             shadow->transform().setLocalPosition(s.shadowPosition);
             shadow->transform().setLocalRotation(s.shadowRotation);
         }
-        if (Engine::TrailRenderer* trail = ball->trailRenderer()) trail->setEmitting(s.trailEmitting);
+        if (Engine::TrailRenderer* trail = ball->trailRenderer()) {
+            trail->setEmitting(s.trailEmitting);
+            trail->setEnabled(s.trailEnabled);
+        }
     }
     _balls.clear();
+    for (const Engine::ObjectRef<Engine::Behaviour>& d : _hidden)
+        if (Engine::Behaviour* drawn = d.get()) drawn->setEnabled(true);
+    _hidden.clear();
     for (SavedCamera& s : _cameras)
         if (Camera* c = s.camera.get()) c->setEnabled(s.enabled);
     _cameras.clear();
@@ -196,13 +224,18 @@ void ShotReplay::OnDestroy() {
     RemoveOverlay();
 }
 
+bool ShotReplay::OverControl(glm::vec2 point) const {
+    const std::vector<GameObject*> under = Engine::EventSystem::UIElementsUnderPoint(point);
+    return !under.empty() && !(_overlay && under.front()->IsChildOf(_overlay));
+}
+
 bool ShotReplay::InputSeen() const {
     using Engine::Input;
     if (Input::anyKeyPressed()) return true;
     for (int b = 0; b < 3; ++b)
-        if (Input::WasMouseButtonPressed(b)) return true;
+        if (Input::WasMouseButtonPressed(b) && !OverControl(Input::pointerPosition())) return true;
     for (const Engine::Touch& t : Input::touches())
-        if (t.phase == Engine::TouchPhase::Began) return true;
+        if (t.phase == Engine::TouchPhase::Began && !OverControl(t.position)) return true;
     return false;
 }
 

@@ -6,11 +6,13 @@
 // takes the pointer, so the game behind it sees no touch. When it ends (by End(), by a touch or a
 // key when endOnInput is set, or a moment after the balls rest) every ball object and camera it
 // touched is put back exactly as it was: the game's bodies, rules and records are never touched.
+// Controls drawn over the blank panel (a canvas of a higher sort order) keep their own presses.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "core/PhysicsClock.h"
@@ -36,12 +38,14 @@ public:
     static float Factor(Speed speed);
     static constexpr const char* CAMERA = "ReplayCamera";
     static constexpr const char* OVERLAY = "ReplayOverlay";
+    static constexpr int OVERLAY_SORT_ORDER = 1000;
 
     // Plays `shot`, drawn with `balls` (ball objects by ball index; a shot ball without one is not
     // drawn). Ends a replay already playing first. False, with `error`, when the shot's table
-    // cannot be built.
+    // cannot be built. What `hide` draws (the cue, the aiming hint) is off while it plays; the
+    // balls' trails of the game are too.
     bool Play(const ShotRecord& shot, const std::vector<GameCore::Balls::BallBase*>& balls, Speed speed,
-              CameraMode camera, std::string* error = nullptr);
+              CameraMode camera, std::string* error = nullptr, const std::vector<Engine::GameObject*>& hide = {});
     // Puts everything back and raises OnEnded; nothing when not playing.
     void End();
 
@@ -80,6 +84,7 @@ private:
         glm::vec3 shadowPosition{0.0f};
         glm::quat shadowRotation{1.0f, 0.0f, 0.0f, 0.0f};
         bool trailEmitting = false;
+        bool trailEnabled = false;
     };
     struct SavedCamera {
         Engine::ObjectRef<Engine::Camera> camera;
@@ -92,6 +97,8 @@ private:
     void Show();
     void AimCamera(float dt, bool snap);
     bool InputSeen() const;
+    // A press on a control drawn over the replay's blank panel (a replay bar) is the control's.
+    bool OverControl(glm::vec2 point) const;
 
     std::unique_ptr<ShotTable> _table;
     GameCore::PhysicsClock _clock{300, 10};
@@ -99,6 +106,7 @@ private:
     CameraMode _cameraMode = CameraMode::FOLLOW_CUEBALL;
     std::vector<SavedBall> _balls;  // by ball index
     std::vector<SavedCamera> _cameras;
+    std::vector<Engine::ObjectRef<Engine::Behaviour>> _hidden;  // drawing components switched off
     Engine::GameObject* _cameraObject = nullptr;
     Engine::GameObject* _overlay = nullptr;
     glm::vec3 _followFrom{0.0f, 0.0f, -1.0f};  // horizontal unit direction the camera looks along

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
+#include "gameui/ReplayBar.h"
 #include "replay/MissNotice.h"
 #include "replay/ShotReplay.h"
 #include "ui/controls/UILook.h"
@@ -26,19 +27,14 @@ const char* SpeedName(ShotReplay::Speed speed) {
     return "normal";
 }
 
-void SetLabel(Engine::Button* button, const std::string& text) {
-    if (!button) return;
-    if (GameObject* label = button->gameObject()->FindChild("Label"))
-        if (auto* t = label->GetComponent<Engine::Text>()) t->setText(text);
-}
-
 }  // namespace
 
 // Built on first use: a scene builder's objects wake only after the builder returns.
 void ReplayControls::Build() {
     if (_canvas) return;
     _canvas = GameObject::Create(CANVAS, gameObject());
-    _canvas->AddComponent<Engine::Canvas>()->setSortOrder(SORT_ORDER);
+    // Over the replay's own blank panel, as the bar.
+    _canvas->AddComponent<Engine::Canvas>()->setSortOrder(Game::UI::ReplayBar::kSortOrder);
     GameObject* top = Look::Widget("Top", _canvas, {0.5f, 1.0f}, {0.0f, -80.0f}, {1500.0f, 140.0f});
     Look::Fill(top, Look::kBlur, Look::kRounded);
     _title = Look::Label(Look::Widget("Title", top, {0.5f, 1.0f}, {0.0f, -34.0f}, {1400.0f, 56.0f}), "Shot replay", 40.0f,
@@ -46,18 +42,10 @@ void ReplayControls::Build() {
     _info = Look::Label(Look::Widget("Info", top, {0.5f, 0.5f}, {0.0f, -4.0f}, {1400.0f, 40.0f}), "", 28.0f);
     _status = Look::Label(Look::Widget("Status", top, {0.5f, 0.0f}, {0.0f, 30.0f}, {1400.0f, 44.0f}), "", 30.0f, true);
 
-    const float y = 70.0f;
-    _speed = Look::LabelButton("Speed", _canvas, {0.5f, 0.0f}, {-555.0f, y}, {340.0f, 110.0f}, "Speed: normal",
-                               Look::kFelt);
-    _camera = Look::LabelButton("Camera", _canvas, {0.5f, 0.0f}, {-185.0f, y}, {340.0f, 110.0f}, "Camera: follow",
-                                Look::kFelt);
-    _again = Look::LabelButton("Again", _canvas, {0.5f, 0.0f}, {185.0f, y}, {340.0f, 110.0f}, "Again");
-    auto* close = Look::LabelButton("Close", _canvas, {0.5f, 0.0f}, {555.0f, y}, {340.0f, 110.0f}, "Close",
-                                    Look::kWalnutDeep);
-    _speed->onClick.Add([this] { NextSpeed(); });
-    _camera->onClick.Add([this] { ToggleCamera(); });
-    _again->onClick.Add([this] { Again(); });
-    close->onClick.Add([this] { Close(); });
+    _bar = Game::UI::ReplayBar::Create(gameObject(), true);
+    _bar->OnAgain.Add([this] { Again(); });
+    _bar->OnClose.Add([this] { Close(); });
+    _bar->Show(nullptr);
 }
 
 void ReplayControls::Awake() { Build(); }
@@ -79,23 +67,7 @@ void ReplayControls::Attach(ShotReplay& replay, const ShotRecord& shot, std::vec
 void ReplayControls::ShowProblem(const std::string& text) {
     Build();
     _info->setText(text);
-    for (Engine::Button* b : {_speed, _camera, _again}) b->setInteractable(false);
-}
-
-void ReplayControls::NextSpeed() {
-    if (!_replay) return;
-    const ShotReplay::Speed next = _replay->speed() == ShotReplay::Speed::NORMAL ? ShotReplay::Speed::HALF
-                                   : _replay->speed() == ShotReplay::Speed::HALF ? ShotReplay::Speed::QUARTER
-                                                                                 : ShotReplay::Speed::NORMAL;
-    _replay->SetSpeed(next);
-    Refresh();
-}
-
-void ReplayControls::ToggleCamera() {
-    if (!_replay) return;
-    _replay->SetCameraMode(_replay->cameraMode() == ShotReplay::CameraMode::TOP ? ShotReplay::CameraMode::FOLLOW_CUEBALL
-                                                                                : ShotReplay::CameraMode::TOP);
-    Refresh();
+    _bar->Show(nullptr);
 }
 
 void ReplayControls::Again() {
@@ -105,6 +77,7 @@ void ReplayControls::Again() {
         ShowProblem("This shot cannot be played: its table is missing");
         return;
     }
+    _bar->Show(_replay);
     Refresh();
 }
 
@@ -116,8 +89,6 @@ void ReplayControls::Update() { Refresh(); }
 
 void ReplayControls::Refresh() {
     if (!_replay) return;
-    SetLabel(_speed, std::string("Speed: ") + SpeedName(_replay->speed()));
-    SetLabel(_camera, _replay->cameraMode() == ShotReplay::CameraMode::TOP ? "Camera: top" : "Camera: follow");
     const ShotTable* table = _replay->table();
     if (!table) return;
     char seconds[32];

@@ -1,6 +1,6 @@
 #pragma once
 // The replay scene's interface: what is played (file, table, game), how (speed, camera) and where
-// it stands, and the buttons: speed, camera, again, close.
+// it stands, over the replay bar of the game's own replays with Again added.
 #include <string>
 #include <vector>
 
@@ -8,12 +8,14 @@
 #include "replay/ShotRecord.h"
 
 namespace Korvu::Engine {
-class Button;
 class GameObject;
 class Text;
 }  // namespace Korvu::Engine
 namespace Korvu::GameCore::Balls {
 class BallBase;
+}
+namespace Korvu::Game::UI {
+class ReplayBar;
 }
 
 namespace Korvu::Replay {
@@ -23,7 +25,6 @@ class ShotReplay;
 class ReplayControls : public Engine::Behaviour {
 public:
     static constexpr const char* CANVAS = "ReplayCanvas";
-    static constexpr int SORT_ORDER = 2000;  // over the replay's own blank panel
 
     // Plays `shot` on `balls` with `replay` and shows it under `title`.
     void Attach(ShotReplay& replay, const ShotRecord& shot, std::vector<GameCore::Balls::BallBase*> balls,
@@ -31,9 +32,7 @@ public:
     // Nothing to play: says why; only Close works.
     void ShowProblem(const std::string& text);
 
-    // The buttons.
-    void NextSpeed();
-    void ToggleCamera();
+    // The bar's Again and Close.
     void Again();
     void Close();
 
@@ -54,9 +53,7 @@ private:
     Engine::Text* _title = nullptr;
     Engine::Text* _info = nullptr;
     Engine::Text* _status = nullptr;
-    Engine::Button* _speed = nullptr;
-    Engine::Button* _camera = nullptr;
-    Engine::Button* _again = nullptr;
+    Game::UI::ReplayBar* _bar = nullptr;
     std::string _notice;
 };
 

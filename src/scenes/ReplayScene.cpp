@@ -13,6 +13,7 @@
 #include "engine/Templates.h"
 #include "scenes/GameSceneStage.h"
 #include "game/location/LocationController.h"
+#include "gameui/ReplayBar.h"
 #include "physics/BallDescription.h"
 #include "replay/ShotReplay.h"
 #include "scenes/ReplayControls.h"
@@ -96,7 +97,7 @@ void ReplayScene::Build(Engine::Scene&) {
     replay->endOnInput = false;
     replay->holdAtRest = -1.0f;
     replay->leadIn = 1.0f;  // the layout shows before the loading screen is gone
-    replay->topMargin = 1.35f;  // the table clear of the label and the buttons
+    replay->topMargin = Game::UI::ReplayBar::kTopMargin;
     controls->Attach(*replay, shot, std::move(balls), std::filesystem::path(FileName()).filename().string());
 }
 

@@ -1,8 +1,6 @@
 // The in-game side: the replay of the last shot, the miss notice and the ghost of the last
 // attempt, in training played headless.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "LaidOutShot.h"
 #include "ReplayFixture.h"
@@ -11,7 +9,8 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/render/Renderers.h"
-#include "replay/ReplaySettings.h"
+#include "game/ReplaySettings.h"
+#include "support/FolderContents.h"
 
 namespace KorvuTest {
 namespace {
@@ -98,15 +97,7 @@ protected:
         add("notice", replay->noticeText());
         add("ghost", std::to_string(replay->ghost().has_value()));
         // Every file the game keeps: the shots, the analytics lines, the progress.
-        std::error_code ec;
-        for (auto it = std::filesystem::recursive_directory_iterator(dataDir, ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            if (!it->is_regular_file()) continue;
-            std::ifstream in(it->path(), std::ios::binary);
-            std::ostringstream s;
-            s << in.rdbuf();
-            add("file " + it->path().lexically_relative(dataDir).string(), std::to_string(std::hash<std::string>{}(s.str())));
-        }
+        for (const std::string& file : FolderContents(dataDir)) out.push_back(file);
         return out;
     }
 
@@ -312,7 +303,7 @@ TEST_F(InstantReplayTest, TrainingExplainsANearMissUnlessSwitchedOff) {
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "notice on" : "notice off");
         SetUp();
-        Replay::ReplaySettings::setMissNotice(on);
+        Game::ReplaySettings::setMissNotice(on);
         StartAt(1);
         EXPECT_EQ(replay->mode(), Replay::InstantReplay::TRAINING);
         int changes = 0;
@@ -332,7 +323,7 @@ TEST_F(InstantReplayTest, TrainingExplainsANearMissUnlessSwitchedOff) {
         }
         TearDown();
     }
-    Replay::ReplaySettings::setMissNotice(true);
+    Game::ReplaySettings::setMissNotice(true);
 }
 
 }  // namespace

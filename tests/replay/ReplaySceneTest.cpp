@@ -91,18 +91,18 @@ TEST_F(ReplaySceneTest, AShotFilePlaysInTheRoomAndTheControlsWork) {
     backend.RunFrames(120);
     EXPECT_TRUE(replay()->playing()) << "the scene keeps the rested table";
 
-    Tap("ReplayCanvas/Speed");
+    Tap("ReplayBar/Bar/HalfSpeedButton");
     EXPECT_EQ(replay()->speed(), ShotReplay::Speed::HALF);
-    Tap("ReplayCanvas/Speed");
+    Tap("ReplayBar/Bar/QuarterSpeedButton");
     EXPECT_EQ(replay()->speed(), ShotReplay::Speed::QUARTER);
-    Tap("ReplayCanvas/Camera");
+    Tap("ReplayBar/Bar/TopCameraButton");
     EXPECT_EQ(replay()->cameraMode(), ShotReplay::CameraMode::TOP);
-    Tap("ReplayCanvas/Again");
+    Tap("ReplayBar/Bar/AgainButton");
     EXPECT_FALSE(replay()->table()->rested());
     EXPECT_LT(replay()->table()->steps(), 10);
     EXPECT_EQ(replay()->speed(), ShotReplay::Speed::QUARTER);  // the choices stay
     EXPECT_FALSE(KE::Application::quitRequested());
-    Tap("ReplayCanvas/Close");
+    Tap("ReplayBar/Bar/CloseButton");
     EXPECT_TRUE(KE::Application::quitRequested());
 }
 
@@ -114,7 +114,13 @@ TEST_F(ReplaySceneTest, WithoutAShotTheSceneSaysSo) {
     KE::GameObject* info = KE::Canvas::FindWidget("ReplayCanvas/Top/Info");
     ASSERT_NE(info, nullptr);
     EXPECT_NE(info->GetComponent<KE::Text>()->text().find("--replay FILE"), std::string::npos);
-    Tap("ReplayCanvas/Close");
+    // Nothing to play: only Close answers.
+    for (const char* button : {"HalfSpeedButton", "TopCameraButton", "AgainButton"}) {
+        KE::GameObject* b = KE::Canvas::FindWidget(std::string("ReplayBar/Bar/") + button);
+        ASSERT_NE(b, nullptr) << button;
+        EXPECT_FALSE(b->GetComponent<KE::Button>()->interactable()) << button;
+    }
+    Tap("ReplayBar/Bar/CloseButton");
     EXPECT_TRUE(KE::Application::quitRequested());
 }
 

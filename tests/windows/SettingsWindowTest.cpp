@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Preferences.h"
+#include "game/ReplaySettings.h"
 #include "ui/windows/Windows.h"
 
 namespace KorvuTest {
@@ -31,6 +32,7 @@ TEST_F(SettingsWindowTest, TogglesStartFromTheSettingsAndStoreAndApplyTheirValue
         {"TrailsToggle", Settings::trailsVisible, true, "SetTrailsVisible 0"},
         {"ClearTrailsToggle", Settings::trailsAutoClear, true, nullptr},
         {"AutoCueballToggle", Settings::cueballAutoSelect, false, nullptr},
+        {"MissNoticeToggle", Korvu::Game::ReplaySettings::missNotice, true, nullptr},
     };
     GameObject* w = Open();
     for (const Case& c : cases) {

@@ -87,9 +87,9 @@ TEST_F(WindowLayoutTest, SettingsKnobsStayApartRowsLineUpAndTheChosenTabReads) {
         const Rect graphics = rectOf("GamePage/QualityLabel");
         EXPECT_NEAR(graphics.x, roomLabel.x, 0.5f);
         EXPECT_EQ(panel->FindChild("GamePage/QualityLabel")->GetComponent<Text>()->alignment(), TextAlign::MiddleLeft);
-        const Rect trails = rectOf("GamePage/TrailsToggleRow/TrailsToggle");
+        const Rect clearTrails = rectOf("GamePage/ClearTrailsToggleRow/ClearTrailsToggle");
         const Rect high = rectOf("GamePage/QualitySelector/HIGHItem");
-        EXPECT_NEAR(high.x + high.width, trails.x + trails.width, 0.5f);
+        EXPECT_NEAR(high.x + high.width, clearTrails.x + clearTrails.width, 0.5f);
 
         // The chosen tab, either one, in large bold text that stands out from its fill.
         for (const char* tab : {"TabBar/GAMETab", "TabBar/SOUNDTab"}) {

@@ -63,17 +63,22 @@ Button* Close(GameObject* panel) {
     return RoundButton("CloseButton", panel, kTopRight, {-85.0f, -85.0f}, 120.0f, "X", kWalnutDeep);
 }
 
-Toggle* ToggleRow(GameObject* page, const std::string& name, const std::string& label, glm::vec2 position) {
-    GameObject* row = Widget(name + "Row", page, kCenter, position, {560.0f, 120.0f});
-    Label(Widget("Label", row, {0.0f, 0.5f}, {190.0f, 0.0f}, {380.0f, 110.0f}), label, 38.0f, false, kCream)
+// A switch with its label at the left of a row `width` wide.
+Toggle* ToggleRow(GameObject* page, const std::string& name, const std::string& label, glm::vec2 position,
+                  float width) {
+    constexpr float kSwitch = 160.0f;
+    GameObject* row = Widget(name + "Row", page, kCenter, position, {width, 120.0f});
+    const float labelWidth = width - kSwitch - 10.0f;
+    Label(Widget("Label", row, {0.0f, 0.5f}, {labelWidth * 0.5f, 0.0f}, {labelWidth, 110.0f}), label, 38.0f, false,
+          kCream)
         ->setAlignment(TextAlign::MiddleLeft);
-    GameObject* obj = Widget(name, row, {1.0f, 0.5f}, {-90.0f, 0.0f}, {180.0f, 110.0f});
+    GameObject* obj = Widget(name, row, {1.0f, 0.5f}, {-kSwitch * 0.5f, 0.0f}, {kSwitch, 110.0f});
     auto* toggle = obj->AddComponent<Toggle>();
     toggle->setSprite(kPill);
     toggle->setColor(kWalnutDeep);
     Fill(Stretched("Rim", obj, 2.0f), {kGold.r, kGold.g, kGold.b, 0.6f}, kFrame);
     // Off: a dim knob at the left; the "On" picture covers it with the lit track and knob.
-    Fill(Widget("OffKnob", obj, {0.0f, 0.5f}, {55.0f, 0.0f}, {80.0f, 80.0f}), {0.52f, 0.46f, 0.38f, 1.0f}, kCircle);
+    Fill(Widget("OffKnob", obj, {0.0f, 0.5f}, {50.0f, 0.0f}, {80.0f, 80.0f}), {0.52f, 0.46f, 0.38f, 1.0f}, kCircle);
     GameObject* on = Stretched("On", obj, 10.0f);
     Fill(on, kFelt, kPill);
     Fill(Widget("Knob", on, {1.0f, 0.5f}, {-45.0f, 0.0f}, {80.0f, 80.0f}), kGold, kCircle);
@@ -146,16 +151,21 @@ void RegisterSettings() {
 
         // Page 0: the game options and the graphics quality.
         GameObject* game = Widget("GamePage", panel, kCenter, {0.0f, -40.0f}, {1300.0f, 480.0f});
-        c->_showLocationToggle = ToggleRow(game, "LocationToggle", "Room", {-320.0f, 160.0f});
-        c->_showTrailsToggle = ToggleRow(game, "TrailsToggle", "Trails", {320.0f, 160.0f});
-        c->_clearTrailsToggle = ToggleRow(game, "ClearTrailsToggle", "Clear trails", {-320.0f, 20.0f});
-        c->_autocueballToggle = ToggleRow(game, "AutoCueballToggle", "Auto cue ball", {320.0f, 20.0f});
+        // Three columns of switches across the page.
+        constexpr float kColumn = 450.0f, kRowWidth = 390.0f;
+        c->_showLocationToggle = ToggleRow(game, "LocationToggle", "Room", {-kColumn, 160.0f}, kRowWidth);
+        c->_showTrailsToggle = ToggleRow(game, "TrailsToggle", "Trails", {0.0f, 160.0f}, kRowWidth);
+        c->_clearTrailsToggle = ToggleRow(game, "ClearTrailsToggle", "Clear trails", {kColumn, 160.0f}, kRowWidth);
+        c->_autocueballToggle = ToggleRow(game, "AutoCueballToggle", "Auto cue ball", {-kColumn, 20.0f}, kRowWidth);
+        c->_missNoticeToggle = ToggleRow(game, "MissNoticeToggle", "Miss notes", {0.0f, 20.0f}, kRowWidth);
         // Lined up with the toggle rows: the label at their labels' left edge, the choices ending
         // at their switches' right edge.
-        Label(Widget("QualityLabel", game, kCenter, {-450.0f, -150.0f}, {300.0f, 110.0f}), "Graphics", 38.0f, false,
-              kCream)
+        constexpr float kLeft = -kColumn - kRowWidth * 0.5f, kRight = kColumn + kRowWidth * 0.5f;
+        Label(Widget("QualityLabel", game, kCenter, {kLeft + 150.0f, -150.0f}, {300.0f, 110.0f}), "Graphics", 38.0f,
+              false, kCream)
             ->setAlignment(TextAlign::MiddleLeft);
-        GameObject* quality = Widget("QualitySelector", game, kCenter, {160.0f, -150.0f}, {900.0f, 120.0f});
+        // The last item ends 10 short of the selector's edge.
+        GameObject* quality = Widget("QualitySelector", game, kCenter, {kRight - 440.0f, -150.0f}, {900.0f, 120.0f});
         auto* selector = quality->AddComponent<SelectorController>();
         const char* levels[] = {"LOW", "MEDIUM", "HIGH"};
         for (int i = 0; i < 3; ++i) {

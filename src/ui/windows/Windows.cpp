@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
+#include "game/ReplaySettings.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/PlayerProgress.h"
 #include "shell/Settings.h"
@@ -140,6 +141,7 @@ void SettingsWindowController::Awake() {
          }},
         {&_clearTrailsToggle, Settings::trailsAutoClear(), [](bool v) { Settings::setTrailsAutoClear(v); }},
         {&_autocueballToggle, Settings::cueballAutoSelect(), [](bool v) { Settings::setCueballAutoSelect(v); }},
+        {&_missNoticeToggle, Game::ReplaySettings::missNotice(), [](bool v) { Game::ReplaySettings::setMissNotice(v); }},
     };
     for (const ToggleBinding& b : toggles)
         if (Toggle* t = b.toggle->get()) {

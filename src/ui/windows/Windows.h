@@ -50,7 +50,8 @@ protected:
 
 class SettingsWindowController : public WindowController {
 public:
-    Engine::ObjectRef<Engine::Toggle> _showLocationToggle, _showTrailsToggle, _clearTrailsToggle, _autocueballToggle;
+    Engine::ObjectRef<Engine::Toggle> _showLocationToggle, _showTrailsToggle, _clearTrailsToggle, _autocueballToggle,
+        _missNoticeToggle;
     ButtonRef _OKButton, _leftButton, _rightButton;
     Engine::ObjectRef<Controllers::TabsController> _tabsController;
     Engine::ObjectRef<Controllers::SelectorController> _graphicsQualitySelector;

@@ -1,8 +1,8 @@
-#include "replay/ReplaySettings.h"
+#include "game/ReplaySettings.h"
 
 #include "engine/Preferences.h"
 
-namespace Korvu::Replay {
+namespace Korvu::Game {
 
 using Engine::Preferences;
 
@@ -13,4 +13,4 @@ void ReplaySettings::setMissNotice(bool on) {
     Preferences::Save();
 }
 
-}  // namespace Korvu::Replay
+}  // namespace Korvu::Game

@@ -1,6 +1,8 @@
 #pragma once
-// The player's switch for the miss notice, in the preference store under a key of its own.
-namespace Korvu::Replay {
+// The player's switch for the miss notice after a shot, in the preference store under a key of
+// its own. Here, below the replay and the windows, so the game's notice and the settings window
+// read the same switch.
+namespace Korvu::Game {
 
 class ReplaySettings {
 public:
@@ -12,4 +14,4 @@ public:
     static void setMissNotice(bool on);
 };
 
-}  // namespace Korvu::Replay
+}  // namespace Korvu::Game
