@@ -184,5 +184,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvu-pyramid: %s\n", App::LoaderScene::startUpError().c_str());
         return 1;
     }
-    return 0;
+    for (const std::string& file : backend.failedScreenshots())
+        std::fprintf(stderr, "korvu-pyramid: screenshot %s cannot be written\n", file.c_str());
+    return backend.failedScreenshots().empty() ? 0 : 1;
 }

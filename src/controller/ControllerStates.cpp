@@ -121,11 +121,13 @@ void ControllerBaseState::ProcessWheelPrecieseMovement() {
         return;
     }
     const float a = -drag.Speed(TOUCH_SPEED, MOUSE_SPEED) * drag.delta.y;
+    if (!std::isfinite(a)) return;
     OrbitCamera(a * 0.03f, 0.0f);
     _controller->interfaceView().SetPrecieseWheelOffset(a * 0.03f * 4.0f);
 }
 
 void ControllerBaseState::OrbitCamera(float dx, float dy) {
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return;
     ControllerTutorialView* tutorial = _controller->tutorial();
     _targetPan += -dx * kDegToRad;
     if (tutorial && tutorial->CheckCueMatchToDirectionArrows(_targetPan)) {
@@ -144,7 +146,7 @@ void ControllerBaseState::OrbitCamera(float dx, float dy) {
 }
 
 void ControllerBaseState::ZoomCamera(float delta) {
-    if (delta == 0.0f) return;
+    if (delta == 0.0f || !std::isfinite(delta)) return;
     _targetRadius = Clamp(_targetRadius - 0.5f * _controller->tableLength() * delta, _minRadius, _maxRadius);
     if (ControllerTutorialView* tutorial = _controller->tutorial())
         tutorial->Raise(ControllerTutorialView::Action::ZoomProcessed);

@@ -18,7 +18,8 @@ struct PointerDrag {
     float Speed(float touchSpeed, float mouseSpeed) const { return touch() ? touchSpeed : mouseSpeed; }
 
     Source source = Source::None;
-    // A touch: the finger's movement in pixels; the mouse: the "Mouse X" and "Mouse Y" axes.
+    // A touch: the finger's movement in pixels; the mouse: the "Mouse X" and "Mouse Y" axes;
+    // a component that is not finite reads as 0.
     glm::vec2 delta{0.0f};
     // The finger or the pointer, in screen pixels.
     glm::vec2 position{0.0f};

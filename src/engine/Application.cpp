@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 
 #include "engine/AssetsFolder.h"
+#include "engine/InputFile.h"
 #include "engine/Log.h"
 
 #include <cstdlib>
@@ -88,11 +89,10 @@ std::optional<std::string> Application::LoadTextAsset(const std::string& resourc
     for (const char* ext : {"", ".xml", ".json", ".txt"}) {
         const std::string file = AssetFile(resourcePath + ext);
         if (file.empty()) continue;
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream buf;
-        buf << in.rdbuf();
-        if (in.bad()) break;
-        return buf.str();
+        InputFileResult text = ReadInputFile(file, MAX_TEXT_FILE_BYTES);
+        if (text.bytes) return std::move(text.bytes);
+        Debug::LogError("Text asset \"" + resourcePath + "\" (" + file + ") " + text.problem);
+        return std::nullopt;
     }
     Debug::LogError("Text asset \"" + resourcePath + "\" not found under " + assetsPath());
     return std::nullopt;

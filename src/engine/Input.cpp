@@ -1,6 +1,7 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Application.h"
 
@@ -93,6 +94,10 @@ void ReleaseButton(std::array<bool, kMouseButtonCount>& held, std::array<bool, k
 
 void Input::ApplyEvent(const InputEvent& e) {
     using T = InputEvent::Type;
+    // The input model holds only finite positions and wheel turns; an event with anything else
+    // (no backend makes one, a script or another feeder might) is dropped.
+    if (e.hasPosition && !(std::isfinite(e.position.x) && std::isfinite(e.position.y))) return;
+    if (e.type == T::Scroll && !std::isfinite(e.scroll)) return;
     auto fingerDown = [](int id, glm::vec2 p, bool emulated) {
         if (Finger* f = FindFinger(id, emulated)) {  // a down for a finger we already track: a move
             f->position = p;

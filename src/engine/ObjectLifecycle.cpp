@@ -111,8 +111,12 @@ void ObjectLifecycle::ProcessDestroyQueue() {
             if (Component* c = ref.get()) DestroyNow(*c);
         auto objects = std::move(s_destroyObjects);
         s_destroyObjects.clear();
+        // Objects that go together (a whole scene) are all freed only after the last of them had
+        // its OnDisable and OnDestroy: what one does on its way out may still reach the others.
+        std::vector<std::unique_ptr<GameObject>> doomed;
         for (auto& ref : objects)
-            if (GameObject* o = ref.get()) DestroyNow(*o);
+            if (GameObject* o = ref.get()) DestroyNow(*o, doomed);
+        doomed.clear();
     }
 }
 
@@ -138,7 +142,7 @@ void ObjectLifecycle::DestroyNow(Component& c) {
     if (it != list.end()) list.erase(it);
 }
 
-void ObjectLifecycle::DestroyNow(GameObject& obj) {
+void ObjectLifecycle::DestroyNow(GameObject& obj, std::vector<std::unique_ptr<GameObject>>& doomed) {
     std::vector<GameObject*> tree;
     CollectTree(obj, tree);
     std::vector<ObjectRef<GameObject>> refs(tree.begin(), tree.end());
@@ -182,7 +186,7 @@ void ObjectLifecycle::DestroyNow(GameObject& obj) {
     auto it = std::find_if(list.begin(), list.end(),
                            [&](const std::unique_ptr<GameObject>& p) { return p.get() == &obj; });
     if (it != list.end()) {
-        std::unique_ptr<GameObject> doomed = std::move(*it);
+        doomed.push_back(std::move(*it));
         list.erase(it);
     }
 }

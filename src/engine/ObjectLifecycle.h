@@ -1,6 +1,7 @@
 #pragma once
 // Engine-internal: the behaviour life cycle, deferred construction, the destroy queue and the
 // per-frame update walks. Game code uses GameObject, Behaviour and Templates instead.
+#include <memory>
 #include <vector>
 
 namespace Korvu::Engine {
@@ -39,7 +40,8 @@ public:
 private:
     template <class F> static void ForEachBehaviour(GameObject& obj, F&& fn);
     static void CollectRunnable(std::vector<Behaviour*>& out);
-    static void DestroyNow(GameObject& obj);
+    // Runs the object's OnDisable and OnDestroy and takes it out of its parent into `doomed`.
+    static void DestroyNow(GameObject& obj, std::vector<std::unique_ptr<GameObject>>& doomed);
     static void DestroyNow(Component& c);
 };
 

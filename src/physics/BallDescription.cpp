@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include "utils/Embed.h"
+#include "utils/Log.h"
 #include "utils/Util.h"
 #include "utils/XmlError.h"
 
@@ -12,12 +13,23 @@ namespace Korvu::GameCore::Physics {
 
 namespace {
 
+// A start position lies within 100 m of the far spot; no set has more balls than a pyramid.
+constexpr float MAX_EXTENT = 100000.0f;
+constexpr size_t MAX_BALLS = 16;
+
+// Reads a float attribute that must lie in lo..hi.
 bool ReadFloat(const pugi::xml_node& node, const char* attr, float& out, const std::string& source,
-               std::string& error) {
+               std::string& error, float lo = -MAX_EXTENT, float hi = MAX_EXTENT) {
     pugi::xml_attribute a = node.attribute(attr);
     if (!a || !Utils::Util::FloatFromXML(a, out)) {
         error = Utils::XmlElementError(source, node.name(),
                                        std::string("attribute \"") + attr + (a ? "\" is not a number" : "\" is missing"));
+        return false;
+    }
+    if (!(out >= lo && out <= hi)) {
+        error = Utils::XmlElementError(source, node.name(),
+                                       std::string("attribute \"") + attr + "\" = " + a.as_string() + " is outside " +
+                                           Utils::Log::FormatNumber(lo) + ".." + Utils::Log::FormatNumber(hi));
         return false;
     }
     return true;
@@ -39,15 +51,17 @@ bool BallDescription::Parse(const pugi::xml_node& doc, const std::string& source
     }
     BallDescription d;
     BallSettings& s = d.settings;
-    if (!ReadFloat(settings, "mass", s.mass, sourceName, error) ||
-        !ReadFloat(settings, "friction", s.friction, sourceName, error) ||
-        !ReadFloat(settings, "restitution", s.restitution, sourceName, error) ||
-        !ReadFloat(settings, "subtractRotVel", s.subtractRotVel, sourceName, error) ||
-        !ReadFloat(settings, "subtractRotVertCoef", s.subtractRotVertCoef, sourceName, error) ||
-        !ReadFloat(settings, "subtractVertSpinVel", s.subtractVertSpinVel, sourceName, error) ||
-        !ReadFloat(settings, "jumpDumping", s.jumpDumping, sourceName, error))
+    // Mass in kg; friction and restitution fractions; the spin changes per second slow the spin
+    // (never speed it up).
+    if (!ReadFloat(settings, "mass", s.mass, sourceName, error, 0.0f, 100.0f) ||
+        !ReadFloat(settings, "friction", s.friction, sourceName, error, 0.0f, 1.0f) ||
+        !ReadFloat(settings, "restitution", s.restitution, sourceName, error, 0.0f, 1.0f) ||
+        !ReadFloat(settings, "subtractRotVel", s.subtractRotVel, sourceName, error, -1000.0f, 0.0f) ||
+        !ReadFloat(settings, "subtractRotVertCoef", s.subtractRotVertCoef, sourceName, error, 0.0f, 10.0f) ||
+        !ReadFloat(settings, "subtractVertSpinVel", s.subtractVertSpinVel, sourceName, error, -1000.0f, 0.0f) ||
+        !ReadFloat(settings, "jumpDumping", s.jumpDumping, sourceName, error, 0.0f, 1.0f))
         return false;
-    if (!(s.mass > 0.0f)) {
+    if (!(s.mass >= 0.001f)) {
         error = Utils::XmlElementError(sourceName, "settings", "needs a positive mass");
         return false;
     }
@@ -58,6 +72,10 @@ bool BallDescription::Parse(const pugi::xml_node& doc, const std::string& source
     }
     for (pugi::xml_node child : positions.children()) {
         if (child.type() != pugi::node_element) continue;
+        if (d.initialPositions.size() >= MAX_BALLS) {
+            error = Utils::XmlElementError(sourceName, "initial_positions", "has more than " + std::to_string(MAX_BALLS) + " balls");
+            return false;
+        }
         glm::vec2 p;
         if (!ReadFloat(child, "x", p.x, sourceName, error) || !ReadFloat(child, "z", p.y, sourceName, error))
             return false;

@@ -38,11 +38,27 @@ KorvuPhysics::KorvuPhysics(Core* /*core*/, Table::TableBase* table, std::vector<
     _bodiesToCheck.reserve(64);
 }
 
+int KorvuPhysics::MaxMotionSteps() const {
+    return _timeStep > 0.0f ? static_cast<int>(MAX_MOTION_SECONDS / _timeStep) : 0;
+}
+
+void KorvuPhysics::RestAll() {
+    for (BallBody* b : *_balls)
+        if (b->isActive) b->FullStop();
+    _creepTime = 0.0f;
+}
+
 bool KorvuPhysics::Step() {
     if (Integrate()) {
         _once = true;
+        if (++_motionSteps > MaxMotionSteps()) {
+            Engine::Debug::LogWarning("Physics: the balls were still moving after " + FloatText(MAX_MOTION_SECONDS) +
+                                      " s of simulated play; they are put to rest where they are");
+            RestAll();
+        }
         return true;
     }
+    _motionSteps = 0;
     if (!_once) return true;
     const auto& list = *_balls;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -56,10 +72,18 @@ bool KorvuPhysics::Step() {
 
 void KorvuPhysics::Skip() {
     _skip = true;
+    int steps = 0;
     while (Integrate()) {
+        if (++steps > MaxMotionSteps()) {
+            Engine::Debug::LogWarning("Physics: the balls did not settle within " + FloatText(MAX_MOTION_SECONDS) +
+                                      " s of simulated time; they are put to rest where they are");
+            RestAll();
+        }
     }
     _skip = false;
     _once = false;
+    _motionSteps = 0;
+    _creepTime = 0.0f;
 }
 
 bool KorvuPhysics::Integrate() {
@@ -74,7 +98,12 @@ bool KorvuPhysics::Integrate() {
         UpdateBallLabels(*b);
         _activeBalls.push_back(b);
     }
-    if (_activeBalls.empty()) return false;
+    if (_activeBalls.empty()) {
+        // At rest the world holds nothing but its bodies: a shot restored onto a fresh world plays
+        // as it did.
+        _creepTime = 0.0f;
+        return false;
+    }
 
     DetectCollisions();
 
@@ -88,19 +117,31 @@ bool KorvuPhysics::Integrate() {
     for (int i = 0; i < count; ++i) _collisions[i].restitution = 0.0f;
     for (int i = 0; i < count; ++i) ProcessCollisionNormal(_collisions[i], dt, true);
 
+    const float floor = -_table->height();
+    bool awake = false;
     for (BallBody* b : _activeBalls) {
         b->Freeze(dt);
         b->UpdatePosition(dt, false);
+        // A ball that fell off the table (or out of a pocket) comes to rest on the room's floor.
+        if (b->currentState.position.y < floor + b->radius) {
+            b->currentState.position.y = floor + b->radius;
+            b->FullStop();
+        }
         b->CopyCurrentStateToOld();
+        awake = awake || (b->isActive && b->GetShouldBeActive());
     }
+    _creepTime = awake ? 0.0f : _creepTime + dt;
+    if (_creepTime > CREEP_SECONDS) RestAll();
     _activeBalls.clear();
     return true;
 }
 
 void KorvuPhysics::UpdateBallLabels(BallBody& ball) {
     const glm::vec3& p = ball.currentState.position;
-    if (p.y < -10.0f && std::fabs(p.x) < _table->boardHalfWidth() &&
-        std::fabs(p.z) < _table->boardHalfLength()) {
+    // A ball in a pocket stays in it while below the cloth: bouncing off a ball that already lies
+    // in the net does not lift it out of the net's reach (and out through the pocket's back).
+    const bool inPocket = p.y < -10.0f || (ball.classID == Body::BALL_IN_POCKET && p.y < 0.0f);
+    if (inPocket && std::fabs(p.x) < _table->boardHalfWidth() && std::fabs(p.z) < _table->boardHalfLength()) {
         ball.classID = Body::BALL_IN_POCKET;
     } else if (std::fabs(p.x) > _table->halfWidth() || std::fabs(p.z) > _table->halfLength()) {
         ball.classID = Body::BALL_ABOVE_POCKET;

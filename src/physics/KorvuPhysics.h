@@ -25,6 +25,12 @@ public:
     static constexpr float ALLOWED_PENETRATION = 0.01f;  // mm
     static constexpr float ABOVE_TABLE = 6.0f;           // mm above radius: over the cushions
     static constexpr float GRAVITY = -9800.0f;           // mm/s^2
+    // Balls that all stay below the rest thresholds for this long (touching balls that wake each
+    // other in turn with a trace of speed) are put to rest together.
+    static constexpr float CREEP_SECONDS = 1.0f;
+    // A shot, or a settle, still moving after this much simulated time is ended: its balls are put
+    // to rest where they are, with a warning in the log. A full break rests within 20 s.
+    static constexpr float MAX_MOTION_SECONDS = 120.0f;
 
     // `bodies` is the live list of ball bodies taking part (balls on the table and in pockets, in
     // ball-index order); it must outlive the world. The world never reads `core` (it may be null).
@@ -35,7 +41,8 @@ public:
 
     // One step; false exactly when it has just reported the stop.
     bool Step();
-    // Runs the simulation to rest at once, without events or trail points.
+    // Runs the simulation to rest at once, without events or trail points (at most
+    // MAX_MOTION_SECONDS of simulated time).
     void Skip();
     // The step proper; false when no ball was active.
     bool Integrate();
@@ -55,8 +62,14 @@ private:
     Table::TableBase* _table;
     std::vector<Bodies::BallBody*>* _balls;
     float _timeStep;
+    // Puts every moving ball to rest where it is.
+    void RestAll();
+    int MaxMotionSteps() const;
+
     bool _skip = false;
     bool _once = false;
+    int _motionSteps = 0;     // steps with motion since the last stop
+    float _creepTime = 0.0f;  // seconds all moving balls have been below the rest thresholds
     std::vector<Bodies::BallBody*> _activeBalls;
     std::vector<Bodies::Body*> _bodiesToCheck;
     Collisions::CollisionPool _collisions;

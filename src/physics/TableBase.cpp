@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "utils/Embed.h"
+#include "utils/Log.h"
 #include "utils/Util.h"
 #include "utils/XmlError.h"
 
@@ -20,9 +21,16 @@ using Utils::Util;
 
 namespace {
 
-// Reads a float attribute; on failure writes an error naming the source, element and attribute.
+// Every length and position of a table lies within 100 m of its centre (test fields are long).
+constexpr float MAX_EXTENT = 100000.0f;
+// More bodies or outline points than any table has: a description that big is not a table.
+constexpr size_t MAX_POINTS = 10000;
+constexpr size_t MAX_BODIES = 5000;
+
+// Reads a float attribute that must lie in lo..hi; on failure writes an error naming the source,
+// element and attribute.
 bool ReadFloat(const pugi::xml_node& node, const char* attr, float& out, const std::string& source,
-               std::string& error) {
+               std::string& error, float lo = -MAX_EXTENT, float hi = MAX_EXTENT) {
     pugi::xml_attribute a = node.attribute(attr);
     if (!a) {
         error = Utils::XmlElementError(source, node.name(), std::string("lacks attribute \"") + attr + "\"");
@@ -31,6 +39,12 @@ bool ReadFloat(const pugi::xml_node& node, const char* attr, float& out, const s
     if (!Util::FloatFromXML(a, out)) {
         error = Utils::XmlElementError(source, node.name(),
                                        std::string("attribute \"") + attr + "\" is not a number: \"" + a.as_string() + "\"");
+        return false;
+    }
+    if (!(out >= lo && out <= hi)) {
+        error = Utils::XmlElementError(source, node.name(),
+                                       std::string("attribute \"") + attr + "\" = " + a.as_string() + " is outside " +
+                                           Utils::Log::FormatNumber(lo) + ".." + Utils::Log::FormatNumber(hi));
         return false;
     }
     return true;
@@ -50,6 +64,10 @@ bool ReadPoints(const pugi::xml_node& list, std::vector<glm::vec2>& out, const s
                 std::string& error) {
     for (pugi::xml_node p : list.children()) {
         if (p.type() != pugi::node_element) continue;
+        if (out.size() >= MAX_POINTS) {
+            error = Utils::XmlElementError(source, list.name(), "has more than " + std::to_string(MAX_POINTS) + " points");
+            return false;
+        }
         glm::vec2 v;
         if (!ReadFloat(p, "x", v.x, source, error) || !ReadFloat(p, "z", v.y, source, error)) return false;
         out.push_back(v);
@@ -154,11 +172,11 @@ bool TableBase::Build(const pugi::xml_node& desc, const std::string& sourceName,
         return false;
     }
     float board = 0.0f;
-    if (!ReadFloat(root, "width", _width, sourceName, error) ||
-        !ReadFloat(root, "board", board, sourceName, error) ||
-        !ReadFloat(root, "length", _length, sourceName, error) ||
-        !ReadFloat(root, "height", _height, sourceName, error) ||
-        !ReadFloat(root, "borderHeight", _borderHeight, sourceName, error))
+    if (!ReadFloat(root, "width", _width, sourceName, error, 0.0f) ||
+        !ReadFloat(root, "board", board, sourceName, error, 0.0f, 1000.0f) ||
+        !ReadFloat(root, "length", _length, sourceName, error, 0.0f) ||
+        !ReadFloat(root, "height", _height, sourceName, error, 100.0f, 2000.0f) ||
+        !ReadFloat(root, "borderHeight", _borderHeight, sourceName, error, 0.0f, 1000.0f))
         return false;
     if (!(_width > 0.0f) || !(_length > 0.0f)) {
         error = Utils::XmlElementError(sourceName, "table", "needs a positive width and length");
@@ -195,16 +213,20 @@ bool TableBase::Build(const pugi::xml_node& desc, const std::string& sourceName,
         if (!RequireChild(layout, r.name, node, sourceName, error)) return false;
         for (const char* a : {"x", "z", "w", "l"}) {
             float dummy;
-            if (!ReadFloat(node, a, dummy, sourceName, error)) return false;
+            const bool size = a[0] == 'w' || a[0] == 'l';
+            if (!ReadFloat(node, a, dummy, sourceName, error, size ? 0.0f : -MAX_EXTENT)) return false;
         }
         bool ok = false;
         *r.rect = Xml2rect(node, ok);
     }
 
-    for (const char* a : {"border_friction", "border_restitution", "border_y", "plane_friction"}) {
+    // Friction and restitution are fractions; border_y a height.
+    for (const char* a : {"border_friction", "border_restitution", "plane_friction"}) {
         float dummy;
-        if (!ReadFloat(settings, a, dummy, sourceName, error)) return false;
+        if (!ReadFloat(settings, a, dummy, sourceName, error, 0.0f, 1.0f)) return false;
     }
+    float borderY;
+    if (!ReadFloat(settings, "border_y", borderY, sourceName, error, -1000.0f, 1000.0f)) return false;
     if (!InitColliders(collisions, settings, error)) return false;
     _totalPocketBordersRestitution = TOTAL_POCKET_BORDERS_RESTITUTION;
     return true;
@@ -247,6 +269,10 @@ bool TableBase::InitColliders(const pugi::xml_node& collisions, const pugi::xml_
             glm::vec3 anchor(sign.x * _halfWidth, 0.0f, sign.y * _halfLength);
             for (pugi::xml_node shape : item.children()) {
                 if (shape.type() != pugi::node_element) continue;
+                if (_allBodies.size() >= MAX_BODIES) {
+                    error = Utils::XmlError(_source, "more than " + std::to_string(MAX_BODIES) + " collision bodies");
+                    return false;
+                }
                 std::unique_ptr<Body> body = CreateBody(shape, anchor, error);
                 if (!body) {
                     error += " (in <" + itemName + ">)";
@@ -276,9 +302,10 @@ std::unique_ptr<Body> TableBase::CreateBody(const pugi::xml_node& desc, const gl
         return nullptr;
     if (kind == "box") {
         float w, h, d, rx, ry, rz;
-        if (!ReadFloat(desc, "w", w, _source, error) || !ReadFloat(desc, "h", h, _source, error) ||
-            !ReadFloat(desc, "d", d, _source, error) || !ReadFloat(desc, "rx", rx, _source, error) ||
-            !ReadFloat(desc, "ry", ry, _source, error) || !ReadFloat(desc, "rz", rz, _source, error))
+        if (!ReadFloat(desc, "w", w, _source, error, 0.0f) || !ReadFloat(desc, "h", h, _source, error, 0.0f) ||
+            !ReadFloat(desc, "d", d, _source, error, 0.0f) || !ReadFloat(desc, "rx", rx, _source, error, -360.0f, 360.0f) ||
+            !ReadFloat(desc, "ry", ry, _source, error, -360.0f, 360.0f) ||
+            !ReadFloat(desc, "rz", rz, _source, error, -360.0f, 360.0f))
             return nullptr;
         if (!(w >= 0.0f && h >= 0.0f && d >= 0.0f)) {
             error = Utils::XmlError(_source, "<box> has a negative side");
@@ -288,7 +315,7 @@ std::unique_ptr<Body> TableBase::CreateBody(const pugi::xml_node& desc, const gl
         body->RotateTo(rx, ry, rz);
     } else if (kind == "sphere") {
         float r;
-        if (!ReadFloat(desc, "r", r, _source, error)) return nullptr;
+        if (!ReadFloat(desc, "r", r, _source, error, 0.0f)) return nullptr;
         if (!(r > 0.0f)) {
             error = Utils::XmlError(_source, "<sphere> needs a positive radius");
             return nullptr;

@@ -371,6 +371,9 @@ bool ShotFromJson(const std::string& text, ShotRecord& shot, std::string& error)
     } catch (const json::parse_error& e) {
         error = "malformed JSON at byte " + std::to_string(e.byte);
         return false;
+    } catch (const json::exception& e) {  // a number beyond any type, and the like
+        error = std::string("malformed JSON: ") + e.what();
+        return false;
     }
     Reader r;
     // Takes the failed check only to read as one statement.

@@ -1,38 +1,21 @@
 #include "shell/PlayerProgress.h"
 
 #include "engine/Application.h"
+#include "engine/InputFile.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/Time.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/ProgressFile.h"
 #include "shell/Settings.h"
 #include "utils/Log.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace Korvu::Player {
 namespace {
 
 bool ValidDifficulty(int d) { return d >= 0 && d < ProgressData::DIFFICULTY_COUNT; }
-
-// Reads the whole file; false with `error` set when it cannot be opened or read.
-bool ReadFile(const std::string& path, std::string& bytes, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "Progress file " + path + " cannot be opened";
-        return false;
-    }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) {
-        error = "Progress file " + path + " cannot be read";
-        return false;
-    }
-    bytes = std::move(buf).str();
-    return true;
-}
 
 }  // namespace
 
@@ -42,17 +25,25 @@ void PlayerProgress::Init() {
     _questsCount = Managers::Settings::questLevelCount();
     const std::string path = filePath();
 
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    Engine::InputFileResult file = Engine::ReadInputFile(path, MAX_FILE_BYTES);
+    if (file.missing) {
         _progressData = ProgressData(_questsCount);
     } else {
-        std::string bytes, error;
+        std::string error = "Progress file " + path + " " + file.problem;
         std::optional<ProgressData> stored;
-        if (ReadFile(path, bytes, error)) stored = ProgressFile::Decode(bytes, error);
+        if (file.bytes) stored = ProgressFile::Decode(*file.bytes, error);
         if (stored) {
             _progressData = ProgressData(_questsCount, *stored);
         } else {
-            Utils::Log::Push(error);
+            // The damaged file stays beside the fresh one, so the progress can be recovered by hand.
+            const std::string kept = path + DAMAGED_SUFFIX;
+            std::error_code ec;
+            std::filesystem::remove_all(kept, ec);
+            std::filesystem::rename(path, kept, ec);
+            // The game's own line (as Log.Push writes it), at warning level.
+            Engine::Debug::LogWarning(Utils::Log::Format(
+                Engine::Time::realtimeSinceStartup(),
+                {error + (ec ? "; it could not be kept" : "; kept as " + kept) + ", progress starts afresh"}));
             _progressData = ProgressData(_questsCount);
         }
     }

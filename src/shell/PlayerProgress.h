@@ -4,6 +4,7 @@
 // after every change (to a temporary file renamed over the old one).
 #include "shell/ProgressData.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@ namespace Korvu::Player {
 class PlayerProgress {
 public:
     static constexpr const char* FILE_NAME = "/player.dat";
+    // A file that cannot be read is kept under its name with this added (player.dat.damaged).
+    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
+    // Larger files are not read: 32 bytes a level, a thousand levels are 32 kB.
+    static constexpr size_t MAX_FILE_BYTES = size_t{1} << 20;
 
     struct LevelData {
         int32_t state = 0;

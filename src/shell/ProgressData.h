@@ -36,6 +36,7 @@ public:
     static constexpr int STARS = 1;
     static constexpr int32_t STATE_LOCKED = 0;
     static constexpr int32_t STATE_OPEN = 1;
+    static constexpr int32_t MAX_STARS = 3;
 
     // An empty record (no levels); the reader fills it.
     ProgressData() = default;

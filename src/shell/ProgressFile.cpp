@@ -256,6 +256,25 @@ std::optional<ProgressData> ProgressFile::Decode(std::string_view bytes, std::st
         if (!r.Int32(v)) return fail();
 
     if (!r.ExpectByte(kMessageEnd, "message end")) return fail();
+
+    // Values no writer produces: the record is damaged, not to be trusted in part.
+    auto damaged = [&](const std::string& what) -> std::optional<ProgressData> {
+        error = "Progress file is damaged: " + what;
+        return std::nullopt;
+    };
+    if (lengths[0] != ProgressData::DIFFICULTY_COUNT || lengths[2] != 2)
+        return damaged(fmt::format("data lengths {}, {}, {} are not {}, levels, 2", lengths[0], lengths[1], lengths[2],
+                                   ProgressData::DIFFICULTY_COUNT));
+    for (int d = 0; d < ProgressData::DIFFICULTY_COUNT; ++d)
+        if (out.currentLevel[d] < 0) return damaged(fmt::format("current level {} of difficulty {}", out.currentLevel[d], d));
+    for (int d = 0; d < lengths[0]; ++d)
+        for (int l = 0; l < lengths[1]; ++l) {
+            const int32_t state = out.data.at(d, l, ProgressData::STATE), stars = out.data.at(d, l, ProgressData::STARS);
+            if (state != ProgressData::STATE_LOCKED && state != ProgressData::STATE_OPEN)
+                return damaged(fmt::format("state {} of level {} in difficulty {}", state, l, d));
+            if (stars < 0 || stars > ProgressData::MAX_STARS)
+                return damaged(fmt::format("{} stars for level {} in difficulty {}", stars, l, d));
+        }
     return out;
 }
 

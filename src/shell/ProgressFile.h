@@ -20,8 +20,10 @@ public:
 
     // The record stored in `bytes`, or nothing with `error` set to what is wrong and where.
     // Only the sequence the writer produces is accepted (fixed ids, shortest string lengths,
-    // four current levels, a rank-3 array whose values the file holds); array lengths are taken
-    // from the file. Bytes after the message end are ignored.
+    // four current levels, a [4, levels, 2] array whose values the file holds) with values a
+    // writer produces (current levels from 0, states 0 or 1, 0 to 3 stars); the number of levels
+    // is taken from the file. A current level past the last level is kept: a build with more
+    // levels wrote it. Bytes after the message end are ignored.
     static std::optional<ProgressData> Decode(std::string_view bytes, std::string& error);
 };
 

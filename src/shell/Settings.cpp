@@ -1,5 +1,11 @@
 #include "shell/Settings.h"
 
+#include <climits>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
 #include "utils/Log.h"
@@ -8,13 +14,19 @@ namespace Korvu::Managers {
 
 using Engine::Preferences;
 
-// One persisted value: its key and either a float or an integer field, with the default.
+// One persisted value: its key and either a float or an integer field, with the default and the
+// range a stored value must lie in to be used. Only values that would break the game have one:
+// volumes (gains), the breaker (a player index), the table size (toggled as 1 - size) and the
+// difficulties (indexes); a flag is any integer (only 1 reads as true), an unknown quality level
+// is simply not matched.
 struct Settings::Row {
     const char* key;
     float* floatField;
     int* intField;
     float floatDefault;
     int intDefault;
+    double min = INT_MIN;
+    double max = INT_MAX;
 };
 
 namespace {
@@ -32,9 +44,9 @@ const Settings::Row* Settings::Rows() {
         {KEY_TRAILS_AUTO_CLEAR, nullptr, &_trailssAutoClear, 0, 0},
         {KEY_CUEBALL_AUTOSELECT, nullptr, &_cueballAutoselect, 0, 0},
         {KEY_LOCATION_ENABLED, nullptr, &_locationEnabled, 0, 1},
-        {KEY_SOUND_VOLUME, &_soundVolume, nullptr, 1.0f, 0},
-        {KEY_MUSIC_VOLUME, &_musicVolume, nullptr, 1.0f, 0},
-        {KEY_UI_VOLUME, &UIVolume_, nullptr, 1.0f, 0},
+        {KEY_SOUND_VOLUME, &_soundVolume, nullptr, 1.0f, 0, 0.0, 1.0},
+        {KEY_MUSIC_VOLUME, &_musicVolume, nullptr, 1.0f, 0, 0.0, 1.0},
+        {KEY_UI_VOLUME, &UIVolume_, nullptr, 1.0f, 0, 0.0, 1.0},
         {KEY_TUTORIAL_COMPLETE, nullptr, &_tutorialComplete, 0, 0},
         {KEY_TUTORIAL_COMPLETE_MSG, nullptr, &_tutorialCompleteMsg, 0, 1},
         {KEY_TUTORIAL_AIMING, nullptr, &_tutorialAimingDone, 0, 0},
@@ -46,11 +58,11 @@ const Settings::Row* Settings::Rows() {
         {KEY_TUTORIAL_ADD_LIVES_SHOWED_COUNT, nullptr, &_tutorialAddLivesShowedCount, 0, 0},
         {KEY_TUTORIAL_EXTEND_AIMING_LINES_SHOWED_COUNT, nullptr, &_tutorialExtendAimingLinesShowedCount, 0, 0},
         {KEY_TUTORIAL_TIMEBACK_SHOWED_COUNT, nullptr, &_tutorialTimeBackShowedCount, 0, 0},
-        {KEY_PVE_BREAKER, nullptr, &PVEBreakerID_, 0, 0},
-        {KEY_TABLE_SIZE, nullptr, &_tableSize, 0, 0},
+        {KEY_PVE_BREAKER, nullptr, &PVEBreakerID_, 0, 0, 0, 1},
+        {KEY_TABLE_SIZE, nullptr, &_tableSize, 0, 0, 0, 1},
         {KEY_GRAPHICS_QUALITY, nullptr, &_graphicsQuality, 0, 1},
-        {KEY_PVE_DIFFICULTY, nullptr, &PVEDifficulty_, 0, 0},
-        {KEY_LAST_QUEST_DIFFICULTY, nullptr, &_lastQuestDifficulty, 0, 0},
+        {KEY_PVE_DIFFICULTY, nullptr, &PVEDifficulty_, 0, 0, 0, 3},
+        {KEY_LAST_QUEST_DIFFICULTY, nullptr, &_lastQuestDifficulty, 0, 0, 0, 3},
         {KEY_GOOGLE_REVIEW_SHOWED, nullptr, &_googleReviewShowed, 0, 0},
         {KEY_TOP_VIEW_ACTIVE, nullptr, &_topViewActive, 0, 1},
         {KEY_VIEW_ONCE_CHANGED, nullptr, &_viewOnceChanged, 0, 0},
@@ -79,11 +91,24 @@ void Settings::Init() {
     for (int i = 0; i < KEY_COUNT; ++i) {
         const Row& r = rows[i];
         if (!Preferences::HasKey(r.key)) continue;
-        if (r.floatField) *r.floatField = Preferences::GetFloat(r.key, *r.floatField);
-        else *r.intField = Preferences::GetInt(r.key, *r.intField);
+        // A stored value of the wrong kind or outside its range gives this key its default alone.
+        if (r.floatField ? !Preferences::HasFloat(r.key) : !Preferences::HasInt(r.key)) {
+            Engine::Debug::LogWarning(std::string("Settings: \"") + r.key + "\" is stored as another kind of value; its default is used");
+            continue;
+        }
+        const double v = r.floatField ? Preferences::GetFloat(r.key) : Preferences::GetInt(r.key);
+        if (!InRange(r, v)) {
+            Engine::Debug::LogWarning(std::string("Settings: \"") + r.key + "\" = " + fmt::format("{}", v) +
+                                      " is outside " + fmt::format("{}..{}", r.min, r.max) + "; its default is used");
+            continue;
+        }
+        if (r.floatField) *r.floatField = static_cast<float>(v);
+        else *r.intField = static_cast<int>(v);
     }
     Save();
 }
+
+bool Settings::InRange(const Row& row, double value) { return std::isfinite(value) && value >= row.min && value <= row.max; }
 
 void Settings::Save() {
     const Row* rows = Rows();
@@ -111,6 +136,9 @@ void Assign(T& field, T value) {
     field = value;
     Settings::Save();
 }
+}  // namespace
+
+namespace {
 int Flag(bool v) { return v ? 1 : 0; }
 }  // namespace
 

@@ -117,6 +117,7 @@ public:
 private:
     struct Row;
     static const Row* Rows();
+    static bool InRange(const Row& row, double value);
 
     static inline float _sensetivety = 1.0f;
     static inline int _trailssEnabled = 1;

@@ -173,6 +173,7 @@ TEST(ShotFileTest, MalformedShotsNameTheFieldAtFault) {
     };
     const Case cases[] = {
         {"{\"version\": 1,", "malformed JSON at byte"},
+        {"{\"version\": 1, \"table\": -1e400}", "malformed JSON"},  // threw past the reader
         {"[]", "must be an object"},
         {R"({"version": 2, "table": 12})", "version must be from 1 to 1"},
         {R"({"version": 1, "table": 11})", "table must be 10 or 12"},

@@ -6,6 +6,8 @@
 #include "shell/ProgressFile.h"
 
 #include <random>
+#include <csignal>
+#include <sys/resource.h>
 
 using Korvu::Analytics::FirebaseAnalyticsController;
 using Korvu::Engine::Debug;
@@ -77,12 +79,7 @@ ProgressData Numbered(int levels) {
 
 class PlayerProgressTest : public KorvuTest::ShellTest {
 protected:
-    void Start(int levels) {
-        SetQuestLevels(levels);
-        Settings::Init();
-        Debug::ClearCaptured();
-        PlayerProgress::Init();
-    }
+    static void Start(int levels) { StartProgress(levels); }
     std::string FileBytes() const { return KorvuTest::ReadBytes(PlayerProgress::filePath()); }
     void WriteFile(const std::string& bytes) const { KorvuTest::WriteBytes(PlayerProgress::filePath(), bytes); }
     ProgressData FileRecord() const {
@@ -298,10 +295,19 @@ TEST_F(PlayerProgressTest, AnInterruptedSaveLeavesThePreviousFileIntact) {
     EXPECT_EQ(PlayerProgress::GetLevelsData(0)[0].stars, 3);
     EXPECT_TRUE(Debug::CapturedLines().empty());
 
-    // A write that fails part-way keeps the previous file and the new record in memory.
+    // A write that fails part-way keeps the previous file and the new record in memory (every
+    // save writes a temporary file of its own: a file-size limit below the record stops it).
     std::filesystem::remove(PlayerProgress::filePath() + ".tmp");
-    std::filesystem::create_directories(PlayerProgress::filePath() + ".tmp/blocked");
-    PlayerProgress::SaveLevelData(0, 1, 2);
+    {
+        rlimit limit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit small{40, limit.rlim_max};
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        PlayerProgress::SaveLevelData(0, 1, 2);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previousHandler);
+    }
     EXPECT_EQ(FileBytes(), previous);
     EXPECT_EQ(PlayerProgress::GetLevelsData(0)[1].stars, 2);
     for (const auto& line : Debug::CapturedLines()) EXPECT_EQ(line.text, "GOAL_GAME_LEVEL_UP");  // the write failed silently

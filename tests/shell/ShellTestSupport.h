@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/LocalBackend.h"
+#include "shell/PlayerProgress.h"
 #include "shell/Settings.h"
 #include "support/AnalyticsSink.h"
 #include "support/TempFolder.h"
@@ -56,6 +57,15 @@ protected:
     void TearDown() override {
         Korvu::Managers::Settings::SetSceneInBuildQuery({});
         RemoveTempFolder(dir);
+    }
+
+    // A start with `levels` quest levels in the build: the settings, then the progress, whose
+    // lines alone are captured.
+    static void StartProgress(int levels) {
+        SetQuestLevels(levels);
+        Korvu::Managers::Settings::Init();
+        Korvu::Engine::Debug::ClearCaptured();
+        Korvu::Player::PlayerProgress::Init();
     }
 
     // The build holds "GoalGameLevel_01" .. "GoalGameLevel_<count>".

@@ -8,9 +8,9 @@
 
 namespace KorvuTest {
 
-// Makes "/tmp/korvu-<name>-XXXXXX" with a unique tail; empty when it cannot be made.
-inline std::filesystem::path MakeTempFolder(const std::string& name) {
-    std::string pattern = "/tmp/korvu-" + name + "-XXXXXX";
+// Makes "<base>/korvu-<name>-XXXXXX" with a unique tail; empty when it cannot be made.
+inline std::filesystem::path MakeTempFolder(const std::string& name, const std::string& base = "/tmp") {
+    std::string pattern = base + "/korvu-" + name + "-XXXXXX";
     const char* made = ::mkdtemp(pattern.data());
     return made ? std::filesystem::path(made) : std::filesystem::path();
 }

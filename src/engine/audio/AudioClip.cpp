@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/Application.h"
+#include "engine/InputFile.h"
 #include "engine/Log.h"
 
 namespace Korvu::Engine {
@@ -130,13 +131,13 @@ std::shared_ptr<AudioClip> AudioClips::Load(std::string_view path, std::string& 
         error = fmt::format("audio clip \"{}\": no such file under {}", path, Application::assetsPath());
         return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        error = fmt::format("audio clip \"{}\": cannot read {}", path, file);
+    InputFileResult read = ReadInputFile(file, MAX_ASSET_FILE_BYTES);
+    if (!read.bytes) {
+        error = fmt::format("audio clip \"{}\": {} {}", path, file, read.problem);
         return nullptr;
     }
-    WavParseResult parsed = ParseWav(bytes.data(), bytes.size(), std::string(path));
+    const std::string& bytes = *read.bytes;
+    WavParseResult parsed = ParseWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), std::string(path));
     if (!parsed.clip) {
         error = fmt::format("audio clip \"{}\" ({}): {}", path, file, parsed.error);
         return nullptr;

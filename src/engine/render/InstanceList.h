@@ -33,9 +33,11 @@ protected:
     InstanceList& operator=(const InstanceList&) = delete;
 
 private:
+    // Never destroyed: an instance freed while the program exits (a scene still loaded when the
+    // statics go) must still find the list it leaves, whatever was destroyed before it.
     static std::vector<InstanceList*>& list() {
-        static std::vector<InstanceList*> s_list;
-        return s_list;
+        static auto* s_list = new std::vector<InstanceList*>();
+        return *s_list;
     }
 };
 

@@ -160,8 +160,11 @@ void SdlBackend::Present() {
     auto [first, last] = m_screenshots.equal_range(frame);
     if (first != last || !m_screenshotsNow.empty()) {
         const Image image = CaptureFramebuffer(m_window.drawableWidth(), m_window.drawableHeight());
-        for (auto it = first; it != last; ++it) WritePng(it->second, image);
-        for (const std::string& file : m_screenshotsNow) WritePng(file, image);
+        const auto write = [&](const std::string& file) {
+            if (!WritePng(file, image)) m_failedScreenshots.push_back(file);
+        };
+        for (auto it = first; it != last; ++it) write(it->second);
+        for (const std::string& file : m_screenshotsNow) write(file);
         m_screenshots.erase(first, last);
         m_screenshotsNow.clear();
     }

@@ -294,6 +294,11 @@ void GameBase::ChangeState(GameBaseState* state, int ballIndex, CallBackGameStat
     state->EnterState(ballIndex, std::move(callBack));
 }
 
+void GameBase::SetCameras(Engine::GameObject* cameraMain, Engine::GameObject* cameraTop) {
+    _cameraMain = cameraMain;
+    _cameraTop = cameraTop;
+}
+
 bool GameBase::topViewIsActive() const { return _cameraTop && _cameraTop->activeSelf(); }
 
 Engine::Camera* GameBase::cameraTop() const {

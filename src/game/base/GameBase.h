@@ -50,10 +50,7 @@ public:
     // Set by the scene before the game starts (all optional).
     void SetGameUIManager(GameUIView* ui) { _gameUIManager = ui ? ui : &_silentUI; }
     void SetGameSoundManager(Audio::GameSoundManager* sounds) { _gameSoundManager = sounds; }
-    void SetCameras(Engine::GameObject* cameraMain, Engine::GameObject* cameraTop) {
-        _cameraMain = cameraMain;
-        _cameraTop = cameraTop;
-    }
+    void SetCameras(Engine::GameObject* cameraMain, Engine::GameObject* cameraTop);
 
     virtual void InitGameBase();
     virtual void InitCore();
@@ -129,8 +126,8 @@ public:
     int playTime() const;
     float startTime() const { return _startTime; }
     GameBaseState* currentState() const { return _currentState; }
-    Engine::GameObject* cameraMain() const { return _cameraMain; }
-    Engine::GameObject* cameraTopObject() const { return _cameraTop; }
+    Engine::GameObject* cameraMain() const { return _cameraMain.get(); }
+    Engine::GameObject* cameraTopObject() const { return _cameraTop.get(); }
     int hitCounter() const { return _hitCounter; }
     // False when the core could not be built; the game does not start then.
     bool started() const { return _started; }
@@ -172,8 +169,9 @@ protected:
 
     GameUIView* _gameUIManager = nullptr;
     Audio::GameSoundManager* _gameSoundManager = nullptr;
-    Engine::GameObject* _cameraMain = nullptr;
-    Engine::GameObject* _cameraTop = nullptr;
+    // Scene objects: a scene freed as a whole may free them before this game.
+    Engine::ObjectRef<Engine::GameObject> _cameraMain;
+    Engine::ObjectRef<Engine::GameObject> _cameraTop;
     Engine::GameObject* _cueContainer = nullptr;
     std::unique_ptr<GameIdleState> _idleState;
     std::unique_ptr<GameAroundState> _aroundState;

@@ -11,10 +11,11 @@ void WindowsHost::SetMusicVolume(float volume) { Managers::SoundManager::SetMusi
 void WindowsHost::SetUIVolume(float volume) { Managers::SoundManager::SetUIVolume(volume); }
 
 WindowsHost& WindowsHost::Get() {
-    if (!s_host) s_host = std::make_shared<WindowsHost>();
-    return *s_host;
+    static WindowsHost s_default;
+    if (std::shared_ptr<WindowsHost> host = s_host.lock()) return *host;
+    return s_default;
 }
 
-void WindowsHost::Install(std::shared_ptr<WindowsHost> host) { s_host = std::move(host); }
+void WindowsHost::Install(const std::shared_ptr<WindowsHost>& host) { s_host = host; }
 
 }  // namespace Korvu::UIControllers

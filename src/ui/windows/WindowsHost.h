@@ -55,10 +55,12 @@ public:
 
     // The installed host, or a default one that does nothing.
     static WindowsHost& Get();
-    static void Install(std::shared_ptr<WindowsHost> host);  // null: back to the default
+    // Null: back to the default. The caller keeps the host: only a weak reference is held, so a
+    // host dies with its owner (a game however it is freed), never after the events it holds.
+    static void Install(const std::shared_ptr<WindowsHost>& host);
 
 private:
-    static inline std::shared_ptr<WindowsHost> s_host;
+    static inline std::weak_ptr<WindowsHost> s_host;
 };
 
 }  // namespace Korvu::UIControllers

@@ -1,5 +1,6 @@
 #include "ui/windows/lobby/LobbyWindows.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/GameObject.h"
@@ -36,6 +37,8 @@ void ShowTableSize(bool big) {
 }  // namespace
 
 void LaunchQuestLevel(int difficulty, int level) {
+    // A current level past the build's last (a progress file from a larger build) plays the last.
+    level = std::clamp(level, 0, std::max(0, Settings::questLevelCount() - 1));
     LastGameInfo::InitNewGame(std::make_shared<Game::GoalGameLaunchData>(difficulty, level, difficulty < 2));
     SceneLoader::LoadScene(Settings::QuestLevelSceneName(level + 1), LoadSceneMode::Single);
 }
