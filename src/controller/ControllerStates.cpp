@@ -111,7 +111,7 @@ void ControllerBaseState::ProcessMouseEvents() {
 }
 
 void ControllerBaseState::ProcessWheelPrecieseMovement() {
-    if (_controller->interfaceView().blockedOverlay()) return;
+    // No overlay guard: the wheel's drag starts on the wheel, and the finger stays on it.
     // A second finger pauses the wheel.
     if (Input::isMobilePlatform() && Input::touchCount() > 1) return;
     // Letting go ends it; on a mobile platform only the finger counts.

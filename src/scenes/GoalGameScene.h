@@ -44,6 +44,7 @@ public:
     static void Build(Engine::Scene& scene, const GoalLevel& level);
     // The interface the next built scene hands to its game (null: its own). Not owned.
     static void SetInterface(GameUIView* ui) { s_interface = ui; }
+    static GameUIView* handedInterface() { return s_interface; }
     // The game class of the scenes built from now on (empty: CommonGoalGame).
     static void SetGameMaker(GameMaker maker) { s_gameMaker = std::move(maker); }
 

@@ -15,6 +15,7 @@
 #include "game/tutorial/TutorialGame_02.h"
 #include "game/tutorial/TutorialGame_022.h"
 #include "game/tutorial/TutorialGame_03.h"
+#include "gameui/tutorial/TutorialGameUIManager.h"
 #include "scenes/GoalGameScene.h"
 
 namespace Korvu::Game::Tutorial {
@@ -104,6 +105,9 @@ GameObject* TutorialGameScene::MakeDirectionArrows(const TutorialLevel& level) {
 void TutorialGameScene::Build(Engine::Scene& scene, const TutorialLevel& level) {
     if (!std::dynamic_pointer_cast<TutorialGameLaunchData>(LastGameInfo::launchData()))
         LastGameInfo::InitNewGame(std::make_shared<TutorialGameLaunchData>(level.level.number - 1, true));
+    // The tutorial's own interface, unless one was handed in.
+    const bool ownInterface = !GoalGames::GoalGameScene::handedInterface();
+    if (ownInterface) GoalGames::GoalGameScene::SetInterface(UI::TutorialGameUIManager::Create());
     TutorialGameBase* game = nullptr;
     GoalGames::GoalGameScene::SetGameMaker([&game, &level](GameObject& object) -> GoalGames::GoalGameBase* {
         game = AddGame(level.gameClass, object);
@@ -111,6 +115,7 @@ void TutorialGameScene::Build(Engine::Scene& scene, const TutorialLevel& level) 
     });
     GoalGames::GoalGameScene::Build(scene, level.level);
     GoalGames::GoalGameScene::SetGameMaker({});
+    if (ownInterface) GoalGames::GoalGameScene::SetInterface(nullptr);
     if (game) game->SetDirectionArrows(MakeDirectionArrows(level));
 }
 

@@ -357,15 +357,22 @@ TEST_F(PlayerControllerTest, OverviewWaitsForAShownCueToSlideOut) {
 
 TEST_F(PlayerControllerTest, PreciseWheelTurnsTheAimSlowlyUntilReleased) {
     EnterAiming();
-    controller->Preciese();
-    EXPECT_TRUE(controller->precieseWheelMode());
-    const float pan = controller->AimingState()->targetPan();
-    Press();
-    MouseBy({0.0f, 10.0f});  // "Mouse Y" 1: a = -3
-    EXPECT_NEAR(controller->AimingState()->targetPan() - pan, 3.0f * 0.03f * kDeg, 1e-6f);
-    EXPECT_NEAR(ui.wheel, -3.0f * 0.03f * 4.0f, 1e-6f);
-    Release();
-    EXPECT_FALSE(controller->precieseWheelMode());
+    // The finger on the wheel itself (over the interface) or dragged off it.
+    for (bool overWheel : {false, true}) {
+        SCOPED_TRACE(overWheel ? "over the wheel" : "off the wheel");
+        ui.blocked = overWheel;
+        ui.wheel = 0.0f;
+        controller->Preciese();
+        EXPECT_TRUE(controller->precieseWheelMode());
+        const float pan = controller->AimingState()->targetPan();
+        Press();
+        MouseBy({0.0f, 10.0f});  // "Mouse Y" 1: a = -3
+        EXPECT_NEAR(controller->AimingState()->targetPan() - pan, 3.0f * 0.03f * kDeg, 1e-6f);
+        EXPECT_NEAR(ui.wheel, -3.0f * 0.03f * 4.0f, 1e-6f);
+        Release();
+        EXPECT_FALSE(controller->precieseWheelMode());
+    }
+    ui.blocked = false;
 }
 
 TEST_F(PlayerControllerTest, StrikeSavesTheViewAndTimeBackRestoresIt) {

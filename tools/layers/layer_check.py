@@ -47,7 +47,8 @@ LAYERS = {
     "game/goal": ["game/base"],
     "game/tutorial": ["game/goal"],
     "gameui": ["game/training", "game/match", "game/goal"],
-    "scenes": ["gameui", "game/tutorial", "shell/lobby", "ui/windows/lobby"],
+    "gameui/tutorial": ["gameui", "game/tutorial"],
+    "scenes": ["gameui", "gameui/tutorial", "game/tutorial", "shell/lobby", "ui/windows/lobby"],
 }
 
 # Includes that run the wrong way for now, as (file, include) with the reason; the check fails
