@@ -19,6 +19,7 @@
 #include "gameui/ReplayButton.h"
 #include "shell/Settings.h"
 #include "shell/audio/SoundManager.h"
+#include "ui/controls/MotionAnimations.h"
 #include "ui/controls/UILook.h"
 #include "ui/windows/WindowManager.h"
 
@@ -114,7 +115,9 @@ void GameBaseUIManager::Build() {
     for (int i = 0; i < 3; ++i) {
         GameObject* panel = Look::Widget(hintNames[i], root, {1.0f, 1.0f}, kTopRowNotice, kTopRowNoticeSize);
         Look::Fill(panel, {0.0f, 0.0f, 0.0f, 0.45f}, Look::kPill);
-        Look::Label(Look::Stretched("Text", panel), hintTexts[i], 30.0f, true, Look::kGold);
+        Look::Label(Look::Stretched("Text", panel), hintTexts[i], 30.0f, true, Look::kGold)
+            ->gameObject()
+            ->AddComponent<UIControllers::Controllers::HintInfoAnimController>();
         panel->SetActive(false);
         _aimingHintsPanels[i] = panel;
     }
@@ -290,13 +293,13 @@ void GameBaseUIManager::ShowViewMode(bool top) {
             band->GetComponent<Engine::RectTransform>()->setAnchoredPosition({0.0f, top ? kNoticeYTop : kNoticeY3D});
 }
 
-void GameBaseUIManager::ShowBriefly(const Engine::ObjectRef<GameObject>& notice) {
+void GameBaseUIManager::ShowBriefly(const Engine::ObjectRef<GameObject>& notice, float seconds) {
     // One brief notice at a time: the newest takes the place of the one before.
     for (auto& panel : _aimingHintsPanels) SetActive(panel, false);
     SetActive(_viewModeAnimationPanel, false);
     SetActive(notice, true);
     StopRoutine(_briefNotice);
-    if (isActiveAndEnabled()) _briefNotice = StartRoutine(HideAfter(notice, kBriefNoticeSeconds));
+    if (isActiveAndEnabled()) _briefNotice = StartRoutine(HideAfter(notice, seconds));
 }
 
 Engine::Routine GameBaseUIManager::HideAfter(Engine::ObjectRef<GameObject> notice, float seconds) {
@@ -376,7 +379,7 @@ void GameBaseUIManager::SetHintMode(GameCore::Hints::HintMode mode, bool silent)
     using GameCore::Hints::HintMode;
     const int index = mode == HintMode::X0 ? 0 : mode == HintMode::X1 ? 1 : 2;
     if (auto* button = _hintButton.get()) button->SetMode(static_cast<int>(mode));
-    if (!silent) ShowBriefly(_aimingHintsPanels[index]);
+    if (!silent) ShowBriefly(_aimingHintsPanels[index], kHintNoticeSeconds);
 }
 
 void GameBaseUIManager::OnCueballPlaced() {

@@ -47,6 +47,8 @@ public:
     static constexpr const char* kViewHint3D = "3D: table view";
     // How long a notice of the top row (view caption, hint strength) stays up.
     static constexpr float kBriefNoticeSeconds = 4.0f;
+    // A hint-strength notice goes once its text has slid in, stayed and faded.
+    static constexpr float kHintNoticeSeconds = 0.8f + 2.0f + 0.5f;
 
     // GameUIView
     void Init() override;
@@ -129,7 +131,7 @@ protected:
     void ChangeState(UIBaseState* state);
     void ChangeState(UIBaseState* state, int stars);
     void ShowViewMode(bool top);
-    void ShowBriefly(const Engine::ObjectRef<Engine::GameObject>& notice);
+    void ShowBriefly(const Engine::ObjectRef<Engine::GameObject>& notice, float seconds = kBriefNoticeSeconds);
     Engine::Routine HideAfter(Engine::ObjectRef<Engine::GameObject> notice, float seconds);
     void OnDestroy() override;
 

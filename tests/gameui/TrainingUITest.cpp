@@ -405,6 +405,50 @@ TEST_F(TrainingUITest, HintsButtonShowsTheMode) {
     }
 }
 
+// A hint-strength notice: its text drops in white from above its place, stays, fades, and the
+// notice goes; a new choice before then starts the newest one afresh.
+TEST_F(TrainingUITest, HintNoticeSlidesInStaysAndFades) {
+    StartTraining();
+    using GameCore::Hints::HintMode;
+    struct Case {
+        HintMode mode;
+        const char* panel;
+    };
+    for (const Case& c : {Case{HintMode::X2, "AimingHintsX2Panel"}, Case{HintMode::X0, "AimingHintsX0Panel"},
+                          Case{HintMode::X1, "AimingHintsX1Panel"}}) {
+        SCOPED_TRACE(c.panel);
+        Engine::GameObject* panel = Widget(c.panel);
+        Engine::GameObject* textObj = Widget(std::string(c.panel) + "/Text");
+        auto* text = textObj->GetComponent<Engine::Text>();
+        const float restY = textObj->transform().localPosition().y;
+        manager().SetHintMode(c.mode, false);
+        backend.RunFrames(1);
+        EXPECT_GT(textObj->transform().localPosition().y, restY + 40.0f);  // just under 50 above
+        EXPECT_EQ(text->color(), glm::vec4(1.0f));
+        backend.RunSeconds(1.0f);
+        EXPECT_FLOAT_EQ(textObj->transform().localPosition().y, restY);
+        backend.RunSeconds(1.5f);
+        EXPECT_TRUE(panel->activeSelf());
+        EXPECT_EQ(text->color().a, 1.0f);
+        backend.RunSeconds(0.7f);  // fading
+        EXPECT_GT(text->color().a, 0.0f);
+        EXPECT_LT(text->color().a, 1.0f);
+        backend.RunSeconds(0.3f);
+        EXPECT_FALSE(panel->activeSelf());
+    }
+    // Chosen again while up, the notice runs from the top again.
+    manager().SetHintMode(HintMode::X2, false);
+    backend.RunSeconds(2.0f);
+    Engine::GameObject* textObj = Widget("AimingHintsX2Panel/Text");
+    const float restY = textObj->transform().localPosition().y;
+    manager().SetHintMode(HintMode::X0, false);
+    manager().SetHintMode(HintMode::X2, false);
+    backend.RunFrames(1);
+    EXPECT_GT(textObj->transform().localPosition().y, restY + 40.0f);
+    backend.RunSeconds(3.0f);
+    EXPECT_TRUE(Widget("AimingHintsX2Panel")->activeSelf());
+}
+
 // Each game button squashes first and acts once the squash is over, back at its own size.
 TEST_F(TrainingUITest, ButtonsSquashBeforeTheyAct) {
     StartTraining();

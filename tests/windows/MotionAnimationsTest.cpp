@@ -30,7 +30,6 @@ TEST_F(MotionAnimationsTest, PointersRunTheirMotionFromTheRestingPlaceAndLoopThe
         Make make;
     };
     const Case cases[] = {
-        {"SmallArrow", [](GameObject* o) { return o->AddComponent<SmallArrowAnimation>(); }},
         {"AimingFinger", [](GameObject* o) { return o->AddComponent<TutorialAimingFingerAnimation>(); }},
         {"AroundFinger", [](GameObject* o) { return o->AddComponent<TutorialAroundFingerAnimation>(); }},
         {"PreciseAiming", [](GameObject* o) { return o->AddComponent<TutorialPreciseAimingFingerAnimation>(); }},
@@ -82,23 +81,7 @@ TEST_F(MotionAnimationsTest, PressImagesFollowTheFinger) {
     EXPECT_TRUE(open->activeSelf());
 }
 
-TEST_F(MotionAnimationsTest, InfoTextsPopInAndFadeOut) {
-    GameObject* obj = Rested("Info");
-    auto* text = obj->AddComponent<Text>();
-    text->setColor({1.0f, 0.8f, 0.2f, 1.0f});
-    obj->AddComponent<ShortInfoAnimController>();
-    obj->SetActive(true);
-    backend.RunFrames(1);
-    EXPECT_LT(obj->transform().localScale().x, 0.2f);
-    backend.RunSeconds(1.0f);
-    EXPECT_FLOAT_EQ(obj->transform().localScale().x, 1.0f);
-    EXPECT_EQ(text->color(), glm::vec4(1.0f, 0.8f, 0.2f, 1.0f));
-    backend.RunSeconds(1.9f);
-    EXPECT_EQ(text->color().a, 0.0f);
-    obj->SetActive(false);
-    obj->SetActive(true);  // its own colour again
-    EXPECT_EQ(text->color(), glm::vec4(1.0f, 0.8f, 0.2f, 1.0f));
-
+TEST_F(MotionAnimationsTest, HintInfoSlidesInAndFadesOut) {
     GameObject* hint = Rested("HintInfo", {0.0f, 100.0f, 0.0f});
     auto* hintText = hint->AddComponent<Text>();
     hintText->setColor({0.0f, 0.0f, 0.0f, 0.3f});
@@ -110,16 +93,6 @@ TEST_F(MotionAnimationsTest, InfoTextsPopInAndFadeOut) {
     EXPECT_FLOAT_EQ(hint->transform().localPosition().y, 100.0f);
     backend.RunSeconds(2.5f);
     EXPECT_EQ(hintText->color().a, 0.0f);
-
-    GameObject* goal = Rested("Goal");
-    auto* goalText = goal->AddComponent<Text>();
-    auto* goalInfo = goal->AddComponent<ShortInfoFirstGoalController>();
-    goal->SetActive(true);
-    backend.RunSeconds(1.0f);
-    EXPECT_EQ(goalText->color().a, 1.0f);
-    goalInfo->GetOff();
-    backend.RunSeconds(0.6f);
-    EXPECT_EQ(goalText->color().a, 0.0f);
 }
 
 TEST_F(MotionAnimationsTest, CountersPulseAndComeBackToRest) {

@@ -62,7 +62,6 @@ void TutorialScaleFingerAnimation::OnDestroy() { _sequence.Kill(); }
 void InfoTextAnimation::Awake() {
     _restScale = transform().localScale();
     _restPosition = transform().localPosition();
-    if (Text* t = GetComponent<Text>()) _ownColour = t->color();
 }
 
 void InfoTextAnimation::OnDestroy() { Stop(); }
@@ -104,20 +103,6 @@ void TutorialInfoAnimController::OnEnable() {
     SetTextColour(glm::vec4(1.0f));
     _sequence = Tweens::NewSequence();
     AppendPopIn();
-}
-
-void ShortInfoFirstGoalController::GetOff() {
-    if (!_sequence.isActive()) _sequence = Tweens::NewSequence();
-    AppendFadeOut(0.5f);
-}
-
-void ShortInfoAnimController::OnEnable() {
-    Stop();
-    SetTextColour(_ownColour);
-    _sequence = Tweens::NewSequence();
-    AppendPopIn();
-    _sequence.AppendInterval(1.5f);
-    AppendFadeOut(0.5f);
 }
 
 void HintInfoAnimController::OnEnable() {

@@ -1,5 +1,5 @@
 #pragma once
-// Looping tutorial pointers, pop-in info texts, pulsing counters, waiting dots, the main menu's
+// Looping tutorial pointers, pop-in and sliding info texts, pulsing counters, waiting dots, the main menu's
 // entrance and the camera cart. Motion is relative to the resting local position, scale or text
 // colour taken when the component wakes. Each stops its own motion when its object is destroyed.
 #include <optional>
@@ -55,7 +55,6 @@ private:
 
 using Engine::Ease;
 using Engine::LoopMode;
-KORVU_POINTER_ANIMATION(SmallArrowAnimation, {0, 0}, {10, 0}, 1.2f, Ease::InOutSine, LoopMode::Yoyo);
 KORVU_POINTER_ANIMATION(TutorialAimingFingerAnimation, {0, 0}, {-200, 0}, 3.0f, Ease::OutSine, LoopMode::Restart);
 KORVU_POINTER_ANIMATION(TutorialAroundFingerAnimation, {100, 0}, {-200, 0}, 2.0f, Ease::InOutSine, LoopMode::Yoyo);
 KORVU_POINTER_ANIMATION(TutorialFingerArrowAnimation, {0, 0}, {20, 0}, 1.5f, Ease::InOutSine, LoopMode::Yoyo);
@@ -101,26 +100,11 @@ protected:
     void AppendFadeOut(float seconds);
     glm::vec3 _restScale{1.0f};
     glm::vec3 _restPosition{0.0f};
-    glm::vec4 _ownColour{1.0f};
     Engine::Sequence _sequence;
 };
 
 // On activation: opaque white text popping in.
 class TutorialInfoAnimController : public InfoTextAnimation {
-protected:
-    void OnEnable() override;
-};
-class SmallArrowInfoAnimation : public TutorialInfoAnimController {};
-
-// The same pop-in; GetOff() fades the text out in 0.5 s after it.
-class ShortInfoFirstGoalController : public TutorialInfoAnimController {
-public:
-    void GetOff();
-};
-class ShortInfoSelectCueballAnimController : public ShortInfoFirstGoalController {};
-
-// Own colour, pop in, 1.5 s, fade out in 0.5 s.
-class ShortInfoAnimController : public InfoTextAnimation {
 protected:
     void OnEnable() override;
 };
