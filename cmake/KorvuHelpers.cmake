@@ -6,6 +6,11 @@ function(korvu_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
+  # The sanitizers' instrumentation makes GCC see uninitialized reads inside the standard library
+  # (std::regex, std::function) that the normal build, which keeps the check, does not report.
+  if(KORVU_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endfunction()
 
 # add_subdirectory for every child of DIR that has a CMakeLists.txt, in name order.
@@ -46,4 +51,22 @@ function(korvu_test)
   # Tests that do not choose a data folder write theirs in the build tree, never in the user's.
   gtest_discover_tests(${K_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${K_LABEL}
                        ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data")
+endfunction()
+
+# korvu_executables(OUT DIR): every executable target defined in DIR and the folders below it.
+function(korvu_executables out dir)
+  set(found)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(child ${children})
+    korvu_executables(below ${child})
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
