@@ -1,11 +1,11 @@
-# korvu-pyramid: the game executable. The command line and the scenes live in korvu_app so the
-# tests can reach them without a window.
+# korvu-pyramid: the game executable. The command line and the registration of the scenes (built
+# in src/scenes) live in korvu_app so the tests can reach them without a window.
 file(GLOB KORVU_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
 list(REMOVE_ITEM KORVU_APP_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
 
 add_library(korvu_app STATIC ${KORVU_APP_SOURCES})
-target_include_directories(korvu_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(korvu_app PUBLIC korvu_engine korvu_lobby korvu_platform korvu_loader korvu_windows korvu_training korvu_match korvu_goal_scene korvu_location korvu_core korvu_cue korvu_shell korvu_ads CLI11::CLI11)
+target_include_directories(korvu_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(korvu_app PUBLIC korvu_scenes korvu_replay korvu_loader korvu_ads korvu_cue korvu_core korvu_shell korvu_engine CLI11::CLI11)
 target_compile_definitions(korvu_app PRIVATE KORVU_VERSION="${PROJECT_VERSION}")
 korvu_warnings(korvu_app)
 

@@ -56,7 +56,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::strin
     app.add_option("--assets", o.assetsDir, "Assets folder (default: the installed one)")
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory.description(""));
-    app.add_option("--scene", o.scene, "Start in this scene (default: the lobby, or the tutorial on a first start)")->type_name("NAME");
+    auto* sceneOption =
+        app.add_option("--scene", o.scene, "Start in this scene (default: the lobby, or the tutorial on a first start)")
+            ->type_name("NAME");
+    app.add_option("--replay", o.replay, "Open a shot file (the game keeps its last shots in shots/ in the data folder)")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile.description(""))
+        ->excludes(sceneOption);
     app.add_option("--window", window, "Window size, e.g. 1280x720")->type_name("WxH");
     app.add_flag("--fullscreen", o.fullscreen, "Fullscreen on the desktop's resolution");
     app.add_option("--script", o.script, "Play scripted input from a JSON file (each frame is then 1/60 s of game time)")
@@ -74,6 +80,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::strin
         app.add_option("--fps", fps, "Frame rate cap, 0 to 1000 (0: none); holds over the rate a game sets (default: the game's, 60)")
             ->type_name("N")
             ->check(CLI::Range(0, 1000).description(""));
+    app.add_option("--frame-report", o.frameReport, "Log the CPU and real time per frame every N frames")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1000000).description(""));
     app.set_version_flag("--version", VersionString());
     if (!sceneNames.empty()) app.footer("Scenes for --scene: " + sceneNames);
 

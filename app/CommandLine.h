@@ -16,6 +16,7 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;  // empty: found beside the program or named by KORVU_ASSETS_DIR
     std::string scene;  // empty: the default start scene
+    std::string replay;  // a shot file to open in the replay scene
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;
@@ -26,6 +27,7 @@ struct Options {
     bool touch = false;
     bool noAds = false;
     std::optional<int> fps;  // target frame rate; 0: as fast as it goes
+    int frameReport = 0;     // log the frame cost every N frames; 0: only at the end
 };
 
 struct ParseResult {

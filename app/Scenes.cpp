@@ -1,17 +1,19 @@
 #include "Scenes.h"
 
-#include "AimCheckScene.h"
-#include "EngineCheckScene.h"
-#include "LoaderScene.h"
 #include "core/CorePrefabs.h"
 #include "cue/CuePrefabs.h"
 #include "cue/HintPrefabs.h"
 #include "engine/SceneRegistry.h"
-#include "game/goal/GoalGameScene.h"
-#include "game/location/LocationScenes.h"
-#include "game/match/PVEGameScene.h"
-#include "game/training/TrainingGameScene.h"
-#include "shell/lobby/LobbyScene.h"
+#include "scenes/AimCheckScene.h"
+#include "scenes/EngineCheckScene.h"
+#include "scenes/GoalGameScene.h"
+#include "scenes/LoaderScene.h"
+#include "scenes/LobbyScene.h"
+#include "scenes/LocationScenes.h"
+#include "scenes/PVEGameScene.h"
+#include "scenes/ReplayScene.h"
+#include "scenes/TrainingGameScene.h"
+#include "scenes/TutorialGameScene.h"
 
 namespace Korvu::App {
 
@@ -29,9 +31,13 @@ void RegisterScenes() {
     Game::TrainingGameScene::Register();
     Game::PVEGameScene::Register();
     GameLobby::LobbyScene::Register();
+    Replay::ReplayScene::Register();
 }
 
-void RegisterLevelScenes() { Game::GoalGames::GoalGameScene::Register(); }
+void RegisterLevelScenes() {
+    Game::GoalGames::GoalGameScene::Register();
+    Game::Tutorial::TutorialGameScene::Register();
+}
 
 bool StartsThroughLoader(const std::string& scene) {
     // The check scenes and the room build their own stage and need no windows, ads or music.

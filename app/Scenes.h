@@ -8,7 +8,7 @@ namespace Korvu::App {
 void RegisterTemplates();
 // Adds the game's fixed scenes to the engine's build. Safe to call more than once.
 void RegisterScenes();
-// Adds the quest levels, read from the level files: needs the assets folder. Safe to call more
+// Adds the quest and tutorial levels, read from the level files: needs the assets folder. Safe to call more
 // than once.
 void RegisterLevelScenes();
 // Whether `scene` starts behind the start-up sequence ("Boot", then "Loader"), or on its own.

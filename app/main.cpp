@@ -10,7 +10,7 @@
 
 #include "CommandLine.h"
 #include "DisplayNotice.h"
-#include "LoaderScene.h"
+#include "FrameReport.h"
 #include "Scenes.h"
 #include "engine/Application.h"
 #include "engine/AssetsFolder.h"
@@ -24,6 +24,9 @@
 #include "engine/SceneRegistry.h"
 #include "engine/Time.h"
 #include "engine/sdl/SdlBackend.h"
+#include "replay/ShotFile.h"
+#include "scenes/LoaderScene.h"
+#include "scenes/ReplayScene.h"
 #include "shell/Settings.h"
 #include "shell/ads/LocalAdProvider.h"
 #include "shell/loader/SceneLoader.h"
@@ -45,7 +48,9 @@ int PrintAndExit(const App::ParseResult& parsed) {
 int main(int argc, char** argv) {
     App::RegisterScenes();
     const App::ParseResult parsed =
-        App::ParseCommandLine(argc, argv, App::SceneNamesInBuild() + ", GoalGameLevel_01 and on (the quest levels)");
+        App::ParseCommandLine(argc, argv, App::SceneNamesInBuild() +
+                                                             ", GoalGameLevel_01 and on (the quest levels), TutorialGameScene_01 and on "
+                                                             "(the tutorial levels)");
     if (parsed.kind == App::ParseResult::Kind::Exit) return PrintAndExit(parsed);
     const App::Options& options = parsed.options;
 
@@ -58,8 +63,18 @@ int main(int argc, char** argv) {
     App::RegisterLevelScenes();
 
     App::RegisterTemplates();
+    // A shot file is read whole before anything starts, so a bad one is one line and exit 2.
+    if (!options.replay.empty()) {
+        Korvu::Replay::ShotRecord shot;
+        std::string problem;
+        if (!Korvu::Replay::ReadShotFile(options.replay, shot, problem)) {
+            std::fprintf(stderr, "korvu-pyramid: %s\n", problem.c_str());
+            return 2;
+        }
+        Korvu::Replay::ReplayScene::SetShot(shot, options.replay);
+    }
     // Without --scene the game starts as on the phone: the lobby, or the tutorial on a first start.
-    const std::string& startScene = options.scene;
+    const std::string startScene = options.replay.empty() ? options.scene : Korvu::Replay::ReplayScene::kName;
     if (!startScene.empty() && !KE::SceneRegistry::Contains(startScene)) {
         std::fprintf(stderr, "korvu-pyramid: unknown scene '%s' (known scenes: %s)\n", startScene.c_str(),
                      App::SceneNamesInBuild().c_str());
@@ -143,8 +158,10 @@ int main(int argc, char** argv) {
     // Frame rate over the whole run and once start-up (scene build, shader compiles) is over.
     constexpr int kWarmUpFrames = 30;
     double warmedUp = -1.0;
+    App::FrameReport report(options.frameReport, kWarmUpFrames);
     KE::Engine::AddPhaseHook(KE::FramePhase::EndOfFrame, [&] {
         if (KE::Time::frameCount() == kWarmUpFrames) warmedUp = backend.RealTimeSeconds();
+        report.EndOfFrame(KE::Time::frameCount(), backend.RealTimeSeconds());
     });
     const double started = backend.RealTimeSeconds();
     const int frames = KE::Engine::Run(backend, options.frames);
@@ -152,7 +169,8 @@ int main(int argc, char** argv) {
     const double seconds = ended - started;
     std::string steady;
     if (warmedUp > 0.0 && frames > kWarmUpFrames && ended > warmedUp)
-        steady = fmt::format("; {:.1f} after the first {}", (frames - kWarmUpFrames) / (ended - warmedUp), kWarmUpFrames);
+        steady = fmt::format("; {:.1f} after the first {}, CPU {:.2f} ms per frame", (frames - kWarmUpFrames) / (ended - warmedUp),
+                             kWarmUpFrames, report.SteadyCpuMsPerFrame());
     KE::Debug::Log(fmt::format("Ran {} frames in {:.2f} s ({:.1f} frames per second{})", frames, seconds,
                                seconds > 0.0 ? frames / seconds : 0.0, steady));
     if (player) {
@@ -166,5 +184,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvu-pyramid: %s\n", App::LoaderScene::startUpError().c_str());
         return 1;
     }
-    return 0;
+    for (const std::string& file : backend.failedScreenshots())
+        std::fprintf(stderr, "korvu-pyramid: screenshot %s cannot be written\n", file.c_str());
+    return backend.failedScreenshots().empty() ? 0 : 1;
 }

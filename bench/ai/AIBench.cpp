@@ -26,6 +26,7 @@
 #include "core/BallsBase.h"
 #include "core/Core.h"
 #include "core/CorePrefabs.h"
+#include "cue/CueFactory.h"
 #include "cue/CuePrefabs.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -69,6 +70,8 @@ public:
         cameraObject->AddComponent<Engine::Camera>();
         Engine::GameObject* game = Engine::GameObject::Create("Game");
         core = game->AddComponent<GameCore::Core>();
+        core->environment().tableSize = Managers::Settings::TableSize();
+        GameCore::Cue::InstallCue(core->environment());
         std::string error;
         if (!core->Init(Game::GameType::PYRAMID, nullptr, nullptr, &error)) {
             state.SkipWithError(error.c_str());

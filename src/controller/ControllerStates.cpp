@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "controller/PlayerController.h"
+#include "controller/PointerDrag.h"
 #include "core/BallsBase.h"
 #include "cue/CueBase.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Transform.h"
+#include "utils/Assert.h"
 #include "utils/Log.h"
 
 namespace Korvu::GameCore::Controllers {
@@ -20,6 +22,10 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kDegToRad = kPi / 180.0f;
 constexpr float kAimingMaxTilt = 0.69813174f;  // 40 degrees
 constexpr float kAroundMaxTilt = 0.40142575f;  // 23 degrees
+// How far a drag tilts the cue or moves its tip, in degrees per pixel of touch and per unit of
+// the mouse axes (the tip offset takes the radians as fractions of the ball's radius).
+constexpr float kCueTouchDegrees = 0.1f;
+constexpr float kCueMouseDegrees = 6.0f;
 
 using Engine::Input;
 
@@ -30,30 +36,32 @@ float Clamp(float v, float lo, float hi) {
     return v;
 }
 
-float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+bool ShiftHeld() { return Input::IsKeyHeld(Engine::Key::LeftShift); }
 
-// Input as the states read it: a value beyond what a float holds (a pointer thrown far off the
-// screen, a pinch across it) moves nothing, so the orbit, the zoom and the cue stay finite.
-float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
-float Axis(const char* name) { return Finite(Input::GetAxis(name)); }
-glm::vec2 TouchDelta(int index) {
-    const glm::vec2 d = Input::touch(index).deltaPosition;
-    return {Finite(d.x), Finite(d.y)};
+// The top view turns the cue with a drag round the cue ball: the side of the ball the pointer is
+// on decides the direction. `speed` is degrees per unit of the drag.
+float TopViewTurn(const PointerDrag& drag, glm::vec2 ball, float speed) {
+    const float above = drag.position.y > ball.y ? 1.0f : -1.0f;
+    const float right = drag.position.x > ball.x ? -1.0f : 1.0f;
+    if (drag.touch()) return above * speed * drag.delta.x + right * speed * drag.delta.y * 0.5f;
+    return right * speed * drag.delta.y + above * speed * drag.delta.x * 0.5f;
 }
 
-bool ShiftHeld() { return Input::IsKeyHeld(Engine::Key::LeftShift); }
+// A controller is made by a core that has built its ball set and its cue.
+Core& CoreOf(const PlayerController* controller) {
+    Core* core = controller->core();
+    KORVU_ASSERT(core && core->balls() && core->cue());
+    return *core;
+}
+Balls::BallsBase& BallsOf(const PlayerController* controller) { return *CoreOf(controller).balls(); }
+Cue::CueBase& CueOf(const PlayerController* controller) { return *CoreOf(controller).cue(); }
 
 // The cue ball on the screen of the top camera; the screen centre without one.
 glm::vec2 CueballOnTopScreen(const PlayerController& controller) {
     Engine::Camera* top = controller.game().cameraTop();
-    Core* core = controller.core();
-    if (!top || !core || !core->balls())
+    if (!top)
         return glm::vec2(static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height())) * 0.5f;
-    return glm::vec2(top->WorldToScreenPoint(core->balls()->cueballPosition()));
-}
-
-Cue::CueBase* CueOf(const PlayerController* controller) {
-    return controller->core() ? controller->core()->cue() : nullptr;
+    return glm::vec2(top->WorldToScreenPoint(BallsOf(&controller).cueballPosition()));
 }
 
 }  // namespace
@@ -78,58 +86,41 @@ void ControllerBaseState::ProcessMouseEvents() {
     const float s = ShiftHeld() ? PRECIESE_SPEED_COEF : 1.0f;
     const float k = _addSensetiveCoef;
     const bool topView = _controller->topView();
+    const bool mobile = Input::isMobilePlatform();
 
-    if (Input::isMobilePlatform()) {
-        if (Input::touchCount() == 1) {
-            const Engine::Touch& touch = Input::touch(0);
-            const float dx = TouchDelta(0).x;
-            const float dy = TouchDelta(0).y;
-            if (topView) {
-                const glm::vec2 ball = CueballOnTopScreen(*_controller);
-                const float x = (touch.position.y > ball.y ? 1.0f : -1.0f) * s * k * TOUCH_SPEED * dx +
-                                (touch.position.x > ball.x ? -1.0f : 1.0f) * s * k * TOUCH_SPEED * dy * 0.5f;
-                OrbitCamera(x, 0.0f);
-            } else {
-                OrbitCamera(s * k * TOUCH_SPEED * dx, s * k * TOUCH_SPEED * dy * 0.5f);
-            }
-        } else if (Input::touchCount() >= 2 && !topView) {
+    if (mobile && Input::touchCount() >= 2) {
+        // Two fingers pinch the zoom.
+        if (!topView) {
             const Engine::Touch& a = Input::touch(0);
             const Engine::Touch& b = Input::touch(1);
             const float now = glm::length(a.position - b.position);
             const float before = glm::length((a.position - a.deltaPosition) - (b.position - b.deltaPosition));
             ZoomCamera((now - before) * 0.002f);
         }
-    } else if (!topView) {
-        if (Input::IsMouseButtonHeld(0))
-            OrbitCamera(s * k * MOUSE_SPEED * Axis("Mouse X"), s * k * MOUSE_SPEED * Axis("Mouse Y") * 0.5f);
-        ZoomCamera(Axis("Mouse ScrollWheel"));
-    } else if (Input::IsMouseButtonHeld(0)) {
-        const glm::vec2 ball = CueballOnTopScreen(*_controller);
-        const glm::vec2 mouse = Input::pointerPosition();
-        const float x = (mouse.x > ball.x ? -1.0f : 1.0f) * s * k * MOUSE_SPEED * Axis("Mouse Y") +
-                        (mouse.y > ball.y ? 1.0f : -1.0f) * s * k * MOUSE_SPEED * Axis("Mouse X") * 0.5f;
-        OrbitCamera(x, 0.0f);
+    } else if (!mobile || Input::touchCount() == 1) {
+        if (const PointerDrag drag = PointerDrag::ThisFrame(); drag.held()) {
+            const float speed = s * k * drag.Speed(TOUCH_SPEED, MOUSE_SPEED);
+            if (topView)
+                OrbitCamera(TopViewTurn(drag, CueballOnTopScreen(*_controller), speed), 0.0f);
+            else
+                OrbitCamera(speed * drag.delta.x, speed * drag.delta.y * 0.5f);
+        }
+        if (!mobile && !topView) ZoomCamera(Input::GetAxis("Mouse ScrollWheel"));
     }
     UpdateCamera();
 }
 
 void ControllerBaseState::ProcessWheelPrecieseMovement() {
     if (_controller->interfaceView().blockedOverlay()) return;
-    float a = 0.0f;
-    if (Input::isMobilePlatform()) {
-        if (Input::touchCount() == 0) {
-            _precieseWheelMode = false;
-            return;
-        }
-        if (Input::touchCount() > 1) return;
-        a = -TOUCH_SPEED * TouchDelta(0).y;
-    } else {
-        if (!Input::IsMouseButtonHeld(0)) {
-            _precieseWheelMode = false;
-            return;
-        }
-        a = -MOUSE_SPEED * Axis("Mouse Y");
+    // A second finger pauses the wheel.
+    if (Input::isMobilePlatform() && Input::touchCount() > 1) return;
+    // Letting go ends it; on a mobile platform only the finger counts.
+    const PointerDrag drag = PointerDrag::ThisFrame();
+    if (!drag.held() || (Input::isMobilePlatform() && !drag.touch())) {
+        _precieseWheelMode = false;
+        return;
     }
+    const float a = -drag.Speed(TOUCH_SPEED, MOUSE_SPEED) * drag.delta.y;
     if (!std::isfinite(a)) return;
     OrbitCamera(a * 0.03f, 0.0f);
     _controller->interfaceView().SetPrecieseWheelOffset(a * 0.03f * 4.0f);
@@ -175,7 +166,7 @@ void ControllerBaseState::UpdateCamera() {
     const glm::vec3 orbit(std::cos(_currentPan) * std::cos(_currentTilt), std::sin(_currentTilt),
                           std::sin(_currentPan) * std::cos(_currentTilt));
     _controller->setCameraPositionInKorvuUnits(_controller->targetPositionInKorvuUnits() + _currentRadius * orbit);
-    if (Cue::CueBase* cue = CueOf(_controller)) cue->UpdateCueOrientation();
+    CueOf(_controller).UpdateCueOrientation();
 }
 
 // --- idle -----------------------------------------------------------------------------------
@@ -204,10 +195,10 @@ void ControllerAroundState::EnterState(CallBackControllerStateEntered callBack) 
     _targetCameraState.drx = 0.0f;
 
     const bool topView = _controller->topView();
-    Cue::CueBase* cue = CueOf(_controller);
-    const bool immediate = (cue && !cue->visible()) || topView;
-    if (cue) cue->Hide(immediate, nullptr);
-    if (Core* core = _controller->core(); core && core->balls()) core->balls()->Idle();
+    Cue::CueBase& cue = CueOf(_controller);
+    const bool immediate = !cue.visible() || topView;
+    cue.Hide(immediate, nullptr);
+    BallsOf(_controller).Idle();
     _controller->TweenCamera(_targetCameraState, immediate ? 0.0f : 0.5f, topView ? 0.0f : 1.9f,
                              [this] { OnCameraArrived(); });
 }
@@ -222,12 +213,11 @@ void ControllerAroundState::OnCameraArrived() {
 }
 
 void ControllerAroundState::Update() {
-    Core* core = _controller->core();
-    const bool dragOver = core && core->balls() && core->balls()->dragMouseOver();
+    const bool dragOver = BallsOf(_controller).dragMouseOver();
     if (_stateEntered && !dragOver) ProcessMouseEvents();
     _controller->UpdateCameraScenePosition();
     _controller->LookAtTarget();
-    if (Cue::CueBase* cue = CueOf(_controller)) cue->Cut(false);
+    CueOf(_controller).Cut(false);
 }
 
 void ControllerAroundState::ExitState() {
@@ -257,8 +247,7 @@ void ControllerAimingState::EnterState(int ballIndex, CallBackControllerStateEnt
     const float pan = _controller->pan();
     const glm::vec3 onBall = _controller->cameraOnBallPositionInKorvuUnits();
     const float r = std::sqrt(onBall.x * onBall.x + onBall.z * onBall.z);
-    glm::vec3 b(0.0f);
-    if (Core* core = _controller->core(); core && core->balls()) b = core->balls()->ball(ballIndex).body().position();
+    const glm::vec3 b = BallsOf(_controller).ball(ballIndex).body().position();
     CameraState state;
     state.cameraPosition = glm::vec3(b.x + std::cos(pan) * r, b.y + onBall.y, b.z + std::sin(pan) * r);
     state.cameraTargetPosition = b;
@@ -274,15 +263,12 @@ void ControllerAimingState::OnCameraArrived() {
     TakePresentGeometry();
     SetLimits();
     _stateEntered = true;
-    if (Cue::CueBase* cue = CueOf(_controller))
-        cue->Show(false, [this] { OnCueShown(); });
-    else
-        OnCueShown();
+    CueOf(_controller).Show(false, [this] { OnCueShown(); });
 }
 
 void ControllerAimingState::OnCueShown() {
     Label("Aiming");
-    if (Core* core = _controller->core()) core->ClearTrails();
+    CoreOf(_controller).ClearTrails();
     _stateEntered = true;
     if (auto callBack = _callBackControllerStateEntered) callBack();
 }
@@ -297,7 +283,7 @@ void ControllerAimingState::Update() {
             ProcessMouseEvents();
     }
     if (!_controller->UpdateCameraScenePosition()) return;
-    if (Cue::CueBase* cue = CueOf(_controller)) cue->Cut(true);
+    CueOf(_controller).Cut(true);
     _controller->LookAtTarget();
     _controller->setCameraOnBallPositionInKorvuUnits(_controller->cameraPositionInKorvuUnits() -
                                                      _controller->targetPositionInKorvuUnits());
@@ -312,25 +298,21 @@ void ControllerAimingState::ExitState() {
 
 void ControllerTiltState::EnterState() {
     Label("Tilt");
-    if (Cue::CueBase* cue = CueOf(_controller)) _controller->interfaceView().SetTiltAngle(cue->tiltAngle());
+    _controller->interfaceView().SetTiltAngle(CueOf(_controller).tiltAngle());
     _stateEntered = true;
 }
 
 void ControllerTiltState::ResetToDefaults() {
-    if (Cue::CueBase* cue = CueOf(_controller)) {
-        cue->setTilt(0.0f);
-        _controller->interfaceView().SetTiltAngle(cue->tiltAngle());
-    }
+    Cue::CueBase& cue = CueOf(_controller);
+    cue.setTilt(0.0f);
+    _controller->interfaceView().SetTiltAngle(cue.tiltAngle());
     Update();
 }
 
 void ControllerTiltState::Update() {
-    Cue::CueBase* cue = CueOf(_controller);
-    if (!cue) return;
-    if (Input::isMobilePlatform() && Input::touchCount() > 0)
-        cue->setTilt(cue->tilt() + TouchDelta(0).y * 0.1f / 180.0f * kPi);
-    else if (Input::IsMouseButtonHeld(0))
-        cue->setTilt(cue->tilt() + Axis("Mouse Y") * 6.0f / 180.0f * kPi);
+    Cue::CueBase* cue = &CueOf(_controller);
+    if (const PointerDrag drag = PointerDrag::ThisFrame(); drag.held())
+        cue->setTilt(cue->tilt() + drag.delta.y * drag.Speed(kCueTouchDegrees, kCueMouseDegrees) / 180.0f * kPi);
     if (ControllerTutorialView* tutorial = _controller->tutorial()) {
         if (tutorial->CheckTiltAngleToTargetValue(cue->tilt())) {
             cue->setTilt(tutorial->targetTilt());
@@ -348,10 +330,8 @@ void ControllerTiltState::ExitState() { LeaveState(); }
 
 void ControllerOffsetState::EnterState() {
     Label("Offset");
-    if (Cue::CueBase* cue = CueOf(_controller)) {
-        _dx = cue->offset().x;
-        _dy = cue->offset().y;
-    }
+    _dx = CueOf(_controller).offset().x;
+    _dy = CueOf(_controller).offset().y;
     _stateEntered = true;
 }
 
@@ -362,13 +342,10 @@ void ControllerOffsetState::ResetToDefaults() {
 }
 
 void ControllerOffsetState::Update() {
-    if (Input::isMobilePlatform() && Input::touchCount() > 0) {
-        const glm::vec2 d = TouchDelta(0);
-        _dx += d.x * 0.1f / 180.0f * kPi;
-        _dy += d.y * 0.1f / 180.0f * kPi;
-    } else if (Input::IsMouseButtonHeld(0)) {
-        _dx += Axis("Mouse X") * 6.0f / 180.0f * kPi;
-        _dy += Axis("Mouse Y") * 6.0f / 180.0f * kPi;
+    if (const PointerDrag drag = PointerDrag::ThisFrame(); drag.held()) {
+        const float speed = drag.Speed(kCueTouchDegrees, kCueMouseDegrees);
+        _dx += drag.delta.x * speed / 180.0f * kPi;
+        _dy += drag.delta.y * speed / 180.0f * kPi;
     }
     _dx = Clamp(_dx, -1.0f, 1.0f);
     _dy = Clamp(_dy, -1.0f, 1.0f);
@@ -381,7 +358,7 @@ void ControllerOffsetState::Update() {
             tutorial->Raise(ControllerTutorialView::Action::OffsetToCorrectPointMissed);
         }
     }
-    if (Cue::CueBase* cue = CueOf(_controller)) cue->Offset(offset);
+    CueOf(_controller).Offset(offset);
 }
 
 void ControllerOffsetState::ExitState() { LeaveState(); }
@@ -395,16 +372,13 @@ void ControllerCueDragState::EnterState() {
 
 void ControllerCueDragState::Update() {
     if (!_stateEntered) return;
-    Cue::CueBase* cue = CueOf(_controller);
-    if (!cue) return;
+    Cue::CueBase* cue = &CueOf(_controller);
     if (Input::IsMouseButtonHeld(0)) {
-        const float a = Input::isMobilePlatform() && Input::touchCount() > 0
-                            ? TouchDelta(0).y * TOUCH_SPEED
-                            : Axis("Mouse Y") * MOUSE_SPEED;
+        const PointerDrag drag = PointerDrag::ThisFrame();
+        const float a = drag.delta.y * drag.Speed(TOUCH_SPEED, MOUSE_SPEED);
         cue->setDistance(Clamp(cue->distance() - 10.0f * a, Cue::CueBase::MIN_DISTANCE, Cue::CueBase::MAX_DISTANCE));
         cue->Cut(true);
-        float power = (cue->distance() - Cue::CueBase::MIN_DISTANCE) /
-                      (Cue::CueBase::MAX_DISTANCE - Cue::CueBase::MIN_DISTANCE);
+        float power = Cue::CueBase::PowerAtDistance(cue->distance());
         if (ControllerTutorialView* tutorial = _controller->tutorial();
             tutorial && tutorial->CheckPowerToTargetValue(power))
             power = tutorial->targetPower();
@@ -427,9 +401,8 @@ void ControllerCueDragState::ExitState() { LeaveState(); }
 
 void ControllerShootState::EnterState() {
     Label("To Shoot");
-    _cue = CueOf(_controller);
-    if (!_cue) return;
-    _power = Clamp01((_cue->distance() - Cue::CueBase::MIN_DISTANCE) / 430.0f);
+    _cue = &CueOf(_controller);
+    _power = Cue::CueBase::PowerAtDistance(_cue->distance());
     _cue->AnimatedShoot([this] { OnStruck(); });
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "physics/TableBase.h"
+#include "utils/Assert.h"
 #include "utils/Log.h"
 
 namespace Korvu::GameCore::Controllers {
@@ -75,6 +76,8 @@ void PlayerController::Install(CoreEnvironment& environment) {
 }
 
 void PlayerController::Init(Core* core, Engine::Transform* cueOrientationTemplate) {
+    // The core makes its controller once its table, ball set and cue exist.
+    KORVU_ASSERT(core && core->table() && core->balls() && core->cue());
     _core = core;
     _coreGame.core = core;
     _transform = &gameObject()->transform();
@@ -92,7 +95,7 @@ void PlayerController::Init(Core* core, Engine::Transform* cueOrientationTemplat
     _timeStopState = std::make_unique<ControllerStopState>(this);
     _currentState = nullptr;
 
-    const float r = core && core->balls() ? core->balls()->radius() : 34.0f;
+    const float r = core->balls()->radius();
     _cameraPositionInKorvuUnits = glm::vec3(0.0f, 400.0f, -3000.0f);
     _targetPositionInKorvuUnits = glm::vec3(0.0f);
     _cameraOnBallPositionInKorvuUnits = glm::vec3(0.0f, 400.0f - r, 2000.0f);
@@ -116,13 +119,14 @@ void PlayerController::SetInterfaceView(ControllerInterfaceView* interfaceView) 
 }
 
 void PlayerController::Enter(ControllerBaseState* state) {
+    KORVU_ASSERT(state);
     if (_currentState) _currentState->ExitState();
     _currentState = state;
 }
 
 void PlayerController::ChangeState(ControllerBaseState* state) {
     Enter(state);
-    if (state) state->EnterState();
+    state->EnterState();
 }
 
 void PlayerController::ChangeState(ControllerBaseState* state, CallBackControllerStateEntered callBack) {
@@ -131,12 +135,12 @@ void PlayerController::ChangeState(ControllerBaseState* state, CallBackControlle
         return;
     }
     Enter(state);
-    if (state) state->EnterState(std::move(callBack));
+    state->EnterState(std::move(callBack));
 }
 
 void PlayerController::ChangeState(ControllerBaseState* state, int ballIndex, CallBackControllerStateEntered callBack) {
     Enter(state);
-    if (state) state->EnterState(ballIndex, std::move(callBack));
+    state->EnterState(ballIndex, std::move(callBack));
 }
 
 void PlayerController::Around(CallBackControllerStateEntered callBack) { ChangeState(AroundState(), std::move(callBack)); }
@@ -145,19 +149,19 @@ void PlayerController::MoveToBall(int index, CallBackControllerStateEntered call
     ChangeState(AimingState(), index, std::move(callBack));
 }
 
-void PlayerController::Preciese() {
-    if (_currentState) _currentState->PrecieseWheelOn();
+// Create initialises the controller at once, so from then on it is always in one of its states.
+ControllerBaseState& PlayerController::state() const {
+    KORVU_ASSERT(_currentState);
+    return *_currentState;
 }
 
-void PlayerController::ResetToDefaults() {
-    if (_currentState) _currentState->ResetToDefaults();
-}
+void PlayerController::Preciese() { state().PrecieseWheelOn(); }
 
-void PlayerController::Update() {
-    if (_currentState) _currentState->Update();
-}
+void PlayerController::ResetToDefaults() { state().ResetToDefaults(); }
 
-float PlayerController::tableLength() const { return _core && _core->table() ? _core->table()->length() : 0.0f; }
+void PlayerController::Update() { state().Update(); }
+
+float PlayerController::tableLength() const { return _core->table()->length(); }
 
 float PlayerController::pan() const {
     const glm::vec3 d = _cameraPositionInKorvuUnits - _targetPositionInKorvuUnits;
@@ -174,8 +178,9 @@ float PlayerController::tilt() const {
 
 float PlayerController::radius() const { return glm::length(_cameraPositionInKorvuUnits - _targetPositionInKorvuUnits); }
 
+// Init has taken the camera object's transform.
 bool PlayerController::UpdateCameraScenePosition() {
-    if (!_transform) return false;
+    KORVU_ASSERT(_transform);
     const glm::vec3 scenePosition = _cameraPositionInKorvuUnits * kScale;
     const glm::vec3 d = _transform->position() - scenePosition;
     if (glm::dot(d, d) < 1e-10f) return false;
@@ -189,7 +194,7 @@ bool PlayerController::UpdateCameraScenePosition() {
 }
 
 void PlayerController::LookAtTarget() {
-    if (!_transform) return;
+    KORVU_ASSERT(_transform);
     _transform->LookAt(_targetPositionInKorvuUnits * kScale);
     _transform->Rotate(glm::vec3(1.0f, 0.0f, 0.0f), _drx);
 }

@@ -138,6 +138,7 @@ private:
     };
 
     void Enter(ControllerBaseState* state);
+    ControllerBaseState& state() const;
 
     Core* _core = nullptr;
     ControllerBaseState* _currentState = nullptr;

@@ -10,12 +10,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Renderers.h"
 #include "core/BallSounds.h"
+#include "physics/WorldScale.h"
+#include "utils/Assert.h"
 #include "utils/Log.h"
 
 namespace Korvu::GameCore::Balls {
 
 using Physics::Bodies::BallBody;
 using Physics::Bodies::Body;
+using Physics::KORVU_WORLD_SCALE;
 
 void BallBase::Awake() {
     _transform = &transform();
@@ -28,7 +31,7 @@ void BallBase::Init(int index, float radius, const Physics::BallSettings& settin
     _index = index;
     _state = CLEAR;
 
-    _transform->setLocalScale(glm::vec3(2.0f * radius * SCALE));
+    _transform->setLocalScale(glm::vec3(2.0f * radius * KORVU_WORLD_SCALE));
 
     _body = std::make_unique<BallBody>(this, radius, settings.mass);
     const float rx = Engine::Random::Range(0.0f, 360.0f);
@@ -108,7 +111,7 @@ void BallBase::ResetFlags() {
 
 void BallBase::UpdateTransformInSceneWorld() {
     if (!_body || !_transform) return;
-    const glm::vec3 drawn = _body->position() * SCALE;
+    const glm::vec3 drawn = _body->position() * KORVU_WORLD_SCALE;
     _transform->SetPositionAndRotation(drawn, _body->rotation());
     if (_shadowTransform) {
         _shadowTransform->SetPositionAndRotation(glm::vec3(drawn.x, 0.0014f, drawn.z),
@@ -126,7 +129,8 @@ void BallBase::UpdateTransformInSceneWorld() {
 }
 
 void BallBase::CollideBorder(int index) {
-    if (!_collided || index < 0 || index > 3) return;
+    KORVU_ASSERT(index >= 0 && index <= 3);
+    if (!_collided) return;
     if (!_marked || _borders[static_cast<size_t>(index)] > 0)
         _marked = true;
     else
@@ -182,7 +186,7 @@ float BallBase::DistanceToCamera() const {
     if (_core) {
         camera = _core->cameraPositionInKorvuUnits();
     } else if (Engine::Camera* cam = Engine::Camera::main()) {
-        camera = cam->transform().position() / SCALE;
+        camera = cam->transform().position() / KORVU_WORLD_SCALE;
     } else {
         return 0.0f;
     }
@@ -259,7 +263,7 @@ void BallBase::SetTrailActive(bool value, const glm::vec4& color) {
 // Called at a contact in the middle of a step: the stored position is where the ball touches (the
 // current one is the trial move, inside what it hit).
 void BallBase::AddTrailPoint() {
-    if (_trailRenderer && _body) _trailRenderer->AddPosition(_body->storedPosition() * SCALE);
+    if (_trailRenderer && _body) _trailRenderer->AddPosition(_body->storedPosition() * KORVU_WORLD_SCALE);
 }
 
 void BallBase::ClearTrail() {

@@ -48,8 +48,6 @@ public:
     static constexpr float COLLIDER_SELECT_RADIUS = 0.7f;
     static constexpr float COLLIDER_DRAG_RADIUS = 2.0f;
 
-    static constexpr float SCALE = 0.001f;  // physics mm to scene units
-
     // Touch events carrying the ball index; OnOver and OnOut are never raised by the ball.
     Engine::Event<int> OnUp, OnDown, OnOver, OnOut, OnDrag, OnClick;
 

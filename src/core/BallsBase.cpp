@@ -7,7 +7,7 @@
 #include "core/Core.h"
 #include "core/EulerAngles.h"
 #include "physics/StrikeMath.h"
-#include "cue/HitDesc.h"
+#include "core/HitDesc.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -15,7 +15,9 @@
 #include "engine/Random.h"
 #include "engine/Templates.h"
 #include "physics/TableBase.h"
+#include "physics/WorldScale.h"
 #include "physics/Zones.h"
+#include "utils/Assert.h"
 #include "utils/Log.h"
 
 namespace Korvu::GameCore::Balls {
@@ -23,10 +25,7 @@ namespace Korvu::GameCore::Balls {
 using namespace BallsStateMachine;
 using Physics::Bodies::BallBody;
 using Physics::Bodies::Body;
-
-namespace {
-constexpr float kPi = 3.14159265358979f;
-}
+using Physics::KORVU_WORLD_SCALE;
 
 BallsBase::BallsBase(Core* core, Table::TableBase* table, const Physics::BallDescription& desc,
                      Engine::Transform* ballsPositionsTemplate, Engine::GameObject* parent)
@@ -86,7 +85,7 @@ bool BallsBase::Build(std::string& error) {
     if (_ballsPositionsTemplates) {
         for (int i = 0; i < _ballsPositionsTemplates->childCount(); ++i) {
             const glm::vec3 p = _ballsPositionsTemplates->GetChild(i)->position();
-            _initialPositions.emplace_back(p.x / BallBase::SCALE, p.z / BallBase::SCALE);
+            _initialPositions.emplace_back(p.x / KORVU_WORLD_SCALE, p.z / KORVU_WORLD_SCALE);
         }
         _positionsForReRack = _initialPositions;
     } else {
@@ -229,84 +228,6 @@ void BallsBase::PutonBall(int index) {
 bool BallsBase::goalGame() const { return _core && _core->environment().goalGame; }
 bool BallsBase::firstHitInGame() const { return _core && _core->firstHitInGame(); }
 
-glm::vec3 BallsBase::FindPosition(BallBase& ball) {
-    if (goalGame()) return ball.index() == 0 ? PositionAtHome(ball) : PositionAtCenter(ball);
-    if (ball.index() == 0 && firstHitInGame()) return PositionAtHome(ball);
-    return PositionAtPyramid(ball);
-}
-
-bool BallsBase::Interfere(BallBase& ball, float x, float z) const {
-    const float limit = 2.0f * _radius;
-    for (int i : _ballsOnTable) {
-        if (i == ball.index()) continue;
-        const glm::vec3& p = _list[static_cast<size_t>(i)]->body().position();
-        const float dx = p.x - x;
-        const float dz = p.z - z;
-        if (std::sqrt(dx * dx + dz * dz) <= limit) return true;
-    }
-    return false;
-}
-
-bool BallsBase::PathInterferes(BallBase& ball, glm::vec2 from, glm::vec2 to) const {
-    const float limit = 2.0f * _radius;
-    const glm::vec2 d = to - from;
-    const float len2 = glm::dot(d, d);
-    for (int i : _ballsOnTable) {
-        if (i == ball.index()) continue;
-        const glm::vec3& p3 = _list[static_cast<size_t>(i)]->body().position();
-        const glm::vec2 p(p3.x, p3.z);
-        if (glm::length(p - from) <= limit) continue;
-        const float t = len2 > 0.0f ? std::clamp(glm::dot(p - from, d) / len2, 0.0f, 1.0f) : 0.0f;
-        if (glm::length(p - (from + d * t)) <= limit) return true;
-    }
-    return false;
-}
-
-glm::vec3 BallsBase::PositionAtHome(BallBase& ball) {
-    _reverseHome = false;
-    const glm::vec2 start = _initialPositions.empty() ? glm::vec2(0.0f, _table->homeZ()) : _initialPositions[0];
-    if (!Interfere(ball, start.x, start.y)) return {start.x, _radius, start.y};
-    const float homeZ = _table->homeZ();
-    // Half-rings behind the home line, each swept from the left (angle pi) to the right.
-    const float maxRing = _table->width() + _table->length();
-    for (float r = 4.0f; r <= maxRing; r += 4.0f) {
-        for (int k = 16; k >= 1; --k) {
-            const float a = static_cast<float>(k) * kPi / 16.0f;
-            const float x = r * std::cos(a);
-            const float z = homeZ - r * std::sin(a);
-            if (!Interfere(ball, x, z)) return {x, _radius, z};
-        }
-    }
-    return {start.x, _radius, start.y};
-}
-
-glm::vec3 BallsBase::PositionAtPyramid(BallBase& ball) {
-    const float length = _table->length();
-    const float end = length / 2.0f - _radius;
-    float z = length / 4.0f;
-    while (Interfere(ball, 0.0f, z) && z < end) z += 4.0f;
-    if (Interfere(ball, 0.0f, z)) {
-        z = length / 4.0f;
-        do {
-            z -= 4.0f;
-        } while (Interfere(ball, 0.0f, z) && z > -end);
-    }
-    return {0.0f, _radius, z};
-}
-
-glm::vec3 BallsBase::PositionAtCenter(BallBase& ball) {
-    const float end = _table->length() / 2.0f - _radius;
-    float z = 0.0f;
-    while (Interfere(ball, 0.0f, z) && z < end) z += 4.0f;
-    if (Interfere(ball, 0.0f, z)) {
-        z = -4.0f;
-        if (end > 4.0f) {
-            while (Interfere(ball, 0.0f, z) && z > -end) z -= 4.0f;
-        }
-    }
-    return {0.0f, _radius, z};
-}
-
 void BallsBase::OutBall(BallBase& ball) {
     Utils::Log::Push("BallsBase: outBall", ball.index());
     ball.body().Stop();
@@ -433,7 +354,7 @@ int BallsBase::GetNearestBall() const {
     float bestDist = 0.0f;
     bool found = false;
     for (int i : _ballsOnTable) {
-        const float d = glm::length(_list[static_cast<size_t>(i)]->body().position() * BallBase::SCALE - camPos);
+        const float d = glm::length(_list[static_cast<size_t>(i)]->body().position() * KORVU_WORLD_SCALE - camPos);
         if (!found || d < bestDist) {
             best = i;
             bestDist = d;
@@ -446,8 +367,8 @@ int BallsBase::GetNearestBall() const {
 void BallsBase::TurnDragArrowsOn(int index) {
     if (!_dragArrows || index < 0 || index >= _count) return;
     BallBase& b = *_list[static_cast<size_t>(index)];
-    glm::vec3 p = b.body().position() * BallBase::SCALE;
-    p.y = p.y - _radius * BallBase::SCALE + 0.001f;
+    glm::vec3 p = b.body().position() * KORVU_WORLD_SCALE;
+    p.y = p.y - _radius * KORVU_WORLD_SCALE + 0.001f;
     _dragArrows->transform().SetPositionAndRotation(p, _dragArrowsInitialRotation);
     _dragArrows->SetParent(b.gameObject(), true);
     _dragArrows->SetActive(true);
@@ -518,32 +439,20 @@ void BallsBase::Take(const std::vector<int>& indexes, SelectedCallBackFunction c
     _currentState->EnterState(indexes, std::move(callBack), false);
 }
 
-void BallsBase::SetBallsColliderRadiusToTopView(bool value) {
-    if (_currentState) _currentState->SetCollidersRadiusToTopView(value);
+// From Build on the set is always in one of its states.
+BallsBaseState& BallsBase::state() const {
+    KORVU_ASSERT(_currentState);
+    return *_currentState;
 }
 
-void BallsBase::ResetCueballToSavedPosition() {
-    if (_currentState) _currentState->ResetCueballToSavedPosition();
-}
-
-void BallsBase::OnBallDown(int index) {
-    if (_currentState) _currentState->BallDown(index);
-}
-void BallsBase::OnBallUp(int index) {
-    if (_currentState) _currentState->BallUp(index);
-}
-void BallsBase::OnBallOut(int index) {
-    if (_currentState) _currentState->BallOut(index);
-}
-void BallsBase::OnBallOver(int index) {
-    if (_currentState) _currentState->BallOver(index);
-}
-void BallsBase::OnBallDrag(int index) {
-    if (_currentState) _currentState->BallDrag(index);
-}
-void BallsBase::OnBallClick(int index) {
-    if (_currentState) _currentState->BallClick(index);
-}
+void BallsBase::SetBallsColliderRadiusToTopView(bool value) { state().SetCollidersRadiusToTopView(value); }
+void BallsBase::ResetCueballToSavedPosition() { state().ResetCueballToSavedPosition(); }
+void BallsBase::OnBallDown(int index) { state().BallDown(index); }
+void BallsBase::OnBallUp(int index) { state().BallUp(index); }
+void BallsBase::OnBallOut(int index) { state().BallOut(index); }
+void BallsBase::OnBallOver(int index) { state().BallOver(index); }
+void BallsBase::OnBallDrag(int index) { state().BallDrag(index); }
+void BallsBase::OnBallClick(int index) { state().BallClick(index); }
 
 // ---------------------------------------------------------------------------------------------
 

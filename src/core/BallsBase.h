@@ -14,6 +14,7 @@
 #include "core/BallBase.h"
 #include "engine/Object.h"
 #include "physics/BallDescription.h"
+#include "physics/WorldScale.h"
 
 namespace Korvu::Engine {
 class GameObject;
@@ -80,6 +81,7 @@ public:
     void Collide(BallBase& ball0, BallBase& ball1);
     void PutonBall(int index, const glm::vec3& position);
     void PutonBall(int index);
+    // The placement search (core/BallsPlacement.cpp): a free spot for a ball put back on the table.
     glm::vec3 FindPosition(BallBase& ball);
     glm::vec3 PositionAtHome(BallBase& ball);
     glm::vec3 PositionAtPyramid(BallBase& ball);
@@ -131,7 +133,7 @@ public:
     Table::TableBase* table() const { return _table; }
     int cueballIndex() const { return _cueballIndex; }
     glm::vec3 cueballPositionInKorvuUnits() const;
-    glm::vec3 cueballPosition() const { return cueballPositionInKorvuUnits() * BallBase::SCALE; }
+    glm::vec3 cueballPosition() const { return cueballPositionInKorvuUnits() * Physics::KORVU_WORLD_SCALE; }
     std::vector<Physics::Bodies::BallBody*>& bodies() { return _bodies; }
     const std::vector<BallBase*>& list() const { return _list; }
     BallBase& ball(int index) const { return *_list[static_cast<size_t>(index)]; }
@@ -160,6 +162,7 @@ public:
 
 protected:
     void ChangeState(BallsStateMachine::BallsBaseState* state);
+    BallsStateMachine::BallsBaseState& state() const;
     void SaveInto(BallsSavedData& data) const;
     void RestoreFrom(const BallsSavedData& data);
     bool goalGame() const;

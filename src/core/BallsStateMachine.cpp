@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "physics/TableBase.h"
+#include "physics/WorldScale.h"
 
 namespace Korvu::GameCore::Balls::BallsStateMachine {
 
@@ -152,7 +153,7 @@ void BallsDragState::BallDrag(int index) {
         const float len = glm::length(ray.direction);
         if (len > 0.0f) ray.direction /= len;
         if (len > 0.0f && Engine::ScenePhysics::Raycast(ray, _hit, Engine::kInfiniteDistance, _dragLayerMask)) {
-            const glm::vec3 hitMm = _hit.point / BallBase::SCALE;
+            const glm::vec3 hitMm = _hit.point / Physics::KORVU_WORLD_SCALE;
             if (_delta == glm::vec3(0.0f)) _delta = hitMm - _ballPositionBeforeDrag;
 
             const float oldX = body.x();

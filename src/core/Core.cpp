@@ -1,15 +1,14 @@
 #include "core/Core.h"
 
 #include "core/BallsBase.h"
-#include "cue/CueBase.h"
-#include "cue/HitDesc.h"
+#include "core/HitDesc.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "physics/KorvuPhysics.h"
 #include "physics/TableBase.h"
-#include "shell/Settings.h"
+#include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/Util.h"
 
@@ -59,9 +58,10 @@ bool Core::Init(Game::GameType gameType, Engine::Transform* ballsPositionsTempla
     } else {
         Table::TableOptions options;
         options.goalGame = _environment.goalGame;
-        _table = Physics::PyramidTable::Load(this, Managers::Settings::TableSize(), options, err);
+        _table = Physics::PyramidTable::Load(this, _environment.tableSize, options, err);
         if (_table) _balls = Balls::PyramidBalls::Create(this, _table.get(), ballsPositionsTemplate, gameObject(), err);
-        if (_balls) _cue = std::make_unique<Cue::CueBase>(this);
+        if (_balls && _environment.createCue) _cue = _environment.createCue(*this);
+        if (_balls && !_cue) err = "Core: no cue for the table (the environment makes none)";
     }
     if (!_cue) {
         Utils::Log::Push("Core: Init failed", err);
@@ -97,7 +97,9 @@ void Core::Hit(float power) {
     cueball.SetTrailActive(true, kCueballTrail);
     _physicsClock.Reset();
     _action = true;
-    _balls->Hit(_cue->GenerateHit(power));
+    const Cue::HitDesc hit = _cue->GenerateHit(power);
+    OnStrike.Invoke(hit);
+    _balls->Hit(hit);
     cueball.PlayCueToBallSound(power);
 }
 
@@ -110,7 +112,9 @@ void Core::LateUpdate() {
         // A false step has just reported the stop; OnPhysicsStopped has ended the shot.
         if (!_physics->Step()) break;
     }
-    if (_action) _balls->Update();
+    if (!_action) return;
+    _balls->Update();
+    OnFrameStepped.Invoke(_lastFrameSteps);
 }
 
 int Core::BorderSide(const Body& other) {
@@ -133,8 +137,9 @@ int Core::BorderSide(const Body& other) {
 }
 
 void Core::OnPhysicsCollision(const Physics::Events::CollisionEventData& e) {
+    // The world raises contacts of its ball bodies, each owned by a ball of the set, with a body.
     Balls::BallBase* ball = OwnerOf(e.ball);
-    if (!ball || !e.other) return;
+    KORVU_ASSERT(ball && e.other);
     const Body& other = *e.other;
 
     const int side = BorderSide(other);
@@ -169,9 +174,10 @@ void Core::OnPhysicsCollision(const Physics::Events::CollisionEventData& e) {
 void Core::OnPhysicsStopped() {
     Utils::Log::Push("==============================Core onPhysicsStopped");
     _action = false;
+    OnShotRested.Invoke();
     OnPhysicStoppedAction.Invoke();
     _firstHitInGame = false;
-    if (Managers::Settings::trailsAutoClear()) ClearTrails();
+    if (_environment.trailsAutoClear && _environment.trailsAutoClear()) ClearTrails();
 }
 
 void Core::Stop() {

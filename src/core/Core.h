@@ -9,11 +9,13 @@
 
 #include <glm/glm.hpp>
 
+#include "core/CueView.h"
+#include "core/GameType.h"
 #include "core/PhysicsClock.h"
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
-#include "game/GameType.h"
 #include "physics/Collisions.h"
+#include "physics/WorldScale.h"
 
 namespace Korvu::Engine {
 class Camera;
@@ -35,6 +37,7 @@ class BallsBase;
 }
 namespace Korvu::GameCore::Cue {
 class CueBase;
+class HitDesc;
 }
 
 namespace Korvu::GameCore::Hints {
@@ -78,11 +81,15 @@ struct CoreEnvironment {
     Engine::GameObject* cueContainer = nullptr;  // parent of the cue and the hints; default: the core
     bool goalGame = false;
     bool trainingGame = false;
+    int tableSize = 0;                      // 0: the 10-foot table, 1: the 12-foot one
+    std::function<bool()> trailsAutoClear;  // clear the trails when the balls stop; default: keep them
     std::function<void()> updateRackUI;         // the training game's rack display
     std::function<bool()> topViewActive;
     Engine::Camera* topCamera = nullptr;
     std::function<void(glm::vec2)> setOffsetPosition;  // interface: tip offset marker
     std::function<void(float)> setTiltAngle;           // interface: elevation in degrees
+    // Makes the cue once the ball set exists; without it Init fails.
+    std::function<std::unique_ptr<Cue::CueView>(Core& core)> createCue;
     // Adds and initialises the player controller on the main camera's object.
     std::function<Controllers::PlayerControllerView*(Core& core, Engine::GameObject& cameraObject,
                                                      Engine::Transform* cueOrientationTemplate)>
@@ -91,7 +98,7 @@ struct CoreEnvironment {
 
 class Core : public Engine::Behaviour {
 public:
-    static constexpr float KORVU_WORLD_SCALE = 0.001f;
+    static constexpr float KORVU_WORLD_SCALE = Physics::KORVU_WORLD_SCALE;
     static constexpr bool DEBUG_MESHES = false;
     static constexpr bool DEBUG_SHOT = false;
     static constexpr int BASE_FRAMERATE = 60;
@@ -104,6 +111,13 @@ public:
     ~Core() override;
 
     Engine::Event<> OnPhysicStoppedAction;
+    // A shot as it happens, for recorders: the strike record just before the ball set applies it
+    // (the balls still stand as before the strike); the steps of each frame of the shot, after the
+    // ball set's bookkeeping (not raised for the frame in which the shot stops); every ball at
+    // rest, before OnPhysicStoppedAction (so before the rules move any ball).
+    Engine::Event<const Cue::HitDesc&> OnStrike;
+    Engine::Event<int> OnFrameStepped;
+    Engine::Event<> OnShotRested;
 
     CoreEnvironment& environment() { return _environment; }
     const CoreEnvironment& environment() const { return _environment; }
@@ -131,7 +145,12 @@ public:
 
     Table::TableBase* table() const { return _table.get(); }
     Balls::BallsBase* balls() const { return _balls.get(); }
-    Cue::CueBase* cue() const { return _cue.get(); }
+    // The cue as its own class (complete wherever cue/CueBase.h is included); the core itself
+    // only strikes through CueView.
+    template <class CueClass = Cue::CueBase>
+    CueClass* cue() const {
+        return dynamic_cast<CueClass*>(_cue.get());
+    }
     Physics::KorvuPhysics* physics() const { return _physics.get(); }
     Controllers::PlayerControllerView* playerController() const { return _playerController; }
     Hints::HintView* hint() const { return _hint; }
@@ -164,7 +183,7 @@ private:
     bool _action = false;
     std::unique_ptr<Table::TableBase> _table;
     std::unique_ptr<Balls::BallsBase> _balls;
-    std::unique_ptr<Cue::CueBase> _cue;
+    std::unique_ptr<Cue::CueView> _cue;
     Engine::GameObject* _hintContainer = nullptr;
     Hints::HintView* _hint = nullptr;
     std::unique_ptr<Physics::KorvuPhysics> _physics;

@@ -103,8 +103,9 @@ void DrawNumber(PixelImage& img, int number, float cx, float cy, float cell, glm
 std::shared_ptr<PixelImage> NumberTexture(int number) {
     const std::string name = "Balls/Ball_" + std::to_string(number);
     if (auto found = Engine::Textures::Find(name)) return found;
-    auto img = PixelImage::Create(256, 128, {240, 232, 208, 255});
-    for (int side = 0; side < 2; ++side) DrawNumber(*img, number, 64.0f + side * 128.0f, 64.0f, 4.0f, {30, 24, 20, 255});
+    // Twice the pixels a glyph needs on screen up close, so the numbers stay crisp.
+    auto img = PixelImage::Create(512, 256, {240, 232, 208, 255});
+    for (int side = 0; side < 2; ++side) DrawNumber(*img, number, 128.0f + side * 256.0f, 128.0f, 8.0f, {30, 24, 20, 255});
     Engine::Textures::Register(name, img);
     return img;
 }
@@ -129,6 +130,7 @@ GameObject* Look(GameObject& root, const char* name, const std::shared_ptr<Pixel
     renderer->setMesh(sphere);
     auto material = std::make_shared<Engine::Material>(name);
     material->setSmoothness(0.9f);
+    material->setClearCoat(1.0f);  // polished: the lamps and the room mirrored in the varnish
     if (texture) material->SetTexture(Engine::Material::kMainTexture, texture);
     renderer->setMaterial(material);
     return obj;
@@ -150,6 +152,7 @@ void BuildBall(GameObject& root) {
     ball->_shadow = GameObject::Create("Shadow", &root);
     auto* shadow = ball->_shadow->AddComponent<Engine::ShadowQuad>();
     shadow->setSize(0.08f);
+    shadow->setContact(true);
 
     ball->_trailContainer = GameObject::Create("Trail", &root);
     auto* trail = ball->_trailContainer->AddComponent<Engine::TrailRenderer>();

@@ -8,14 +8,19 @@
 #include "core/Core.h"
 #include "core/PointerRelay.h"
 #include "cue/CueMath.h"
+#include "cue/CueStates.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
 #include "engine/Transform.h"
 #include "physics/StrikeMath.h"
 #include "physics/TableBase.h"
+#include "utils/Assert.h"
+#include "physics/WorldScale.h"
 #include "utils/Log.h"
 
 namespace Korvu::GameCore::Cue {
+
+using Physics::KORVU_WORLD_SCALE;
 
 namespace {
 
@@ -53,7 +58,7 @@ void CueMouseController::Awake() {
 // --- instance -------------------------------------------------------------------------------
 
 CueInstance::CueInstance(Core* core, const char* name, Engine::GameObject* parent)
-    : _core(core), _distance(CueBase::MIN_DISTANCE), _shootDistance(core && core->balls() ? core->balls()->radius() : 34.0f) {
+    : _core(core), _distance(CueBase::MIN_DISTANCE), _shootDistance(core->balls()->radius()) {
     _cuePivot = Engine::GameObject::Create(name, parent);
     _cuePivot->SetActive(false);
     _cueObject = Engine::GameObject::Create("CueObject", _cuePivot);
@@ -75,7 +80,7 @@ CueInstance::CueInstance(Core* core, const char* name, Engine::GameObject* paren
         mouse->OnUp = [this] { if (OnUp) OnUp(); };
         mouse->OnClick = [this] { if (OnClick) OnClick(); };
     }
-    Engine::GameObject* game = core ? core->gameObject() : parent;
+    Engine::GameObject* game = core->gameObject();
     _cueTweener = game->AddComponent<CueTweener>();
     _cueFollowTweener = game->AddComponent<CueTweenerFollow>();
     _cueTweener->Init(this, _cueFollowTweener);
@@ -114,23 +119,22 @@ void CueInstance::StopAllTweeners() {
 }
 
 void CueInstance::UpdateUnits() {
-    _cuePivot->transform().setPosition(_pivotPosition * SCALE);
-    _cueObject->transform().setLocalPosition(_objectPosition * SCALE);
-    _cueModel->transform().setLocalPosition(_modelPosition * SCALE);
+    _cuePivot->transform().setPosition(_pivotPosition * KORVU_WORLD_SCALE);
+    _cueObject->transform().setLocalPosition(_objectPosition * KORVU_WORLD_SCALE);
+    _cueModel->transform().setLocalPosition(_modelPosition * KORVU_WORLD_SCALE);
 }
 
 void CueInstance::UpdateOrientation(float correctedTilt) {
     if (correctedTilt != -1.0f) _tilt = correctedTilt;
     const float t = _tilt;
     _objectPosition = _distance * glm::vec3(std::cos(_pan) * std::cos(t), std::sin(t), std::sin(_pan) * std::cos(t));
-    _cuePivot->transform().setPosition(_pivotPosition * SCALE);
-    _cueObject->transform().setLocalPosition(_objectPosition * SCALE);
-    _cueObject->transform().LookAt(_pivotPosition * SCALE, glm::vec3(0.0f, 1.0f, 0.0f));
+    _cuePivot->transform().setPosition(_pivotPosition * KORVU_WORLD_SCALE);
+    _cueObject->transform().setLocalPosition(_objectPosition * KORVU_WORLD_SCALE);
+    _cueObject->transform().LookAt(_pivotPosition * KORVU_WORLD_SCALE, glm::vec3(0.0f, 1.0f, 0.0f));
     _modelPosition.z = _followDistance * std::cos(t);
 }
 
 void CueInstance::CorrectTilt() {
-    if (!_core || !_core->balls() || !_core->table()) return;
     const Balls::BallsBase& balls = *_core->balls();
     const Table::TableBase& table = *_core->table();
     const std::vector<BallSpot> others = OtherBalls(balls);
@@ -149,7 +153,6 @@ void CueInstance::CorrectTilt() {
 }
 
 void CueInstance::UpdateObstacle() {
-    if (!_core || !_core->balls() || !_core->table()) return;
     const std::vector<BallSpot> others = OtherBalls(*_core->balls());
     _obstacle = FindAimObstacle(_pivotPosition, _pan, _core->balls()->radius(), _core->table()->segments(), others);
 }
@@ -159,12 +162,12 @@ void CueInstance::UpdateCue() {
     CorrectTilt();
     UpdateUnits();
     UpdateObstacle();
-    if (_core) _core->UpdateHints();
+    _core->UpdateHints();
 }
 
 void CueInstance::Offset(glm::vec2 distance) {
     _offsetDistance = distance;
-    if (_core && _core->environment().setOffsetPosition) _core->environment().setOffsetPosition(distance);
+    if (_core->environment().setOffsetPosition) _core->environment().setOffsetPosition(distance);
     const glm::vec2 d = Physics::ClampTipOffset(distance);
     _modelPosition.x = d.x * _shootDistance;
     _modelPosition.y = d.y * _shootDistance;
@@ -174,7 +177,7 @@ void CueInstance::Offset(glm::vec2 distance) {
 }
 
 void CueInstance::Cut(bool doCut) {
-    const float c = _core ? _core->cameraRadius() : 0.0f;
+    const float c = _core->cameraRadius();
     if (c <= 0.0f) return;
     const int n = static_cast<int>(std::min(std::max((c - _distance) / 80.0f - 1.0f, 1.0f), 20.0f));
     for (Engine::GameObject* cap : _cuts) cap->SetActive(false);
@@ -202,113 +205,12 @@ bool CueInstance::visible() const { return _cuePivot->activeSelf(); }
 
 void CueInstance::setVisible(bool v) { _cuePivot->SetActive(v); }
 
-// --- states ---------------------------------------------------------------------------------
-
-void CueHiddenState::EnterState(bool immidiate, CallBackCueStateEntered callBack) {
-    _callBack = std::move(callBack);
-    EnterState(immidiate);
-}
-
-void CueHiddenState::EnterState(bool immidiate) {
-    if (immidiate) {
-        // A slide still running would later finish the state it belonged to (a slide-in shows
-        // the aim line again).
-        _cue->StopAllTweeners();
-        OnCueGone();
-    } else
-        _cue->AnimatedHide([this] { OnCueGone(); });
-}
-
-void CueHiddenState::OnCueGone() {
-    _cue->setVisible(false);
-    _stateEntered = true;
-    if (auto cb = _callBack) cb();
-}
-
-void CueHiddenState::ExitState() {
-    _stateEntered = false;
-    _callBack = nullptr;
-}
-
-void CueShownState::EnterState(bool immidiate, CallBackCueStateEntered callBack) {
-    _cue->PlacePivotInKorvuUnits(_core->balls()->cueballPositionInKorvuUnits());
-    UpdateCueOrientation();
-    _cue->setVisible(true);
-    _callBack = std::move(callBack);
-    if (immidiate)
-        OnCueReady();
-    else
-        _cue->AnimatedShow([this] { OnCueReady(); });
-}
-
-void CueShownState::EnterState(bool immidiate) {
-    _cue->PlacePivotInKorvuUnits(_core->balls()->cueballPositionInKorvuUnits());
-    _cue->setVisible(true);
-    if (immidiate)
-        OnCueReady();
-    else
-        _cue->AnimatedShow([this] { OnCueReady(); });
-}
-
-void CueShownState::OnCueReady() {
-    _cue->StopAllTweeners();
-    _core->ShowHints();
-    _stateEntered = true;
-    if (auto cb = _callBack) cb();
-}
-
-void CueShownState::ExitState() {
-    _core->HideHints();
-    _stateEntered = false;
-    _callBack = nullptr;
-}
-
-void CueShownState::OnDown() {
-    if (_stateEntered && _core->playerController()) _core->playerController()->ToCueDragState();
-}
-
-void CueShownState::UpdateCueOrientation() {
-    const glm::vec3 camera = _core->cameraPositionInKorvuUnits();
-    const glm::vec3 target = _core->cameraTargetInKorvuUnits();
-    _cue->setPan(std::atan2(camera.z - target.z, camera.x - target.x));
-}
-
-void CueIdleState::EnterState() {
-    _stateEntered = true;
-}
-
-void CueIdleState::ExitState() { _stateEntered = false; }
-
-void CueSpectateState::EnterState(bool immidiate, CallBackCueStateEntered callBack) {
-    _cue->PlacePivotInKorvuUnits(_core->balls()->cueballPositionInKorvuUnits());
-    UpdateCueOrientation();
-    _cue->setVisible(true);
-    _cue->CorrectTiltBeforeShow();
-    _callBack = std::move(callBack);
-    if (immidiate)
-        OnCueReady();
-    else
-        _cue->AnimatedShow([this] { OnCueReady(); });
-}
-
-void CueSpectateState::OnCueReady() {
-    _cue->StopAllTweeners();
-    _core->ShowHints();
-    _stateEntered = true;
-    if (auto cb = _callBack) cb();
-}
-
-void CueSpectateState::ExitState() {
-    _core->HideHints();
-    _stateEntered = false;
-}
-
-void CueSpectateState::UpdateSpectateData(const Data::CueSavedData& data) { _cue->UpdateFromSavedData(data); }
-
 // --- cue ------------------------------------------------------------------------------------
 
 CueBase::CueBase(Core* core) : _core(core) {
-    _cueInstance = std::make_unique<CueInstance>(core, "Cue", core ? core->cueContainer() : nullptr);
+    // The core makes its cue once its table and ball set exist, and outlives it.
+    KORVU_ASSERT(core && core->balls() && core->table());
+    _cueInstance = std::make_unique<CueInstance>(core, "Cue", core->cueContainer());
     _cueInstance->OnOver = [this] { OnOver(); };
     _cueInstance->OnOut = [this] { OnOut(); };
     _cueInstance->OnDown = [this] { OnDown(); };
@@ -320,6 +222,10 @@ CueBase::CueBase(Core* core) : _core(core) {
 }
 
 CueBase::~CueBase() = default;
+
+float CueBase::PowerAtDistance(float distance) {
+    return std::clamp((distance - MIN_DISTANCE) / (MAX_DISTANCE - MIN_DISTANCE), 0.0f, 1.0f);
+}
 
 void CueBase::Enter(CueBaseState* state) {
     if (_currentState) _currentState->ExitState();
@@ -427,7 +333,7 @@ void CueBase::SaveLastCueData() {
     _lastCueSavedData.offsetX = _cueInstance->offset().x;
     _lastCueSavedData.offsetY = _cueInstance->offset().y;
     _lastCueSavedData.chalk = 1.0f;
-    _lastCueSavedData.cueballID = _core && _core->balls() ? _core->balls()->cueballIndex() : 0;
+    _lastCueSavedData.cueballID = _core->balls()->cueballIndex();
 }
 
 void CueBase::RestoreLastSavedCueData() {

@@ -1,16 +1,17 @@
 #pragma once
 // The cue: its scene objects and pose around the cue ball (pan, tilt, distance, tip offset), the
 // clearance raise over balls and the cushion, the aim-line obstacle, the strike record, and the
-// four-state machine that shows, hides, idles and spectates it.
+// machine of its four states (cue/CueStates.h) that shows, hides, idles and spectates it.
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
 
-#include "cue/CueSavedData.h"
+#include "core/CueSavedData.h"
+#include "core/CueView.h"
+#include "core/HitDesc.h"
 #include "cue/CueTweener.h"
-#include "cue/HitDesc.h"
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
 #include "utils/Obstacle.h"
@@ -49,8 +50,8 @@ private:
 class CueInstance : public CueMotionTarget {
 public:
     static constexpr const char* CUE_PREFAB = "Prefabs/CueDefaultPrefab";
-    static constexpr float SCALE = 0.001f;
 
+    // `core` has built its table and ball set (CueBase makes the instance).
     CueInstance(Core* core, const char* name, Engine::GameObject* parent);
     ~CueInstance() override;
 
@@ -170,60 +171,17 @@ protected:
     bool _stateEntered = false;
 };
 
-class CueHiddenState : public CueBaseState {
-public:
-    using CueBaseState::CueBaseState;
-    void EnterState(bool immidiate, CallBackCueStateEntered callBack) override;
-    void EnterState(bool immidiate) override;
-    void ExitState() override;
-    const char* label() const override { return "Hidden"; }
-
-private:
-    void OnCueGone();
-};
-
-class CueShownState : public CueBaseState {
-public:
-    using CueBaseState::CueBaseState;
-    void EnterState(bool immidiate, CallBackCueStateEntered callBack) override;
-    void EnterState(bool immidiate) override;
-    void ExitState() override;
-    void OnDown() override;
-    void UpdateCueOrientation() override;
-    const char* label() const override { return "Shown"; }
-
-private:
-    void OnCueReady();
-};
-
-class CueIdleState : public CueBaseState {
-public:
-    using CueBaseState::CueBaseState;
-    void EnterState() override;
-    void ExitState() override;
-    const char* label() const override { return "Idle"; }
-};
-
-class CueSpectateState : public CueBaseState {
-public:
-    using CueBaseState::CueBaseState;
-    void EnterState(bool immidiate, CallBackCueStateEntered callBack) override;
-    void ExitState() override;
-    void UpdateSpectateData(const Data::CueSavedData& data) override;
-    const char* label() const override { return "Spectacte"; }
-
-private:
-    void OnCueReady();
-};
-
-class CueBase {
+class CueBase : public CueView {
 public:
     static constexpr float MIN_DISTANCE = 70.0f;
     static constexpr float MAX_DISTANCE = 500.0f;
     static constexpr float MAX_TILT = 1.3962635f;  // 80 degrees
 
+    // The strike power of the cue pulled back to `distance`: 0 at MIN_DISTANCE, 1 at MAX_DISTANCE.
+    static float PowerAtDistance(float distance);
+
     explicit CueBase(Core* core);
-    ~CueBase();
+    ~CueBase() override;
     CueBase(const CueBase&) = delete;
     CueBase& operator=(const CueBase&) = delete;
 
@@ -250,7 +208,7 @@ public:
     void UpdateCue();
     void Offset(glm::vec2 distance);
     void Cut(bool doCut);
-    HitDesc GenerateHit(float power);
+    HitDesc GenerateHit(float power) override;
     void SaveLastCueData();
     void RestoreLastSavedCueData();
     void UpdateFromSavedData(const Data::CueSavedData& data);
@@ -286,10 +244,11 @@ private:
 
     Core* _core;
     std::unique_ptr<CueInstance> _cueInstance;
-    std::unique_ptr<CueHiddenState> _hiddenState;
-    std::unique_ptr<CueShownState> _shownState;
-    std::unique_ptr<CueIdleState> _idleState;
-    std::unique_ptr<CueSpectateState> _spectateState;
+    // The four states of cue/CueStates.h.
+    std::unique_ptr<CueBaseState> _hiddenState;
+    std::unique_ptr<CueBaseState> _shownState;
+    std::unique_ptr<CueBaseState> _idleState;
+    std::unique_ptr<CueBaseState> _spectateState;
     CueBaseState* _currentState = nullptr;
     Data::CueSavedData _lastCueSavedData;
 };

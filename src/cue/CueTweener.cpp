@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
@@ -97,6 +98,9 @@ void CueTweener::OnDisable() {
     Engine::Debug::Log(std::string("_isShootingNow ") + Flag(_isShootingNow));
     Engine::Debug::Log(std::string("_isShowingNow ") + Flag(_isShowingNow));
     Engine::Debug::Log(std::string("_isHidingNow ") + Flag(_isHidingNow));
+    // Going with its scene, the motion is not completed: its callbacks lead into the controller and
+    // the game, which the same unload may have taken down already.
+    if (gameObject()->isDestroyPending()) return;
     if (_isHidingNow || _isShowingNow) TweenComplete();
 }
 

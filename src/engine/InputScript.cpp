@@ -1,6 +1,8 @@
 #include "engine/InputScript.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -76,6 +78,8 @@ void ReadPosition(const json& step, ScriptStep& out, bool required) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
         throw StepError{fmt::format("\"{}\" must be an array of two numbers", field)};
     glm::vec2 p(v[0].get<float>(), v[1].get<float>());
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        throw StepError{fmt::format("\"{}\" must be two numbers a float holds", field)};
     if (hasNorm && (p.x < 0.0f || p.x > 1.0f || p.y < 0.0f || p.y > 1.0f))
         throw StepError{fmt::format("\"norm\" must lie within 0..1, got [{}, {}]", p.x, p.y)};
     out.position = p;
@@ -108,8 +112,11 @@ ScriptStep ParseStep(const json& step, int index, int previousFrame) {
         if (out.frame < previousFrame)
             throw StepError{fmt::format("frame {} is before the previous step's frame {}", out.frame, previousFrame)};
     } else {
-        out.frame = previousFrame + ReadInt(step, "after", 0, 100000000, 0);
-        if (out.frame < 1) out.frame = 1;
+        // Frames add up in a wider type: many long waits must not wrap round to the past.
+        const long long frame = static_cast<long long>(previousFrame) + ReadInt(step, "after", 0, 100000000, 0);
+        if (frame > 100000000)
+            throw StepError{"\"after\" takes the script past frame 100000000"};
+        out.frame = std::max(1, static_cast<int>(frame));
     }
 
     switch (out.action) {
@@ -130,6 +137,7 @@ ScriptStep ParseStep(const json& step, int index, int previousFrame) {
         case ScriptAction::Scroll:
             if (!step.contains("delta") || !step["delta"].is_number()) throw StepError{"missing number \"delta\""};
             out.scroll = step["delta"].get<float>();
+            if (!std::isfinite(out.scroll)) throw StepError{"\"delta\" must be a number a float holds"};
             break;
         case ScriptAction::KeyDown:
         case ScriptAction::KeyUp: {

@@ -2,9 +2,12 @@
 
 #include <string_view>
 
+#include <pugixml.hpp>
+
 #include "utils/Embed.h"
 #include "utils/Log.h"
 #include "utils/Util.h"
+#include "utils/XmlError.h"
 
 namespace Korvu::GameCore::Physics {
 
@@ -19,13 +22,14 @@ bool ReadFloat(const pugi::xml_node& node, const char* attr, float& out, const s
                std::string& error, float lo = -MAX_EXTENT, float hi = MAX_EXTENT) {
     pugi::xml_attribute a = node.attribute(attr);
     if (!a || !Utils::Util::FloatFromXML(a, out)) {
-        error = "\"" + source + "\": element <" + node.name() + "> attribute \"" + attr +
-                (a ? "\" is not a number" : "\" is missing");
+        error = Utils::XmlElementError(source, node.name(),
+                                       std::string("attribute \"") + attr + (a ? "\" is not a number" : "\" is missing"));
         return false;
     }
     if (!(out >= lo && out <= hi)) {
-        error = "\"" + source + "\": element <" + node.name() + "> attribute \"" + attr + "\" = " + a.as_string() +
-                " is outside " + Utils::Log::FormatNumber(lo) + ".." + Utils::Log::FormatNumber(hi);
+        error = Utils::XmlElementError(source, node.name(),
+                                       std::string("attribute \"") + attr + "\" = " + a.as_string() + " is outside " +
+                                           Utils::Log::FormatNumber(lo) + ".." + Utils::Log::FormatNumber(hi));
         return false;
     }
     return true;
@@ -37,12 +41,12 @@ bool BallDescription::Parse(const pugi::xml_node& doc, const std::string& source
                             std::string& error) {
     pugi::xml_node root = doc.type() == pugi::node_document ? doc.child("balls") : doc;
     if (!root || std::string_view(root.name()) != "balls") {
-        error = "\"" + sourceName + "\": root element <balls> missing";
+        error = Utils::XmlError(sourceName, "root element <balls> missing");
         return false;
     }
     pugi::xml_node settings = root.child("settings");
     if (!settings) {
-        error = "\"" + sourceName + "\": element <balls> lacks child <settings>";
+        error = Utils::XmlElementError(sourceName, "balls", "lacks child <settings>");
         return false;
     }
     BallDescription d;
@@ -58,18 +62,18 @@ bool BallDescription::Parse(const pugi::xml_node& doc, const std::string& source
         !ReadFloat(settings, "jumpDumping", s.jumpDumping, sourceName, error, 0.0f, 1.0f))
         return false;
     if (!(s.mass >= 0.001f)) {
-        error = "\"" + sourceName + "\": element <settings> needs a positive mass";
+        error = Utils::XmlElementError(sourceName, "settings", "needs a positive mass");
         return false;
     }
     pugi::xml_node positions = root.child("initial_positions");
     if (!positions) {
-        error = "\"" + sourceName + "\": element <balls> lacks child <initial_positions>";
+        error = Utils::XmlElementError(sourceName, "balls", "lacks child <initial_positions>");
         return false;
     }
     for (pugi::xml_node child : positions.children()) {
         if (child.type() != pugi::node_element) continue;
         if (d.initialPositions.size() >= MAX_BALLS) {
-            error = "\"" + sourceName + "\": element <initial_positions> has more than " + std::to_string(MAX_BALLS) + " balls";
+            error = Utils::XmlElementError(sourceName, "initial_positions", "has more than " + std::to_string(MAX_BALLS) + " balls");
             return false;
         }
         glm::vec2 p;

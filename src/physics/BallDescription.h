@@ -1,12 +1,15 @@
 #pragma once
 // The ball description ("XML/Desc/Balls/Pyramid"): ball material, spin decay and the rack.
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "physics/Body.h"
+
+namespace pugi {
+class xml_node;
+}
 
 namespace Korvu::GameCore::Physics {
 

@@ -29,9 +29,9 @@ bool IsSphere(const Body& b) { return b.type == Body::SPHERE; }
 
 }  // namespace
 
-KorvuPhysics::KorvuPhysics(Core* core, Table::TableBase* table, std::vector<BallBody*>* bodies,
+KorvuPhysics::KorvuPhysics(Core* /*core*/, Table::TableBase* table, std::vector<BallBody*>* bodies,
                            float timeStep)
-    : _core(core), _table(table), _balls(bodies), _timeStep(timeStep) {
+    : _table(table), _balls(bodies), _timeStep(timeStep) {
     Engine::Debug::Log("TIMESTEP=" + FloatText(timeStep));
     for (BallBody* b : *_balls) b->_gravityForce = glm::vec3(0.0f, GRAVITY * b->mass, 0.0f);
     _activeBalls.reserve(32);
@@ -98,7 +98,12 @@ bool KorvuPhysics::Integrate() {
         UpdateBallLabels(*b);
         _activeBalls.push_back(b);
     }
-    if (_activeBalls.empty()) return false;
+    if (_activeBalls.empty()) {
+        // At rest the world holds nothing but its bodies: a shot restored onto a fresh world plays
+        // as it did.
+        _creepTime = 0.0f;
+        return false;
+    }
 
     DetectCollisions();
 

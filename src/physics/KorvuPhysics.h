@@ -33,7 +33,7 @@ public:
     static constexpr float MAX_MOTION_SECONDS = 120.0f;
 
     // `bodies` is the live list of ball bodies taking part (balls on the table and in pockets, in
-    // ball-index order); it must outlive the world. `core` may be null.
+    // ball-index order); it must outlive the world. The world never reads `core` (it may be null).
     KorvuPhysics(Core* core, Table::TableBase* table, std::vector<Bodies::BallBody*>* bodies, float timeStep);
 
     Engine::Event<> PhysicsStopped;
@@ -53,14 +53,12 @@ public:
     void ProcessCollisionNormal(Collisions::KorvuCollision& collision, float dt, bool contactPhase);
     void UpdateBallLabels(Bodies::BallBody& ball);
 
-    Core* core() const { return _core; }
     float timeStep() const { return _timeStep; }
     const Collisions::CollisionPool& collisions() const { return _collisions; }
     // Ball bodies the world iterates.
     std::vector<Bodies::BallBody*>& bodies() { return *_balls; }
 
 private:
-    Core* _core;
     Table::TableBase* _table;
     std::vector<Bodies::BallBody*>* _balls;
     float _timeStep;

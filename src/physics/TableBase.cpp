@@ -5,9 +5,12 @@
 #include <map>
 #include <string_view>
 
+#include <pugixml.hpp>
+
 #include "utils/Embed.h"
 #include "utils/Log.h"
 #include "utils/Util.h"
+#include "utils/XmlError.h"
 
 namespace Korvu::GameCore::Table {
 
@@ -30,17 +33,18 @@ bool ReadFloat(const pugi::xml_node& node, const char* attr, float& out, const s
                std::string& error, float lo = -MAX_EXTENT, float hi = MAX_EXTENT) {
     pugi::xml_attribute a = node.attribute(attr);
     if (!a) {
-        error = "\"" + source + "\": element <" + node.name() + "> lacks attribute \"" + attr + "\"";
+        error = Utils::XmlElementError(source, node.name(), std::string("lacks attribute \"") + attr + "\"");
         return false;
     }
     if (!Util::FloatFromXML(a, out)) {
-        error = "\"" + source + "\": element <" + node.name() + "> attribute \"" + attr +
-                "\" is not a number: \"" + a.as_string() + "\"";
+        error = Utils::XmlElementError(source, node.name(),
+                                       std::string("attribute \"") + attr + "\" is not a number: \"" + a.as_string() + "\"");
         return false;
     }
     if (!(out >= lo && out <= hi)) {
-        error = "\"" + source + "\": element <" + node.name() + "> attribute \"" + attr + "\" = " + a.as_string() +
-                " is outside " + Utils::Log::FormatNumber(lo) + ".." + Utils::Log::FormatNumber(hi);
+        error = Utils::XmlElementError(source, node.name(),
+                                       std::string("attribute \"") + attr + "\" = " + a.as_string() + " is outside " +
+                                           Utils::Log::FormatNumber(lo) + ".." + Utils::Log::FormatNumber(hi));
         return false;
     }
     return true;
@@ -50,7 +54,7 @@ bool RequireChild(const pugi::xml_node& parent, const char* name, pugi::xml_node
                   const std::string& source, std::string& error) {
     out = parent.child(name);
     if (!out) {
-        error = "\"" + source + "\": element <" + parent.name() + "> lacks child <" + name + ">";
+        error = Utils::XmlElementError(source, parent.name(), std::string("lacks child <") + name + ">");
         return false;
     }
     return true;
@@ -61,7 +65,7 @@ bool ReadPoints(const pugi::xml_node& list, std::vector<glm::vec2>& out, const s
     for (pugi::xml_node p : list.children()) {
         if (p.type() != pugi::node_element) continue;
         if (out.size() >= MAX_POINTS) {
-            error = "\"" + source + "\": element <" + list.name() + "> has more than " + std::to_string(MAX_POINTS) + " points";
+            error = Utils::XmlElementError(source, list.name(), "has more than " + std::to_string(MAX_POINTS) + " points");
             return false;
         }
         glm::vec2 v;
@@ -143,7 +147,7 @@ glm::vec2 AnchorSign(std::string_view name) {
 
 }  // namespace
 
-TableBase::TableBase(Core* core, const TableOptions& options) : _core(core), _options(options) {}
+TableBase::TableBase(Core* /*core*/, const TableOptions& options) : _options(options) {}
 
 std::unique_ptr<TableBase> TableBase::Create(Core* core, const pugi::xml_node& desc,
                                              const std::string& sourceName, const TableOptions& options,
@@ -164,7 +168,7 @@ bool TableBase::Build(const pugi::xml_node& desc, const std::string& sourceName,
     _source = sourceName;
     pugi::xml_node root = desc.type() == pugi::node_document ? desc.child("table") : desc;
     if (!root || std::string_view(root.name()) != "table") {
-        error = "\"" + sourceName + "\": root element <table> missing";
+        error = Utils::XmlError(sourceName, "root element <table> missing");
         return false;
     }
     float board = 0.0f;
@@ -175,7 +179,7 @@ bool TableBase::Build(const pugi::xml_node& desc, const std::string& sourceName,
         !ReadFloat(root, "borderHeight", _borderHeight, sourceName, error, 0.0f, 1000.0f))
         return false;
     if (!(_width > 0.0f) || !(_length > 0.0f)) {
-        error = "\"" + sourceName + "\": element <table> needs a positive width and length";
+        error = Utils::XmlElementError(sourceName, "table", "needs a positive width and length");
         return false;
     }
     _halfWidth = _width / 2.0f;
@@ -250,7 +254,7 @@ bool TableBase::InitColliders(const pugi::xml_node& collisions, const pugi::xml_
         if (group.type() != pugi::node_element) continue;
         auto g = groups.find(group.name());
         if (g == groups.end()) {
-            error = "\"" + _source + "\": unknown collision group <" + group.name() + ">";
+            error = Utils::XmlError(_source, std::string("unknown collision group <") + group.name() + ">");
             return false;
         }
         for (pugi::xml_node item : group.children()) {
@@ -258,7 +262,7 @@ bool TableBase::InitColliders(const pugi::xml_node& collisions, const pugi::xml_
             const std::string itemName = item.name();
             auto z = ItemZones().find(itemName);
             if (z == ItemZones().end()) {
-                error = "\"" + _source + "\": <" + group.name() + "> item <" + itemName + "> has no zones";
+                error = Utils::XmlError(_source, std::string("<") + group.name() + "> item <" + itemName + "> has no zones");
                 return false;
             }
             glm::vec2 sign = AnchorSign(itemName);
@@ -266,7 +270,7 @@ bool TableBase::InitColliders(const pugi::xml_node& collisions, const pugi::xml_
             for (pugi::xml_node shape : item.children()) {
                 if (shape.type() != pugi::node_element) continue;
                 if (_allBodies.size() >= MAX_BODIES) {
-                    error = "\"" + _source + "\": more than " + std::to_string(MAX_BODIES) + " collision bodies";
+                    error = Utils::XmlError(_source, "more than " + std::to_string(MAX_BODIES) + " collision bodies");
                     return false;
                 }
                 std::unique_ptr<Body> body = CreateBody(shape, anchor, error);
@@ -304,7 +308,7 @@ std::unique_ptr<Body> TableBase::CreateBody(const pugi::xml_node& desc, const gl
             !ReadFloat(desc, "rz", rz, _source, error, -360.0f, 360.0f))
             return nullptr;
         if (!(w >= 0.0f && h >= 0.0f && d >= 0.0f)) {
-            error = "\"" + _source + "\": <box> has a negative side";
+            error = Utils::XmlError(_source, "<box> has a negative side");
             return nullptr;
         }
         body = std::make_unique<BoxBody>(w, h, d, 1.0f);
@@ -313,13 +317,13 @@ std::unique_ptr<Body> TableBase::CreateBody(const pugi::xml_node& desc, const gl
         float r;
         if (!ReadFloat(desc, "r", r, _source, error, 0.0f)) return nullptr;
         if (!(r > 0.0f)) {
-            error = "\"" + _source + "\": <sphere> needs a positive radius";
+            error = Utils::XmlError(_source, "<sphere> needs a positive radius");
             return nullptr;
         }
         float k = _options.goalGame ? 0.85f : 1.0f;
         body = std::make_unique<SphereBody>(r * k, 1.0f);
     } else {
-        error = "\"" + _source + "\": unknown shape <" + std::string(kind) + ">, expected <box> or <sphere>";
+        error = Utils::XmlError(_source, "unknown shape <" + std::string(kind) + ">, expected <box> or <sphere>");
         return nullptr;
     }
     body->SetStaticObject();

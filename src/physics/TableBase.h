@@ -4,7 +4,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,9 @@
 #include "physics/Body.h"
 #include "physics/Zones.h"
 
+namespace pugi {
+class xml_node;
+}
 namespace Korvu::GameCore {
 class Core;
 }
@@ -59,7 +61,8 @@ public:
     TableBase& operator=(const TableBase&) = delete;
 
     // Builds a table from a parsed description. On a malformed description returns null and sets
-    // `error` to a message naming `sourceName` and the element.
+    // `error` to a message naming `sourceName` and the element. `core` is not kept: the table never
+    // reads the game.
     static std::unique_ptr<TableBase> Create(Core* core, const pugi::xml_node& desc,
                                              const std::string& sourceName, const TableOptions& options,
                                              std::string& error);
@@ -71,7 +74,6 @@ public:
 
     static Rect Xml2rect(const pugi::xml_node& xml, bool& ok);
 
-    Core* core() const { return _core; }
     float width() const { return _width; }
     float halfWidth() const { return _halfWidth; }
     float boardHalfWidth() const { return _boardHalfWidth; }
@@ -111,7 +113,6 @@ protected:
     bool InitPocketBorder(Bodies::Body& body, const pugi::xml_node& settings);
     bool InitPocketRig(Bodies::Body& body, const pugi::xml_node& settings);
 
-    Core* _core;
     TableOptions _options;
     std::string _source;
     std::string _settingsError;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "utils/Assert.h"
+
 namespace Korvu::GameCore::Physics {
 
 using Bodies::BallBody;
@@ -142,8 +144,9 @@ void TableSimulation::OnCollision(const Events::CollisionEventData& e) {
             if (_balls[i].get() == body) return static_cast<int>(i);
         return -1;
     };
+    // The world raises contacts of the copy's own balls only.
     const int i = indexOf(e.ball);
-    if (i < 0) return;
+    KORVU_ASSERT(i >= 0);
     switch (e.other->classID) {
         case Body::BALL:
         case Body::BALL_IN_POCKET:

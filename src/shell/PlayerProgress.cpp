@@ -5,7 +5,6 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Time.h"
-#include "game/LastGameInfo.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/ProgressFile.h"
 #include "shell/Settings.h"
@@ -53,10 +52,7 @@ void PlayerProgress::Init() {
 
 void PlayerProgress::Save() { Engine::WriteFileAtomically(filePath(), ProgressFile::Encode(_progressData)); }
 
-void PlayerProgress::SaveLevelData(int stars) {
-    const auto launch = Game::LastGameInfo::goalLaunchData();
-    if (!launch) return;
-    const int d = launch->difficulty, l = launch->level;
+void PlayerProgress::SaveLevelData(int d, int l, int stars) {
     if (!_progressData.data.Contains(d, l, ProgressData::STARS)) {
         Engine::Debug::LogWarning("Quest result for difficulty " + std::to_string(d) + ", level " + std::to_string(l) +
                                   " is outside the progress record; not recorded");
@@ -65,14 +61,11 @@ void PlayerProgress::SaveLevelData(int stars) {
     if (stars < _progressData.data.at(d, l, ProgressData::STARS)) return;
     _progressData.data.at(d, l, ProgressData::STATE) = ProgressData::STATE_OPEN;
     _progressData.data.at(d, l, ProgressData::STARS) = stars;
-    OpenNextLevel();
+    OpenNextLevel(d, l);
     Save();
 }
 
-void PlayerProgress::OpenNextLevel() {
-    const auto launch = Game::LastGameInfo::goalLaunchData();
-    if (!launch) return;
-    const int d = launch->difficulty, l = launch->level;
+void PlayerProgress::OpenNextLevel(int d, int l) {
     if (ValidDifficulty(d) && l < _questsCount - 1 && l == _progressData.currentLevel[d] &&
         _progressData.data.Contains(d, l + 1, ProgressData::STARS)) {
         _progressData.data.at(d, l + 1, ProgressData::STATE) = ProgressData::STATE_OPEN;

@@ -31,11 +31,11 @@ public:
     // Writes the record; a failing write is dropped and the file keeps its previous content.
     static void Save();
 
-    // Records a quest win (1-3 stars) or a skip (0 stars) for the level of the current quest
-    // launch data; does nothing when fewer stars than stored were earned.
-    static void SaveLevelData(int stars);
-    // Opens the level after the launched one if it is the current one, and reports the level-up.
-    static void OpenNextLevel();
+    // Records a quest win (1-3 stars) or a skip (0 stars) for `level` (0-based) of `difficulty`,
+    // the launched quest's; does nothing when fewer stars than stored were earned.
+    static void SaveLevelData(int difficulty, int level, int stars);
+    // Opens the level after `level` if it is the current one, and reports the level-up.
+    static void OpenNextLevel(int difficulty, int level);
 
     // currentLevel[difficulty]; 0 for a difficulty outside 0..3.
     static int GetCurrentLevel(int difficulty);

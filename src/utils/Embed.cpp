@@ -1,6 +1,7 @@
 #include "utils/Embed.h"
 
 #include "engine/Application.h"
+#include "utils/XmlError.h"
 
 namespace Korvu::Utils {
 
@@ -17,8 +18,8 @@ bool Embed::ParseXML(const std::string& text, const std::string& sourceName, pug
                      std::string& error) {
     pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
     if (!result) {
-        error = "\"" + sourceName + "\": XML parse error at offset " + std::to_string(result.offset) + ": " +
-                result.description();
+        error = XmlError(sourceName, "XML parse error at offset " + std::to_string(result.offset) + ": " +
+                                         result.description());
         return false;
     }
     return true;

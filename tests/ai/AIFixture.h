@@ -25,6 +25,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "physics/TableBase.h"
 #include "shell/Settings.h"
+#include "support/BallLayout.h"
 
 namespace KorvuTest {
 
@@ -64,14 +65,7 @@ protected:
     float L() const { return core->table()->halfLength(); }
 
     // Only the listed balls stay on the table, at (x, z).
-    void Layout(const std::vector<std::pair<int, glm::vec2>>& spots) {
-        for (int i = 0; i < balls().count(); ++i) {
-            bool keep = false;
-            for (auto& s : spots) keep = keep || s.first == i;
-            if (!keep && ball(i).state() == BallBase::ON_TABLE) balls().RemoveBall(i);
-        }
-        for (auto& s : spots) balls().PutonBall(s.first, glm::vec3(s.second.x, R, s.second.y));
-    }
+    void Layout(const BallSpots& spots) { LayOutBalls(balls(), spots, Unlisted::Removed); }
 
     std::vector<int> OnTable() { return balls().ballsOnTable(); }
 

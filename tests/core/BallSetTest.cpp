@@ -73,6 +73,7 @@ protected:
         game = Korvu::Engine::GameObject::Create("Game");
         core = game->AddComponent<Core>();
         core->environment().goalGame = true;
+        Korvu::GameCore::Cue::InstallCue(core->environment());
         std::string error;
         ASSERT_TRUE(core->Init(Korvu::Game::GameType::PYRAMID, &layout->transform(), nullptr, &error)) << error;
     }

@@ -412,5 +412,53 @@ TEST_F(CoreTest, FullBreakKeepsEveryBallInExactlyOneList) {
     EXPECT_TRUE(balls().hitBall());
 }
 
+// The table size, the trail setting and the cue come from the core's environment; the settings
+// say otherwise in every case.
+TEST(CoreEnvironmentTest, TableTrailsAndCueComeFromTheEnvironment) {
+    using Korvu::GameCore::Physics::PyramidTable;
+    Engine::HeadlessBackend backend;
+    Engine::HeadlessAudio audio;
+    struct Case {
+        const char* what;
+        int tableSize;
+        bool clearTrails;
+        bool cue;
+    };
+    const Case cases[] = {
+        {"10-foot, trails kept", 0, false, true},
+        {"12-foot, trails cleared", 1, true, true},
+        {"no cue factory", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HeadlessTable t = StartHeadlessTable(5, [&c](const HeadlessTable&, Korvu::GameCore::CoreEnvironment& env) {
+            Korvu::Managers::Settings::setTableSize(1 - c.tableSize);
+            Korvu::Managers::Settings::setTrailsAutoClear(!c.clearTrails);
+            env.tableSize = c.tableSize;
+            env.trailsAutoClear = [&c] { return c.clearTrails; };
+            if (!c.cue) env.createCue = nullptr;
+        });
+        if (!c.cue) {
+            EXPECT_EQ(t.core, nullptr);
+            EXPECT_NE(t.error.find("no cue"), std::string::npos) << t.error;
+            continue;
+        }
+        ASSERT_NE(t.core, nullptr) << t.error;
+        std::string error;
+        const auto expected = PyramidTable::Load(nullptr, c.tableSize, {}, error);
+        ASSERT_TRUE(expected) << error;
+        EXPECT_EQ(t.core->table()->halfLength(), expected->halfLength());
+
+        auto& cue = *t.core->cue();
+        cue.PlacePivotInKorvuUnits(t.core->balls()->cueballPositionInKorvuUnits());
+        cue.setPan(-1.5707964f);  // up the table
+        t.core->Hit(0.3f);
+        for (int f = 0; f < 60 * 60 && t.core->action(); ++f) backend.RunFrames(1);
+        ASSERT_FALSE(t.core->action());
+        EXPECT_EQ(t.core->balls()->ball(0).trailRenderer()->positionCount() == 0, c.clearTrails);
+    }
+    Engine::Engine::ResetForTests();
+}
+
 }  // namespace
 }  // namespace KorvuTest

@@ -11,6 +11,7 @@
 #include "core/Core.h"
 #include "core/CorePrefabs.h"
 #include "cue/CueBase.h"
+#include "cue/CueFactory.h"
 #include "cue/CuePrefabs.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -22,6 +23,7 @@
 #include "physics/KorvuPhysics.h"
 #include "physics/TableBase.h"
 #include "shell/Settings.h"
+#include "support/BallLayout.h"
 
 namespace KorvuTest {
 
@@ -60,6 +62,7 @@ inline HeadlessTable StartHeadlessTable(unsigned seed, const PrepareCore& prepar
 
     t.game = Engine::GameObject::Create("Game");
     Core* core = t.game->AddComponent<Core>();
+    GameCore::Cue::InstallCue(core->environment());
     if (prepare) prepare(t, core->environment());
     if (core->Init(Game::GameType::PYRAMID, nullptr, nullptr, &t.error)) t.core = core;
     return t;
@@ -90,14 +93,7 @@ protected:
     const GameCore::Table::TableBase& table() { return *core->table(); }
 
     // Only the listed balls stay on the table, at (x, z); every other ball leaves it.
-    void Layout(const std::vector<std::pair<int, glm::vec2>>& spots) {
-        for (int i = 0; i < balls().count(); ++i) {
-            bool keep = false;
-            for (auto& s : spots) keep = keep || s.first == i;
-            if (!keep && ball(i).state() == BallBase::ON_TABLE) balls().RemoveBall(i);
-        }
-        for (auto& s : spots) balls().PutonBall(s.first, glm::vec3(s.second.x, R, s.second.y));
-    }
+    void Layout(const BallSpots& spots) { LayOutBalls(balls(), spots, Unlisted::Removed); }
 
     // Cue on the cue ball, aimed at the point (x, z).
     void Aim(glm::vec2 target) {

@@ -177,6 +177,17 @@ TEST_F(CueTweenerTest, DisablingCompletesASlideButNotAStrike) {
     tweener->setEnabled(false);
     backend.RunFrames(20);
     EXPECT_EQ(struck, 0);
+
+    // Going with its object (a scene unloaded, the game quit) a slide stays unfinished: what its
+    // callback would reach may be gone already.
+    tweener->setEnabled(true);
+    cue.dist = 300.0f;
+    tweener->Show(70.0f, [&] { ++shown; }, 0.0f);
+    backend.RunFrames(5);
+    GameObject::Destroy(tweener->gameObject());
+    backend.RunFrames(1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_GT(cue.dist, 70.0f);
 }
 
 }  // namespace

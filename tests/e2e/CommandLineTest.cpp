@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -29,6 +31,13 @@ TEST(CommandLine, ScreenshotRequests) {
     EXPECT_EQ(shot->file, "/tmp/a:b.png");  // only the first colon separates
     for (const char* bad : {"", "30", "30:", ":a.png", "0:a.png", "-3:a.png", "x:a.png", "3.5:a.png"})
         EXPECT_FALSE(ParseScreenshot(bad)) << bad;
+}
+
+TEST(CommandLine, ReplayOpensAShotFile) {
+    ParseResult r = Parse({"--replay", __FILE__});
+    ASSERT_EQ(r.kind, ParseResult::Kind::Run) << r.output;
+    EXPECT_EQ(r.options.replay, __FILE__);
+    EXPECT_TRUE(r.options.scene.empty());
 }
 
 TEST(CommandLine, FullCommandLine) {
@@ -86,6 +95,7 @@ TEST(CommandLine, BadArgumentsGiveOneErrorLineAndCodeTwo) {
         {"--window", "big"},        {"--screenshot", "soon:a.png"}, {"--frames", "0"},
         {"--frames", "many"},       {"--seed", "-1x"},              {"--no-such-option"},
         {"--script", "/nonexistent/script.json"}, {"stray"},       {"--scene"},
+        {"--replay", "/nonexistent/shot.json"},   {"--replay", __FILE__, "--scene", "LobbyScene"},
     };
     for (const auto& args : cases) {
         std::vector<const char*> argv{"korvu-pyramid"};
@@ -95,6 +105,40 @@ TEST(CommandLine, BadArgumentsGiveOneErrorLineAndCodeTwo) {
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_EQ(r.output.find('\n'), std::string::npos) << r.output;
         EXPECT_EQ(r.output.rfind("korvu-pyramid: ", 0), 0u) << r.output;
+    }
+}
+
+// Thousands of random command lines from the options and values a careless user or a script gets
+// wrong: each gives options within their ranges, or an exit with one line.
+TEST(CommandLine, RandomArgumentsGiveValidOptionsOrOneLine) {
+    const char* const flags[] = {"--data-dir", "--assets", "--scene", "--replay", "--window", "--fullscreen", "--script",
+                                 "--screenshot", "--frames", "--seed", "--touch", "--no-ads", "--fps", "--frame-report",
+                                 "--", "-", "--window=", "--frames=1e9", "--fps=-0", "stray"};
+    static const std::string huge(100000, '9');
+    const char* const values[] = {"", "0", "-1", "1", "1e9", "nan", "inf", "2147483648", "-2147483649",
+                                  "18446744073709551616", "1280x720", "0x0", "159x720", "16385x16385", "1x", "x1",
+                                  "99999999999999999999x720", "30:a.png", ":", "1:", ":a.png", "-5:a.png",
+                                  "2147483648:a.png", "/dev/zero", "/dev/full", "/nonexistent", "/tmp", __FILE__,
+                                  "PVEGameScene", "\xff\xfe", huge.c_str()};
+    std::mt19937 rng(5150u);
+    auto pick = [&rng](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    for (int i = 0; i < 3000; ++i) {
+        std::vector<const char*> argv{"korvu-pyramid"};
+        for (size_t a = 0, n = 1 + pick(6); a < n; ++a) argv.push_back(pick(3) ? flags[pick(std::size(flags))] : values[pick(std::size(values))]);
+        const ParseResult r = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        if (r.kind == ParseResult::Kind::Exit) {
+            if (r.exitCode == 0) continue;  // help or version
+            EXPECT_EQ(r.exitCode, 2) << i;
+            EXPECT_EQ(r.output.find('\n'), std::string::npos) << i << ": " << r.output;
+            EXPECT_EQ(r.output.rfind("korvu-pyramid: ", 0), 0u) << i << ": " << r.output;
+            continue;
+        }
+        const Options& o = r.options;
+        EXPECT_TRUE(o.windowWidth >= 160 && o.windowWidth <= 16384 && o.windowHeight >= 160 && o.windowHeight <= 16384) << i;
+        EXPECT_TRUE(o.frames == -1 || (o.frames >= 1 && o.frames <= 1000000000)) << i;
+        EXPECT_TRUE(!o.fps || (*o.fps >= 0 && *o.fps <= 1000)) << i;
+        EXPECT_TRUE(o.frameReport >= 0 && o.frameReport <= 1000000) << i;
+        for (const ScreenshotRequest& shot : o.screenshots) EXPECT_TRUE(shot.frame >= 1 && !shot.file.empty()) << i;
     }
 }
 

@@ -26,3 +26,21 @@ expect_log() {
 count_log() {
     grep -cF -- "$1" "$log"
 }
+
+# The line number of the N-th log line containing the text (empty when there are fewer).
+nth_line() {
+    grep -nF -- "$1" "$log" | sed -n "${2}p" | cut -d: -f1
+}
+
+# Fails with the message unless both line numbers exist and the first comes before the second.
+before() {
+    [ -n "$2" ] && [ -n "$3" ] && [ "$2" -lt "$3" ] || fail "$1 (lines '$2' and '$3')"
+}
+
+# Fails unless the game's exit code (the argument) is 0 and every step of its script ran.
+expect_script_ran() {
+    [ "$1" -eq 0 ] || fail "exit code $1, expected 0"
+    if grep -q "input script .*: step [0-9]" "$log"; then
+        fail "a script step failed: $(grep "input script .*: step [0-9]" "$log" | head -n 1)"
+    fi
+}

@@ -16,6 +16,15 @@ screenshot)
     expect_log "Screenshot saved to $work/shot.png"
     [ -f "$work/shot.png" ] || fail "no screenshot written"
     "$checker" "$work/shot.png" --size 1280x720 --min-colours 64 --max-share 0.9 || fail "the screenshot looks blank"
+    # A screenshot that cannot be written is an error, never reported as saved.
+    for target in /dev/full "$work/shot.png/inside-a-file.png"; do
+        : >"$log"
+        play --scene EngineCheckScene --data-dir "$work/data" --window 640x360 --screenshot 5:"$target" --frames 10
+        rc=$?
+        [ "$rc" -eq 1 ] || fail "$target: exit code $rc, expected 1"
+        expect_log "Screenshot $target cannot be"
+        ! grep -qF "Screenshot saved to $target" "$log" || fail "$target reported as saved"
+    done
     ;;
 click)
     # A scripted mouse click on the check scene's button, then a screenshot by the script.

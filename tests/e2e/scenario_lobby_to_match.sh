@@ -15,19 +15,7 @@ cat >"$work/data/prefs.json" <<'JSON'
 JSON
 
 play --script "$here/lobby_to_match.json" --data-dir "$work/data" --window 1280x720 --seed 3
-rc=$?
-[ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
-if grep -q "input script .*: step [0-9]" "$log"; then
-    fail "a script step failed: $(grep "input script .*: step [0-9]" "$log" | head -n 1)"
-fi
-
-# The line number of the N-th line containing the text (empty when there are fewer).
-nth_line() {
-    grep -nF -- "$1" "$log" | sed -n "${2}p" | cut -d: -f1
-}
-before() {
-    [ -n "$2" ] && [ -n "$3" ] && [ "$2" -lt "$3" ] || fail "$1 (lines '$2' and '$3')"
-}
+expect_script_ran $?
 
 [ "$(count_log ", Lobby started")" -eq 2 ] || fail "the lobby started $(count_log ", Lobby started") times, expected 2"
 [ "$(count_log "LOBBY_ON_START_SHOWN")" -ge 1 ] || fail "no LOBBY_ON_START_SHOWN"

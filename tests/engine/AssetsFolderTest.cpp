@@ -1,10 +1,10 @@
 #include "engine/AssetsFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 using namespace Korvu::Engine;
 namespace fs = std::filesystem;
@@ -15,14 +15,14 @@ namespace {
 class AssetsFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("korvu-assets-" + std::to_string(::getpid()));
-        fs::remove_all(root);
+        root = KorvuTest::MakeTempFolder("assets");
+        ASSERT_FALSE(root.empty());
         for (const char* d : {"prefix/bin/assets", "prefix/share/korvu-pyramid", "bare/bin", "build/app/assets", "named",
                               "environment", "filed/bin", "filed/share"})
             fs::create_directories(root / d);
         std::ofstream(root / "filed/share/korvu-pyramid") << "not a folder";
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override { KorvuTest::RemoveTempFolder(root); }
     fs::path root;
 };
 

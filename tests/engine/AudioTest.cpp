@@ -13,6 +13,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/headless/HeadlessAudio.h"
+#include "support/TempFolder.h"
 
 namespace Korvu::Engine {
 namespace {
@@ -182,7 +183,8 @@ TEST_F(AudioTest, OneShotsAreRecordedWithTheirGainAndKeepTheSourceBusy) {
 
 TEST_F(AudioTest, MissingOrInvalidClipIsAClearError) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("korvu-audio-" + std::to_string(::getpid()));
+    const fs::path dir = KorvuTest::MakeTempFolder("audio");
+    ASSERT_FALSE(dir.empty());
     fs::create_directories(dir / "Audio");
     std::ofstream(dir / "Audio" / "broken.wav", std::ios::binary).write("RIFF\x04\0\0\0WAVE", 12);
     auto good = Wav(1, 22050, 16, {1, 2, 3, 4});
@@ -208,7 +210,7 @@ TEST_F(AudioTest, MissingOrInvalidClipIsAClearError) {
     EXPECT_TRUE(Debug::HasLineContaining("audio clip \"Audio/missing\": no such file"));
 
     Application::SetAssetsPath(savedAssets);
-    fs::remove_all(dir);
+    KorvuTest::RemoveTempFolder(dir);
 }
 
 }  // namespace

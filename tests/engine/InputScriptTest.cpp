@@ -74,6 +74,12 @@ TEST(InputScriptTest, ErrorsNameTheSourceStepAndProblem) {
         {R"([{"frame": 1, "action": "quit", "pos": [1, 2]}])", "s.json: step 0 (\"quit\"): unexpected field \"pos\""},
         {R"([{"frame": 1, "action": "scroll"}])", "s.json: step 0 (\"scroll\"): missing number \"delta\""},
         {R"([42])", "s.json: step 0: a step must be an object"},
+        {R"([{"frame": 1, "action": "mouseMove", "pos": [1e39, 0]}])",
+         "s.json: step 0 (\"mouseMove\"): \"pos\" must be two numbers a float holds"},
+        {R"([{"frame": 1, "action": "scroll", "delta": -1e39}])",
+         "s.json: step 0 (\"scroll\"): \"delta\" must be a number a float holds"},
+        {R"([{"frame": 99999999, "action": "quit"}, {"after": 100000000, "action": "quit"}])",
+         "s.json: step 1 (\"quit\"): \"after\" takes the script past frame 100000000"},
     };
     for (const auto& c : cases) {
         auto r = ParseInputScript(c.json, "s.json");

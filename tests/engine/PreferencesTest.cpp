@@ -1,6 +1,7 @@
 #include "engine/Preferences.h"
 
 #include "engine/Log.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,13 @@ namespace {
 class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("korvu-prefs-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = KorvuTest::MakeTempFolder("prefs");
+        ASSERT_FALSE(dir.empty());
         file = (dir / "prefs.json").string();
         Debug::SetConsoleEnabled(false);
         Debug::ClearCaptured();
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { KorvuTest::RemoveTempFolder(dir); }
     void WriteRaw(const std::string& text) { std::ofstream(file) << text; }
     fs::path dir;
     std::string file;

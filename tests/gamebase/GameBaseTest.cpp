@@ -6,7 +6,7 @@
 #include "engine/Templates.h"
 #include "game/location/LocationBuilder.h"
 #include "game/location/LocationController.h"
-#include "game/location/LocationScenes.h"
+#include "scenes/LocationScenes.h"
 #include "engine/Time.h"
 
 namespace KorvuTest {
@@ -63,13 +63,12 @@ TEST_F(GameBaseTest, TopViewSwitchesTheCameraAndStoresTheChoice) {
     }
 }
 
-// The game is the controller's game view and the rules' game while it runs, and neither keeps
-// it once the scene has gone.
+// The game is the controller's game view and hands out its core's ball set while it runs, and
+// nothing keeps it once the scene has gone.
 TEST_F(GameBaseTest, SeamsPointAtTheRunningGameAndAreReleasedWithIt) {
     StartTraining();
     EXPECT_EQ(&controller().game(), static_cast<GameCore::Controllers::ControllerGameView*>(game()));
-    EXPECT_EQ(&Game::Rules::RulesGame::current(), static_cast<const Game::Rules::RulesGame*>(game()));
-    EXPECT_EQ(Game::Rules::RulesGame::current().balls(), &balls());
+    EXPECT_EQ(game()->balls(), &balls());
     EXPECT_NE(game()->cueContainer(), nullptr);
     // The cue and the hints hang under it.
     EXPECT_GE(game()->cueContainer()->transform().childCount(), 2);
@@ -78,7 +77,6 @@ TEST_F(GameBaseTest, SeamsPointAtTheRunningGameAndAreReleasedWithIt) {
     Engine::SceneManager::LoadScene("Empty");
     backend.RunFrames(2);
     EXPECT_EQ(GameBase::instance(), nullptr);
-    EXPECT_EQ(Game::Rules::RulesGame::current().balls(), nullptr);
 }
 
 // The game plays at 60 frames per second on the game's quality levels (3 above the lobby's).

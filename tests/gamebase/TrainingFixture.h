@@ -28,7 +28,7 @@
 #include "game/LastGameInfo.h"
 #include "game/base/GameUIView.h"
 #include "game/training/TrainingGame.h"
-#include "game/training/TrainingGameScene.h"
+#include "scenes/TrainingGameScene.h"
 #include "shell/Settings.h"
 #include "support/HeadlessGameStart.h"
 

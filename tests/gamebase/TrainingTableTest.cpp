@@ -190,9 +190,9 @@ TEST_F(TrainingTableTest, RerackAndRestartStartAFreshGame) {
         game()->EditBalls();
         ASSERT_TRUE(WaitLabel("Edit"));
         TapBall(balls().ballsOnTable().front());
-        TrainingGame* old = game();
-        EXPECT_TRUE(rerack ? old->Rerack() : old->RestartScene());
-        ASSERT_TRUE(backend.RunUntil([&] { return game() && game() != old && game()->stateLabel() == "Drag"; }, 600));
+        const uint64_t old = game()->instanceId();
+        EXPECT_TRUE(rerack ? game()->Rerack() : game()->RestartScene());
+        ASSERT_TRUE(backend.RunUntil([&] { return game() && game()->instanceId() != old && game()->stateLabel() == "Drag"; }, 600));
         EXPECT_EQ(balls().ballsOnTable().size(), 16u);
         EXPECT_EQ(game()->timeBacksLeft(), 3);
         TearDown();

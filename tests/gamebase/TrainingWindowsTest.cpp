@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "LoaderScene.h"
+#include "scenes/LoaderScene.h"
 #include "Scenes.h"
 #include "TrainingFixture.h"
 #include "engine/Preferences.h"
@@ -18,11 +18,14 @@
 #include "shell/FireBaseController.h"
 #include "shell/LocalBackend.h"
 #include "shell/ads/AdsController.h"
+#include "support/ButtonPress.h"
 #include "shell/ads/CASController.h"
 #include "shell/ads/LocalAdProvider.h"
 #include "shell/loader/SceneLoader.h"
 #include "shell/lobby/Lobby.h"
-#include "ui/game/GameUIManagers.h"
+#include "gameui/TrainingGameUIManager.h"
+#include "support/AnalyticsSink.h"
+#include "support/TempFolder.h"
 #include "ui/windows/WindowManager.h"
 #include "ui/windows/WindowsHost.h"
 
@@ -34,19 +37,12 @@ using Ads::LocalAdProvider;
 using Loader::SceneLoader;
 using Managers::WindowManager;
 
-struct SinkLine {
-    std::string event;
-    nlohmann::json parameters;
-};
-
 class TrainingWindowsTest : public TrainingFixture {
 protected:
     void SetUp() override {
         TrainingFixture::SetUp();
-        char tmpl[] = "/tmp/korvu-training-windows-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir = made;
+        dir = MakeTempFolder("training-windows");
+        ASSERT_FALSE(dir.empty());
         Engine::Application::InitDataPath(dir.string());
         Engine::Preferences::Open((dir / "prefs.json").string());
         Managers::Settings::ResetToDefaults();
@@ -71,8 +67,7 @@ protected:
         UIControllers::WindowsHost::Install(nullptr);
         SceneLoader::SetStartUpScene("");
         SceneLoader::setCurrentScene("");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        RemoveTempFolder(dir);
     }
 
     // The game's start with training as its first scene, up to the break placement.
@@ -87,7 +82,7 @@ protected:
         return *dynamic_cast<Game::UI::TrainingGameUIManager*>(game()->gameUIManageer());
     }
 
-    // A mouse press and release at the middle of a widget.
+    // A mouse press and release at the middle of a widget, and the squash of a game button.
     void Tap(Engine::GameObject* obj) {
         ASSERT_NE(obj, nullptr);
         ASSERT_TRUE(obj->activeInHierarchy()) << obj->name();
@@ -95,6 +90,7 @@ protected:
         Frame(Engine::InputEvent::MouseMove(pointer));
         Frame(Engine::InputEvent::MouseDown(0));
         Frame(Engine::InputEvent::MouseUp(0));
+        backend.RunSeconds(ActionDelay(obj));
     }
     void Tap(Engine::GameObject* window, const std::string& path) {
         ASSERT_NE(window, nullptr);
@@ -127,16 +123,7 @@ protected:
         EXPECT_EQ(TopWindowName(), "AddTimeBacksWindow");
     }
 
-    std::vector<SinkLine> Sink() const {
-        std::vector<SinkLine> lines;
-        std::ifstream in(dir / "analytics" / "mobile.jsonl");
-        std::string line;
-        while (std::getline(in, line)) {
-            const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-            if (!j.is_discarded()) lines.push_back({j.value("event", ""), j.value("parameters", nlohmann::json::object())});
-        }
-        return lines;
-    }
+    std::vector<SinkLine> Sink() const { return ReadAnalyticsSink(dir); }
     int Count(const std::string& event) const {
         int n = 0;
         for (const SinkLine& l : Sink()) n += l.event == event;
@@ -165,7 +152,7 @@ TEST_F(TrainingWindowsTest, RewardedVideoRefillsTheTimeBacksOnlyWhenWatchedToThe
     ASSERT_TRUE(backend.RunUntil([&] { return game()->timeBacksLeft() == 3; }, 60 * 7));
     EXPECT_GE(ads->secondsLeft(), 0.0f);
     EXPECT_TRUE(WindowManager::OpenWindows().empty());
-    EXPECT_EQ(ui().timeBacksText(), "3");
+    EXPECT_EQ(ui().timeBacksText(), "3/3");
     Tap(ads->closeButton()->gameObject());
     backend.RunFrames(2);
     EXPECT_FALSE(ads->showing());
@@ -230,8 +217,8 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
     Tap(TopWindow(), "Panel/ResumeButton");
     EXPECT_TRUE(WindowManager::OpenWindows().empty());
 
-    TrainingGame* first = game();
-    ASSERT_NE(first, nullptr);
+    ASSERT_NE(game(), nullptr);
+    const uint64_t first = game()->instanceId();
 
     const Game::LocationController* room = Game::LocationController::instance();
     Tap(ui().root()->FindChild("MenuButton"));
@@ -239,9 +226,7 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
     ASSERT_NE(SceneLoader::instance(), nullptr);
     EXPECT_TRUE(SceneLoader::instance()->isLoading());
     EXPECT_EQ(SceneLoader::instance()->blackMatte()->color().a, 1.0f);
-    // The old game is gone (a new one may well take its memory) and the new one waits for the break.
-    const Engine::ObjectRef<TrainingGame> firstGame(first);
-    ASSERT_TRUE(backend.RunUntil([&] { return !firstGame && game() && game()->stateLabel() == "Drag"; }, 600));
+    ASSERT_TRUE(backend.RunUntil([&] { return game() && game()->instanceId() != first && game()->stateLabel() == "Drag"; }, 600));
     EXPECT_EQ(SceneLoader::currentScene(), Game::TrainingGameScene::kName);
     EXPECT_EQ(Game::LocationController::instance(), room);
     EXPECT_EQ(UIControllers::WindowsHost::Get().runningGame(), UIControllers::RunningGame::Training);
@@ -257,11 +242,10 @@ TEST_F(TrainingWindowsTest, PauseReportsAndRestartsThroughTheLoader) {
                                                  "TRAINING_GAME_RESTARTED", "TRAINING_GAME_STARTED"}));
 
     // A fresh rack takes the same road.
-    TrainingGame* second = game();
+    const uint64_t second = game()->instanceId();
     Tap(ui().root()->FindChild("TrainingPanel/RerackButton"));
     EXPECT_TRUE(SceneLoader::instance()->isLoading());
-    const Engine::ObjectRef<TrainingGame> secondGame(second);
-    ASSERT_TRUE(backend.RunUntil([&] { return !secondGame && game() && game()->stateLabel() == "Drag"; }, 600));
+    ASSERT_TRUE(backend.RunUntil([&] { return game() && game()->instanceId() != second && game()->stateLabel() == "Drag"; }, 600));
     EXPECT_EQ(SceneLoader::currentScene(), Game::TrainingGameScene::kName);
     EXPECT_EQ(Engine::SceneManager::sceneCount(), 4);  // boot, loader, room, training
 }
@@ -319,13 +303,13 @@ TEST_F(TrainingWindowsTest, HintAndSettingsChoicesReachTheRunningGame) {
     Launch();
     ConfirmBreakPlacement();
     ASSERT_TRUE(backend.RunUntil([] { return Ads::AdsController::rewardedAdsReady(); }, 120));
-    auto hintsLabel = [&] { return ui().root()->FindChild("HintsButton")->GetComponentInChildren<Engine::Text>()->text(); };
+    auto hintsLabel = [&] { return ShownLabel(ui().root()->FindChild("HintsButton")); };
 
     Tap(ui().root()->FindChild("HintsButton"));
     ASSERT_EQ(TopWindowName(), "HintSelectWindow");
     Tap(TopWindow(), "Panel/HintX0Button");
     EXPECT_EQ(core().GetHintMode(), HintMode::X0);
-    EXPECT_EQ(hintsLabel(), "X0");
+    EXPECT_EQ(hintsLabel(), "OFF");
     EXPECT_TRUE(WindowManager::OpenWindows().empty());
 
     // The long line: a video the first time, at once afterwards.
@@ -344,6 +328,7 @@ TEST_F(TrainingWindowsTest, HintAndSettingsChoicesReachTheRunningGame) {
     Tap(ui().root()->FindChild("HintsButton"));
     Tap(TopWindow(), "Panel/HintX1Button");
     EXPECT_EQ(core().GetHintMode(), HintMode::X1);
+    EXPECT_EQ(hintsLabel(), "X1");
     Engine::Debug::ClearCaptured();
     Tap(ui().root()->FindChild("HintsButton"));
     Tap(TopWindow(), "Panel/HintX2Button");

@@ -1,6 +1,6 @@
 // The windows' host of a running game lives exactly as long as the game, however the game's
-// object is freed: a host left installed past its game would hold subscriptions into events that
-// are destroyed before it at exit.
+// object is freed: a host left installed past its game would outlive what it points into, and no
+// handler of the game's is left on the ad events destroyed before it at exit.
 #include "TrainingFixture.h"
 #include "shell/ads/AdsController.h"
 #include "ui/windows/WindowsHost.h"
@@ -18,7 +18,6 @@ TEST_F(WindowsHostLifetimeTest, GoesWithTheGameEvenWhenItsSceneIsFreedWithoutADe
     const int dismissHandlers = Ads::AdsController::OnRewardedDismissed.count();
     StartTraining();
     ASSERT_EQ(WindowsHost::Get().runningGame(), RunningGame::Training);
-    EXPECT_EQ(Ads::AdsController::OnRewardedComplete.count(), rewardHandlers + 1);
 
     // The scene store freed at once (as at exit or between tests): no OnDestroy runs.
     Engine::SceneManager::Reset();

@@ -7,8 +7,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
 #include "gamebase/TrainingFixture.h"
+#include "support/ButtonPress.h"
 #include "support/TopViewCheck.h"
-#include "ui/game/GameUIManagers.h"
+#include "gameui/TrainingGameUIManager.h"
 #include "ui/windows/WindowManager.h"
 
 namespace KorvuTest {
@@ -37,7 +38,7 @@ protected:
         return obj;
     }
 
-    // A mouse click at the middle of the button, through the event system.
+    // A mouse click at the middle of the button, through the event system, and the button's squash.
     void Click(const std::string& path) {
         Engine::GameObject* obj = Widget(path);
         ASSERT_NE(obj, nullptr) << path;
@@ -47,6 +48,7 @@ protected:
         Frame(Engine::InputEvent::MouseMove(pointer));
         Frame(Engine::InputEvent::MouseDown(0));
         Frame(Engine::InputEvent::MouseUp(0));
+        backend.RunSeconds(ActionDelay(obj));
     }
 
     Engine::Image* PowerFill() const {
@@ -57,23 +59,90 @@ protected:
         Engine::GameObject* text = Widget("AimingStatePanel/PowerBar/PowerValue");
         return text ? text->GetComponent<Engine::Text>()->text() : "<none>";
     }
+    // Screen rectangles (pixels, y up) of the bar, of the cue picture and of the fill's run.
+    Engine::Rect ScreenRect(const std::string& path) const {
+        return Widget(path)->GetComponent<Engine::RectTransform>()->screenRect();
+    }
+    // The cue picture's tip against the bar: how far below its place at power 0, in bar heights,
+    // and how far from the fill's lower edge, in pixels.
+    struct CueTip {
+        float travel;
+        float offEdge;
+    };
+    CueTip CueTipNow(float restTop) const {
+        const Engine::Rect bar = ScreenRect("AimingStatePanel/PowerBar");
+        const Engine::Rect cue = ScreenRect("AimingStatePanel/PowerBar/CueImage");
+        const Engine::Rect fill = ScreenRect("AimingStatePanel/PowerBar/Fill");
+        const float tip = cue.y + cue.height;
+        const float edge = fill.y + fill.height * (1.0f - PowerFill()->fillAmount());
+        return {(restTop - tip) / bar.height, tip - edge};
+    }
+
+    // The caption of the view button's one shown picture; "" for none or both.
+    std::string ViewPicture() const { return ShownLabel(Widget("Camera2DButton")); }
+    // The hints button's one shown label; "" for none or more than one.
+    Engine::Text* HintLabel() const {
+        Engine::Text* shown = nullptr;
+        for (const char* name : {"HintsButton/X1Label", "HintsButton/X2Label", "HintsButton/X0Label"})
+            if (Engine::GameObject* label = Widget(name); label && label->activeSelf()) {
+                if (shown) return nullptr;
+                shown = label->GetComponent<Engine::Text>();
+            }
+        return shown;
+    }
+    std::string HintLabelText() const { return ShownLabel(Widget("HintsButton")); }
 };
 
+// The text and the fill follow the power; the cue picture slides down 0.8 of the bar's height at
+// full power, its tip on the fill's lower edge all the way.
 TEST_F(TrainingUITest, PowerBarShowsTheValueAndFollowsThePullBack) {
     StartTraining();
     ConfirmBreakPlacement();
     ASSERT_NE(PowerFill(), nullptr);
+    manager().SetPowerValue(0.0f);
+    const Engine::Rect rest = ScreenRect("AimingStatePanel/PowerBar/CueImage");
+    const float restTop = rest.y + rest.height;
     struct Case {
         float power;
         const char* text;
+        float travel;
     };
-    for (const Case& c : {Case{0.0f, ""}, Case{-0.3f, ""}, Case{0.5f, "50%"}, Case{0.999f, "99%"}, Case{1.0f, "100%"}}) {
+    for (const Case& c : {Case{0.0f, "", 0.0f}, Case{-0.3f, "", 0.0f}, Case{0.5f, "50%", 0.4f},
+                          Case{0.999f, "99%", 0.7992f}, Case{1.0f, "100%", 0.8f}}) {
         SCOPED_TRACE(c.power);
         manager().SetPowerValue(c.power);
         EXPECT_FLOAT_EQ(PowerFill()->fillAmount(), std::max(c.power, 0.0f));
         EXPECT_EQ(PowerText(), c.text);
+        const CueTip tip = CueTipNow(restTop);
+        EXPECT_NEAR(tip.travel, c.travel, 1e-4f);
+        EXPECT_NEAR(tip.offEdge, 0.0f, 0.01f);
     }
+    // A pull that reaches full power with the bar pressed, frame by frame.
     manager().SetPowerValue(0.0f);
+    pointer = ScreenRect("AimingStatePanel/PowerBar").center();
+    Frame(Engine::InputEvent::MouseMove(pointer));
+    Frame(Engine::InputEvent::MouseDown(0));
+    for (int i = 0; i < 40 && manager().powerBar()->value() < 1.0f; ++i) {
+        pointer.y -= 8.0f;
+        Frame(Engine::InputEvent::MouseMove(pointer));
+        const CueTip tip = CueTipNow(restTop);
+        EXPECT_NEAR(tip.travel, 0.8f * manager().powerBar()->value(), 1e-4f);
+        EXPECT_NEAR(tip.offEdge, 0.0f, 0.01f);
+    }
+    EXPECT_FLOAT_EQ(manager().powerBar()->value(), 1.0f);
+    EXPECT_NEAR(CueTipNow(restTop).travel, 0.8f, 1e-4f);
+    // Under the bar's top band and above its bottom edge, whatever the power.
+    const Engine::Rect bar = ScreenRect("AimingStatePanel/PowerBar");
+    const Engine::Rect cue = ScreenRect("AimingStatePanel/PowerBar/CueImage");
+    EXPECT_GE(cue.y, bar.y);
+    EXPECT_LE(restTop, bar.y + bar.height);
+    // The strike; back at rest for the next aim.
+    const int before = stops;
+    Frame(Engine::InputEvent::MouseUp(0));
+    ASSERT_TRUE(backend.RunUntil([&] { return stops > before && game()->stateLabel() == "Aiming"; }, 60 * 90))
+        << game()->stateLabel();
+    EXPECT_NEAR(CueTipNow(restTop).travel, 0.0f, 1e-4f);
+    EXPECT_EQ(PowerText(), "");
 
     // A real pull-back: the controller reports the power every frame while the finger is down.
     pointer = {20.0f, 700.0f};
@@ -131,7 +200,7 @@ TEST_F(TrainingUITest, PressingTheWheelTurnsTheAimAndTicks) {
 // with none left nothing rewinds, the log says so and the window offering more opens.
 TEST_F(TrainingUITest, TimeBackButtonAndKeyRewindAndCountDown) {
     StartTraining();
-    EXPECT_EQ(manager().timeBacksText(), "3");
+    EXPECT_EQ(manager().timeBacksText(), "3/3");
     EXPECT_FALSE(manager().timeBackButton()->interactable());
     ConfirmBreakPlacement();
     const auto beforeShot = Positions();
@@ -152,7 +221,7 @@ TEST_F(TrainingUITest, TimeBackButtonAndKeyRewindAndCountDown) {
         const int sounds = audio.PlayCount(sound);
         input.press();
         EXPECT_EQ(game()->timeBacksLeft(), left);
-        EXPECT_EQ(manager().timeBacksText(), std::to_string(left));
+        EXPECT_EQ(manager().timeBacksText(), std::to_string(left) + "/3");
         EXPECT_EQ(Positions(), beforeShot);
         EXPECT_EQ(audio.PlayCount(sound), sounds + 1);
         ASSERT_TRUE(WaitLabel("Aiming"));
@@ -169,7 +238,7 @@ TEST_F(TrainingUITest, TimeBackButtonAndKeyRewindAndCountDown) {
         ASSERT_EQ(open.size(), 1u);
         EXPECT_NE(open.front()->name().find("AddTimeBacksWindow"), std::string::npos) << open.front()->name();
         EXPECT_EQ(game()->timeBacksLeft(), 0);
-        EXPECT_EQ(manager().timeBacksText(), "0");
+        EXPECT_EQ(manager().timeBacksText(), "0/3");
         EXPECT_TRUE(Engine::Debug::HasLineContaining("Отмены закончились"));
         EXPECT_EQ(audio.PlayCount(sound), sounds);
     }
@@ -233,17 +302,26 @@ TEST_F(TrainingUITest, DoneAndViewButtonsReachTheGame) {
     Click("DragStatePanel/CueballDragDoneButton");
     ASSERT_TRUE(WaitLabel("Aiming")) << game()->stateLabel();
 
-    auto viewLabel = [&] { return Widget("Camera2DButton/Label")->GetComponent<Engine::Text>()->text(); };
     const bool startTop = game()->topViewIsActive();
     for (bool expectTop : {!startTop, startTop}) {
         SCOPED_TRACE(expectTop);
         Click("Camera2DButton");
         EXPECT_EQ(game()->topViewIsActive(), expectTop);
         EXPECT_EQ(Managers::Settings::topViewActive(), expectTop);
-        EXPECT_EQ(viewLabel(), expectTop ? "3D" : "2D");
+        EXPECT_EQ(ViewPicture(), expectTop ? "3D" : "2D");
         EXPECT_TRUE(Managers::Settings::viewOnceChanged());
         EXPECT_EQ(game()->currentState(), game()->AimingState());
     }
+    // Two taps within one squash switch the view once, and the picture names the other view.
+    pointer = Widget("Camera2DButton")->GetComponent<Engine::RectTransform>()->screenRect().center();
+    Frame(Engine::InputEvent::MouseMove(pointer));
+    for (int tap = 0; tap < 2; ++tap) {
+        Frame(Engine::InputEvent::MouseDown(0));
+        Frame(Engine::InputEvent::MouseUp(0));
+    }
+    backend.RunSeconds(ActionDelay(Widget("Camera2DButton")));
+    EXPECT_EQ(game()->topViewIsActive(), !startTop);
+    EXPECT_EQ(ViewPicture(), !startTop ? "3D" : "2D");
 }
 
 // Top view saved in the settings: the game starts in it, the button offers 3D, and the player
@@ -252,7 +330,7 @@ TEST_F(TrainingUITest, SavedTopViewStartsTopWithoutCountingAsASwitch) {
     Managers::Settings::setTopViewActive(true);
     StartTraining();
     EXPECT_TRUE(game()->topViewIsActive());
-    EXPECT_EQ(Widget("Camera2DButton/Label")->GetComponent<Engine::Text>()->text(), "3D");
+    EXPECT_EQ(ViewPicture(), "3D");
     EXPECT_FALSE(Managers::Settings::viewOnceChanged());
 }
 
@@ -267,7 +345,7 @@ TEST_P(ViewCaptionTest, NamesTheButtonsViewAndGoesAfterAMoment) {
     Engine::GameObject* caption = Widget("ViewModeAnimationPanel");
     ASSERT_NE(caption, nullptr);
     EXPECT_TRUE(caption->activeInHierarchy());
-    EXPECT_EQ(Widget("Camera2DButton/Label")->GetComponent<Engine::Text>()->text(), savedTop ? "3D" : "2D");
+    EXPECT_EQ(ViewPicture(), savedTop ? "3D" : "2D");
     EXPECT_EQ(Widget("ViewModeAnimationPanel/Text")->GetComponent<Engine::Text>()->text(),
               savedTop ? GameBaseUIManager::kViewHint3D : GameBaseUIManager::kViewHintTop);
     backend.RunSeconds(GameBaseUIManager::kBriefNoticeSeconds);
@@ -298,8 +376,9 @@ TEST_F(TrainingUITest, HintsButtonIsOffWithoutAimingHints) {
     // Disabled, it stays as solid as the view button beside it, its label dimmed with it.
     auto* view = Widget("Camera2DButton")->GetComponent<Engine::Button>();
     EXPECT_FLOAT_EQ(hints->drawColor().a, view->drawColor().a);
-    const glm::vec4 dim = Widget("HintsButton/Label")->GetComponent<Engine::Text>()->drawColor();
-    const glm::vec4 lit = Widget("Camera2DButton/Label")->GetComponent<Engine::Text>()->drawColor();
+    ASSERT_NE(HintLabel(), nullptr);
+    const glm::vec4 dim = HintLabel()->drawColor();
+    const glm::vec4 lit = Widget("Camera2DButton/TableViewImage/Caption")->GetComponent<Engine::Text>()->drawColor();
     EXPECT_FLOAT_EQ(dim.a, 1.0f);
     EXPECT_LT(dim.r + dim.g + dim.b, 0.7f * (lit.r + lit.g + lit.b));
 }
@@ -308,7 +387,7 @@ TEST_F(TrainingUITest, HintsButtonIsOffWithoutAimingHints) {
 TEST_F(TrainingUITest, HintsButtonShowsTheMode) {
     StartTraining();
     EXPECT_TRUE(Widget("HintsButton")->GetComponent<Engine::Button>()->interactable());
-    EXPECT_EQ(Widget("HintsButton/Label")->GetComponent<Engine::Text>()->text(), "X1");
+    EXPECT_EQ(HintLabelText(), "X1");
     for (const char* panel : {"AimingHintsX0Panel", "AimingHintsX1Panel", "AimingHintsX2Panel"})
         EXPECT_FALSE(Widget(panel)->activeSelf()) << panel;
     using GameCore::Hints::HintMode;
@@ -317,12 +396,51 @@ TEST_F(TrainingUITest, HintsButtonShowsTheMode) {
         const char* label;
         const char* shown;
     };
-    for (const Case& c : {Case{HintMode::X2, "X2", "AimingHintsX2Panel"}, Case{HintMode::X0, "X0", "AimingHintsX0Panel"}}) {
+    for (const Case& c : {Case{HintMode::X2, "X2", "AimingHintsX2Panel"}, Case{HintMode::X0, "OFF", "AimingHintsX0Panel"}}) {
         SCOPED_TRACE(c.label);
         manager().SetHintMode(c.mode, false);
-        EXPECT_EQ(Widget("HintsButton/Label")->GetComponent<Engine::Text>()->text(), c.label);
+        EXPECT_EQ(HintLabelText(), c.label);
         for (const char* panel : {"AimingHintsX0Panel", "AimingHintsX1Panel", "AimingHintsX2Panel"})
             EXPECT_EQ(Widget(panel)->activeSelf(), std::string(panel) == c.shown) << panel;
+    }
+}
+
+// Each game button squashes first and acts once the squash is over, back at its own size.
+TEST_F(TrainingUITest, ButtonsSquashBeforeTheyAct) {
+    StartTraining();
+    ConfirmBreakPlacement();
+    ShootAndWait(300.0f);
+    ASSERT_NE(Managers::WindowManager::Create(false), nullptr);
+    const bool top = game()->topViewIsActive();
+    struct Case {
+        const char* button;
+        std::function<bool()> acted;
+    };
+    const Case cases[] = {
+        {"TrainingPanel/TimeBackButton", [&] { return game()->timeBacksLeft() == 2; }},
+        {"Camera2DButton", [&] { return game()->topViewIsActive() != top; }},
+        {"HintsButton", [] { return !Managers::WindowManager::OpenWindows().empty(); }},
+        {"MenuButton", [] { return !Managers::WindowManager::OpenWindows().empty(); }},
+        {"TrainingPanel/EditBallsButton", [&] { return game()->stateLabel() == "Edit"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Managers::WindowManager::CloseAllWindows();
+        ASSERT_TRUE(WaitLabel("Aiming")) << game()->stateLabel();
+        Engine::GameObject* obj = Widget(c.button);
+        ASSERT_NE(obj, nullptr);
+        const float rest = obj->transform().localScale().x;
+        ASSERT_FALSE(c.acted());
+        pointer = obj->GetComponent<Engine::RectTransform>()->screenRect().center();
+        Frame(Engine::InputEvent::MouseMove(pointer));
+        Frame(Engine::InputEvent::MouseDown(0));
+        Frame(Engine::InputEvent::MouseUp(0));
+        backend.RunSeconds(0.15f);
+        EXPECT_LT(obj->transform().localScale().x, 0.97f * rest);
+        EXPECT_FALSE(c.acted());
+        backend.RunSeconds(0.3f);
+        EXPECT_TRUE(c.acted());
+        EXPECT_FLOAT_EQ(obj->transform().localScale().x, rest);
     }
 }
 

@@ -27,7 +27,7 @@
 #include "game/LastGameInfo.h"
 #include "game/base/GameUIView.h"
 #include "game/goal/CommonGoalGame.h"
-#include "game/goal/GoalGameScene.h"
+#include "scenes/GoalGameScene.h"
 #include "game/goal/GoalGameUIView.h"
 #include "physics/TableBase.h"
 #include "shell/AnalyticsManager.h"
@@ -36,6 +36,7 @@
 #include "shell/Settings.h"
 #include "support/AnalyticsSink.h"
 #include "support/HeadlessGameStart.h"
+#include "support/TempFolder.h"
 
 namespace KorvuTest {
 
@@ -91,10 +92,8 @@ inline GoalLevel ThreeBallLevel() {
 class GoalFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/korvu-goal-test-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir = made;
+        dir = MakeTempFolder("goal-test");
+        ASSERT_FALSE(dir.empty());
         ResetForHeadlessGame(3);
         Engine::Application::InitDataPath(dir.string());
         Engine::Preferences::Open((dir / "prefs.json").string());
@@ -111,8 +110,7 @@ protected:
         Engine::SceneRegistry::Clear();
         Game::LastGameInfo::InitNewGame(nullptr);
         Managers::Settings::SetSceneInBuildQuery({});
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        RemoveTempFolder(dir);
     }
 
     // The level in the build as scene 01; settings and progress started as the loader starts them.

@@ -10,10 +10,11 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
-#include "game/goal/GoalGameScene.h"
+#include "scenes/GoalGameScene.h"
 #include "game/goal/GoalLevel.h"
 #include "game/goal/GoalLevelCatalog.h"
 #include "shell/Settings.h"
+#include "support/TempFolder.h"
 
 namespace KorvuTest {
 namespace {
@@ -117,10 +118,8 @@ TEST(GoalLevelReaderTest, AFaultyFileNamesTheFileAndTheField) {
 // Levels 01 to 03 where 02 is malformed: 01 and 03 are in the build, 02 is reported and left
 // out, so the level count stops at 1; nothing after the first missing number is looked at.
 TEST(GoalLevelReaderTest, AMalformedFileIsLeftOutOfTheBuildAndEndsTheCount) {
-    char tmpl[] = "/tmp/korvu-levels-XXXXXX";
-    const char* made = ::mkdtemp(tmpl);
-    ASSERT_NE(made, nullptr);
-    const fs::path assets = made;
+    const fs::path assets = MakeTempFolder("levels");
+    ASSERT_FALSE(assets.empty());
     fs::copy(fs::path(KORVU_ASSETS_DIR) / "XML", assets / "XML", fs::copy_options::recursive);
     fs::create_directories(assets / "Levels");
     const auto write = [&](int number, const std::string& text) {
@@ -152,8 +151,7 @@ TEST(GoalLevelReaderTest, AMalformedFileIsLeftOutOfTheBuildAndEndsTheCount) {
 
     Engine::SceneRegistry::Clear();
     Engine::Application::SetAssetsPath(KORVU_ASSETS_DIR);
-    std::error_code ec;
-    fs::remove_all(assets, ec);
+    RemoveTempFolder(assets);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "LoaderScene.h"
+#include "scenes/LoaderScene.h"
 #include "Scenes.h"
 #include "core/BallsBase.h"
 #include "core/Core.h"
@@ -23,7 +23,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "game/LastGameInfo.h"
 #include "game/goal/GoalGameBase.h"
-#include "game/goal/GoalGameScene.h"
+#include "scenes/GoalGameScene.h"
 #include "game/location/LocationController.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/FireBaseController.h"
@@ -32,6 +32,7 @@
 #include "shell/ads/AdsController.h"
 #include "support/AnalyticsSink.h"
 #include "shell/loader/SceneLoader.h"
+#include "support/TempFolder.h"
 #include "ui/windows/WindowManager.h"
 
 namespace KorvuTest {
@@ -45,10 +46,8 @@ using Loader::SceneLoader;
 class GoalStartUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/korvu-goal-startup-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir = made;
+        dir = MakeTempFolder("goal-startup");
+        ASSERT_FALSE(dir.empty());
         Engine::Debug::SetConsoleEnabled(false);
         Engine::Engine::ResetForTests(11);
         Engine::Debug::ClearCaptured();
@@ -75,8 +74,7 @@ protected:
         SceneLoader::SetStartUpScene("");
         SceneLoader::setCurrentScene("");
         Game::LastGameInfo::InitNewGame(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        RemoveTempFolder(dir);
     }
 
     // The stored settings of a player who chose `difficulty` in the quests window last time.

@@ -13,7 +13,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "game/LastGameInfo.h"
 #include "game/location/LocationController.h"
-#include "game/location/LocationScenes.h"
+#include "scenes/LocationScenes.h"
 #include "shell/Settings.h"
 #include "shell/loader/SceneLoader.h"
 

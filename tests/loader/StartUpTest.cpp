@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "LoaderScene.h"
+#include "scenes/LoaderScene.h"
 #include "support/StartUpFixture.h"
 #include "engine/Application.h"
 #include "engine/Behaviour.h"
@@ -22,7 +22,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/Widgets.h"
 #include "game/location/LocationController.h"
-#include "game/location/LocationScenes.h"
+#include "scenes/LocationScenes.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/FireBaseController.h"
 #include "shell/LocalBackend.h"
@@ -33,7 +33,7 @@
 #include "shell/audio/SoundManager.h"
 #include "shell/loader/SceneLoader.h"
 #include "shell/lobby/Lobby.h"
-#include "shell/lobby/LobbyScene.h"
+#include "scenes/LobbyScene.h"
 #include "ui/windows/WindowManager.h"
 
 namespace KorvuTest {
@@ -117,6 +117,29 @@ TEST_F(StartUpTest, BootBringsInTheLoaderTheRoomAndTheFirstSceneBehindTheMatte) 
     const std::vector<std::string> events = SinkEvents();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), "APP_QUIT");
+}
+
+// The loading screen with its preloader: three dots growing and shrinking in turn, hidden with it.
+TEST_F(StartUpTest, ThePreloadersDotsPulseInTurnWhileItShows) {
+    Launch();
+    ASSERT_TRUE(backend.RunUntil([] { return SceneLoader::currentScene() == kFirstScene; }, 60));
+    KE::GameObject* preloader = SceneLoader::instance()->preloader();
+    ASSERT_NE(preloader, nullptr);
+    ASSERT_EQ(preloader->childCount(), 3);
+    EXPECT_FALSE(preloader->activeInHierarchy());
+    SceneLoader::ShowLoadingScreen(true);
+    EXPECT_TRUE(preloader->activeInHierarchy());
+    auto scale = [&](int dot) { return preloader->GetChild(dot)->transform().localScale().x; };
+    backend.RunSeconds(0.45f);  // the first has grown, the second is growing, the third waits
+    EXPECT_NEAR(scale(0), 1.0f, 1e-3f);
+    EXPECT_GT(scale(1), 0.1f);
+    EXPECT_LT(scale(1), 1.0f);
+    EXPECT_NEAR(scale(2), 0.0f, 1e-3f);
+    backend.RunSeconds(0.6f);  // all grown, the first shrinking
+    EXPECT_LT(scale(0), 1.0f);
+    EXPECT_NEAR(scale(2), 1.0f, 1e-3f);
+    SceneLoader::HideLoadingScreen();
+    EXPECT_FALSE(preloader->activeInHierarchy());
 }
 
 TEST_F(StartUpTest, AMissingClipStopsTheStartNamingTheFile) {

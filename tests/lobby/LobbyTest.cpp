@@ -13,9 +13,9 @@
 #include "game/location/LocationController.h"
 #include "Scenes.h"
 #include "game/base/GameBase.h"
-#include "game/training/TrainingGameScene.h"
+#include "scenes/TrainingGameScene.h"
 #include "shell/lobby/Lobby.h"
-#include "shell/lobby/LobbyScene.h"
+#include "scenes/LobbyScene.h"
 #include "shell/platform/AppVersion.h"
 #include "shell/platform/LocalAppUpdateClient.h"
 #include "shell/platform/StorePage.h"
@@ -115,6 +115,28 @@ TEST_F(LobbyTest, EachStartLightsTheTableWithTheLobbyBallsAtTheLobbyRateAndQuali
     ReloadLobby();
     EXPECT_EQ(StartedCount(), 2);
     expectLobbyLook();
+}
+
+// Each entrance, the camera glides in to its place at the full frame rate, then rests there at the
+// lobby's rate.
+TEST_F(LobbyTest, TheCameraGlidesInOnEachEntrance) {
+    StartLobby();
+    for (int entrance = 0; entrance < 2; ++entrance) {
+        SCOPED_TRACE(entrance);
+        const KE::Transform& camera = KE::GameObject::Find(LobbyScene::kCamera)->transform();
+        const glm::vec3 start = camera.position();
+        backend.RunSeconds(0.5f);
+        EXPECT_EQ(KE::Time::targetFrameRate(), 60);
+        const glm::vec3 midway = camera.position();
+        EXPECT_GT(glm::distance(start, midway), 0.3f);
+        WaitForTheMenu();
+        EXPECT_EQ(KE::Time::targetFrameRate(), 30);
+        const glm::vec3 rest = camera.position();
+        EXPECT_GT(glm::distance(midway, rest), 0.01f);
+        backend.RunSeconds(1.0f);
+        EXPECT_EQ(camera.position(), rest);
+        ReloadLobby();
+    }
 }
 
 TEST_F(LobbyTest, TheMenuButtonsOpenTheirWindows) {

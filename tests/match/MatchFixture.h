@@ -33,12 +33,13 @@
 #include "game/base/GameUIView.h"
 #include "game/match/MatchUIView.h"
 #include "game/match/PVEGame.h"
-#include "game/match/PVEGameScene.h"
+#include "scenes/PVEGameScene.h"
 #include "shell/AnalyticsAdapters.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/Settings.h"
+#include "support/BallLayout.h"
 #include "support/HeadlessGameStart.h"
-#include "ui/game/PVEGameUIManager.h"
+#include "gameui/PVEGameUIManager.h"
 
 namespace KorvuTest {
 
@@ -147,14 +148,7 @@ protected:
 
     // Only the listed balls stay on the table, at (x, z); the others go to the rack as if potted
     // earlier (a removed ball would count as one that left the table).
-    void Layout(const std::vector<std::pair<int, glm::vec2>>& spots) {
-        for (int i = 0; i < balls().count(); ++i) {
-            bool keep = false;
-            for (auto& s : spots) keep = keep || s.first == i;
-            if (!keep && balls().ball(i).state() == BallBase::ON_TABLE) balls().RackBall(i, 0);
-        }
-        for (auto& s : spots) balls().PutonBall(s.first, glm::vec3(s.second.x, R, s.second.y));
-    }
+    void Layout(const BallSpots& spots) { LayOutBalls(balls(), spots, Unlisted::Racked); }
 
     // The human's strike as the match takes it: the brain's aim for `pot`, the cue posed behind
     // the chosen ball, the game's Hit. Waits until the balls rest.

@@ -111,6 +111,7 @@ TEST_F(PVEGameTest, TheBreakerAlternatesFromMatchToMatch) {
     StartMatch(0);
     EXPECT_EQ(Managers::Settings::PVEBreakerID(), 1);
     EXPECT_EQ(game()->rules()->turnCounter(), 0);
+    EXPECT_EQ(game()->rules()->balls(), core().balls());
     ASSERT_TRUE(WaitLabel("Drag")) << label();
     EXPECT_TRUE(Engine::Debug::HasLine("PVE_GAME_STARTED"));
     // A fresh record: no success yet, below the easiest level's wish, so the human should win.
@@ -118,11 +119,12 @@ TEST_F(PVEGameTest, TheBreakerAlternatesFromMatchToMatch) {
     EXPECT_TRUE(Engine::Debug::HasLineContaining("desired success=0.8"));
 
     // The next match: the computer breaks with ball 0 and a break-strength stroke.
-    const PVEGame* first = game();
+    const uint64_t first = game()->instanceId();
     ASSERT_TRUE(game()->RestartScene());
-    ASSERT_TRUE(backend.RunUntil([&] { return game() && game() != first && game()->started(); }, 60));
+    ASSERT_TRUE(backend.RunUntil([&] { return game() && game()->instanceId() != first && game()->started(); }, 60));
     EXPECT_EQ(Managers::Settings::PVEBreakerID(), 0);
     EXPECT_EQ(game()->rules()->turnCounter(), 1);
+    EXPECT_EQ(game()->rules()->balls(), core().balls());
     ASSERT_TRUE(backend.RunUntil([this] { return game()->decision().has_value(); }, 600)) << label();
     EXPECT_EQ(game()->decision()->cueballID, 0);
     EXPECT_GE(game()->decision()->power, 0.55f);

@@ -66,7 +66,7 @@ TEST_F(PVEGameUITest, TheComputersBreakPanelThenTheHumanTakesABallAfterItsFoul) 
 
     ASSERT_TRUE(WaitLabel("Take Bueball")) << label();
     EXPECT_FALSE(Shown(m->opponentsBreakPanel()));
-    EXPECT_EQ(m->state(), GameBaseUIManager::State::TakeBall);
+    EXPECT_EQ(m->currentState(), m->TakeBallState());
     EXPECT_TRUE(Shown(m->takeBallPanel()));
     EXPECT_EQ(TextOf(m->takeBallPanel()), PVEGameUIManager::kTakeBallText);
     EXPECT_FALSE(Shown(m->foulPanel()));
@@ -130,7 +130,7 @@ TEST_F(PVEGameUITest, ThePlateCountsAPotAndTheFoulPanelGoesWithTheComputersStrok
     ASSERT_TRUE(game()->rules()->foul());
     ASSERT_FALSE(game()->rules()->myTurn());
     EXPECT_EQ(label(), "Foul");
-    EXPECT_EQ(m->state(), GameBaseUIManager::State::Foul);
+    EXPECT_EQ(m->currentState(), m->FoulState());
     EXPECT_TRUE(Shown(m->foulPanel()));
     EXPECT_EQ(TextOf(m->foulPanel()), PVEGameUIManager::kFoulText);
     EXPECT_FALSE(Shown(m->takeBallPanel()));

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "LoaderScene.h"
+#include "scenes/LoaderScene.h"
 #include "MonkeyInput.h"
 #include "Scenes.h"
 #include "controller/PlayerController.h"
@@ -36,10 +36,10 @@
 #include "shell/Settings.h"
 #include "shell/ads/AdsController.h"
 #include "shell/ads/LocalAdProvider.h"
-#include "game/training/TrainingGameScene.h"
+#include "scenes/TrainingGameScene.h"
 #include "shell/loader/SceneLoader.h"
 #include "shell/lobby/Lobby.h"
-#include "shell/lobby/LobbyScene.h"
+#include "scenes/LobbyScene.h"
 #include "ui/windows/WindowManager.h"
 
 namespace KorvuTest {

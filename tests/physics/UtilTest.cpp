@@ -3,6 +3,7 @@
 
 #include <pugixml.hpp>
 
+#include "utils/Assert.h"
 #include "utils/BounceAngles.h"
 #include "utils/RayUtil.h"
 #include "utils/Util.h"
@@ -11,6 +12,14 @@ namespace Korvu::Tests {
 namespace {
 
 using Utils::Util;
+
+// A broken invariant stops the program in every build, naming the condition and its place; a
+// kept one costs nothing but the test.
+TEST(AssertDeathTest, ABrokenInvariantStopsWithItsConditionAndPlace) {
+    const int balls = 16;
+    KORVU_ASSERT(balls == 16);
+    EXPECT_DEATH(KORVU_ASSERT(balls == 15), "Assertion failed: balls == 15 \\(.*UtilTest\\.cpp:[0-9]+\\)");
+}
 
 TEST(Util, CutOffFloatRoundsToSevenDecimals) {
     struct Case {

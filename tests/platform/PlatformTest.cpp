@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "shell/platform/AppVersion.h"
 #include "shell/platform/StorePage.h"
+#include "support/TempFolder.h"
 
 namespace KorvuTest {
 namespace {
@@ -44,9 +45,8 @@ TEST(AppVersionTest, LaterVersionsCompareByNumberNotByText) {
 class StorePageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/korvu-store-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        assets = tmpl;
+        assets = MakeTempFolder("store-test");
+        ASSERT_FALSE(assets.empty());
         fs::create_directories(assets / "Config");
         Application::SetAssetsPath(assets.string());
         ::setenv("KORVU_NO_BROWSER", "1", 1);
@@ -55,8 +55,7 @@ protected:
     }
     void TearDown() override {
         Application::SetAssetsPath(KORVU_ASSETS_DIR);
-        std::error_code ec;
-        fs::remove_all(assets, ec);
+        RemoveTempFolder(assets);
     }
     void Configure(const std::string& json) const { std::ofstream(assets / "Config" / "Store.json") << json; }
 

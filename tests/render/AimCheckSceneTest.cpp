@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "AimCheckScene.h"
+#include "scenes/AimCheckScene.h"
 #include "Scenes.h"
 #include "core/BallsBase.h"
 #include "core/Core.h"

@@ -1,8 +1,9 @@
 // Checks a screenshot of the table in play: a PNG of the expected size that is a picture (many
 // colours, none covering most of it), with what each named area of it must show: mostly cloth, a
-// number of ivory pixels (the balls), a number of near-white pixels (the aim line, the cue ball).
+// number of ivory pixels (the balls), a number of near-white pixels (the aim line, the cue ball),
+// a number of near-black pixels (a pocket's drop).
 //   korvu_aim_shot_check FILE --size WxH [--cloth AREA:SHARE] [--ivory AREA:PIXELS]
-//                        [--white AREA:PIXELS] ...
+//                        [--white AREA:PIXELS] [--hole AREA:PIXELS] ...
 // AREA is X0,Y0,X1,Y1 in fractions of the picture from its top-left corner; options repeat.
 #include <cstdio>
 #include <cstring>
@@ -32,7 +33,13 @@ bool IsWhite(const unsigned char* p) {
     return r >= 215 && g >= 215 && b >= 205;
 }
 
-enum class Kind { Cloth, Ivory, White };
+// Near black and without the wood's red: the drop of a pocket seen from above.
+bool IsHole(const unsigned char* p) {
+    const int r = p[0], g = p[1], b = p[2];
+    return r + g + b <= 45 && r - b <= 14;
+}
+
+enum class Kind { Cloth, Ivory, White, Hole };
 
 struct Expect {
     Kind kind;
@@ -45,6 +52,7 @@ const char* KindName(Kind k) {
         case Kind::Cloth: return "cloth";
         case Kind::Ivory: return "ivory";
         case Kind::White: return "near-white";
+        case Kind::Hole: return "pocket-dark";
     }
     return "";
 }
@@ -74,6 +82,8 @@ int main(int argc, char** argv) {
             ok = ParseExpect(Kind::Cloth, value, expects);
         else if (!std::strcmp(key, "--ivory"))
             ok = ParseExpect(Kind::Ivory, value, expects);
+        else if (!std::strcmp(key, "--hole"))
+            ok = ParseExpect(Kind::Hole, value, expects);
         else if (!std::strcmp(key, "--white"))
             ok = ParseExpect(Kind::White, value, expects);
         if (!ok) {
@@ -84,7 +94,7 @@ int main(int argc, char** argv) {
     if (usage || wantW <= 0) {
         std::fprintf(stderr,
                      "usage: korvu_aim_shot_check FILE --size WxH [--cloth X0,Y0,X1,Y1:SHARE] "
-                     "[--ivory X0,Y0,X1,Y1:PIXELS] [--white X0,Y0,X1,Y1:PIXELS] ...\n");
+                     "[--ivory X0,Y0,X1,Y1:PIXELS] [--white X0,Y0,X1,Y1:PIXELS] [--hole X0,Y0,X1,Y1:PIXELS] ...\n");
         return 2;
     }
     const char* name = argv[1];
@@ -122,7 +132,10 @@ int main(int argc, char** argv) {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x, ++total) {
                 const unsigned char* p = pixels + (static_cast<long>(y) * w + x) * 4;
-                hits += e.kind == Kind::Cloth ? IsCloth(p) : e.kind == Kind::Ivory ? IsIvory(p) : IsWhite(p);
+                hits += e.kind == Kind::Cloth   ? IsCloth(p)
+                        : e.kind == Kind::Ivory ? IsIvory(p)
+                        : e.kind == Kind::Hole  ? IsHole(p)
+                                                : IsWhite(p);
             }
         const double value = e.kind == Kind::Cloth ? (total > 0 ? static_cast<double>(hits) / total : 0.0)
                                                    : static_cast<double>(hits);

@@ -44,10 +44,14 @@ shoot aim AimCheckScene
     --white 0.49,0.58,0.51,0.66:40 --white 0.46,0.66,0.54,0.76:300 || fail "aim.png does not show the aim"
 
 # From above, the table's length across the picture: the cue ball on the left, the rack on the
-# right and the aim line between them, on the cloth that fills the table.
+# right and the aim line between them, on the cloth that fills the table; each of the six
+# pockets a dark hole (the four corners and the two middles).
 shoot top AimCheckSceneTop
 "$checker" "$work/top.png" --size 1280x720 \
     --cloth 0.07,0.10,0.93,0.90:0.85 \
     --ivory 0.70,0.40,0.80,0.60:1500 \
-    --white 0.35,0.48,0.65,0.52:300 --white 0.26,0.47,0.30,0.53:150 || fail "top.png does not show the table from above"
+    --white 0.35,0.48,0.65,0.52:300 --white 0.26,0.47,0.30,0.53:150 \
+    --hole 0.02,0.04,0.08,0.14:600 --hole 0.92,0.04,0.98,0.14:600 --hole 0.47,0.02,0.53,0.12:600 \
+    --hole 0.02,0.86,0.08,0.96:600 --hole 0.92,0.86,0.98,0.96:600 --hole 0.47,0.88,0.53,0.98:600 \
+    || fail "top.png does not show the table from above"
 echo "PASS"

@@ -5,6 +5,8 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -24,6 +26,7 @@
 #include "engine/ui/Widgets.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/EdgeSmoothing.h"
 #include "engine/sdl/gl3d/Gl3dShaders.h"
 
 namespace Korvu::Engine::Sdl {
@@ -106,9 +109,13 @@ protected:
 };
 
 TEST_F(Gl3dPassTest, ShadersBuildAsDesktopAndEsGlsl) {
+    const std::string baked = std::string("#define KORVU_BAKED 1\n") + Gl3dShaders::kLitFragment;
     const char* programs[][2] = {{Gl3dShaders::kLitVertex, Gl3dShaders::kLitFragment},
+                                 {Gl3dShaders::kLitVertex, baked.c_str()},
                                  {Gl3dShaders::kShadowVertex, Gl3dShaders::kShadowFragment},
-                                 {Gl3dShaders::kRibbonVertex, Gl3dShaders::kRibbonFragment}};
+                                 {Gl3dShaders::kRibbonVertex, Gl3dShaders::kRibbonFragment},
+                                 {Gl3dShaders::kDepthVertex, Gl3dShaders::kDepthFragment},
+                                 {EdgeSmoothing::kVertex, EdgeSmoothing::kFragment}};
     for (auto& p : programs) {
         std::string error;
         const unsigned id = Gl3dShaders::BuildProgram(p[0], p[1], false, error);
@@ -329,10 +336,11 @@ TEST_F(GlQualityTest, MultisamplingSmoothsEdgesUnlessTheRasteriserIsSoftware) {
         EXPECT_GT(BlendedPixels(DrawAt(5)), 100);
         return;
     }
-    // A CPU rasteriser leaves multisampling out: hard edges at the high level.
+    // A CPU rasteriser leaves multisampling out; the cheap edge smoothing blends the edges instead.
     LoadSlantedQuad();
-    EXPECT_EQ(BlendedPixels(DrawAt(5)), 0);
+    EXPECT_GT(BlendedPixels(DrawAt(5)), 100);
     EXPECT_EQ(backend.renderer().sceneSamples(), 0);
+    EXPECT_GT(backend.renderer().counters().smoothingPasses, 0u);
     // Asked to keep it, the same level blends the edges' pixels.
     Engine::Shutdown();
     Engine::ResetForTests();
@@ -343,8 +351,10 @@ TEST_F(GlQualityTest, MultisamplingSmoothsEdgesUnlessTheRasteriserIsSoftware) {
     // About one pixel per row on each slanted side.
     EXPECT_GT(BlendedPixels(smooth), 100);
     EXPECT_EQ(smooth.width, kW);
-    // The medium level has two samples: smooth as well.
+    // The medium level has two samples: smooth as well, without the filter.
+    const uint64_t filtered = backend.renderer().counters().smoothingPasses;
     EXPECT_GT(BlendedPixels(DrawAt(4)), 100);
+    EXPECT_EQ(backend.renderer().counters().smoothingPasses, filtered);
 }
 
 TEST_F(GlQualityTest, InterfaceStaysSharpOverAReducedImage) {
@@ -369,6 +379,184 @@ TEST_F(GlQualityTest, InterfaceStaysSharpOverAReducedImage) {
     EXPECT_LT(At(image, 0.45f, 0.5f).r, 10);
     EXPECT_GT(At(image, 0.55f, 0.5f).r, 205);
     EXPECT_EQ(BlendedPixels(image), 0);
+}
+
+// A lamp over a ball on a grey floor, seen from above: what the costly features add to it.
+class GlLookTest : public GlQualityTest {
+protected:
+    // The lamp stands 0.5 m up, 0.6 m toward +x; the ball sits on the floor at the centre under a
+    // probe whose room is a red wall on the -x side and the floor.
+    void LoadBallUnderLamp(float clearCoat) {
+        Load([&] {
+            camera->transform().setPosition({0.0f, 1.2f, 0.0f});
+            camera->transform().LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+            camera->setFieldOfView(20.0f);
+            GameObject* room = GameObject::Create("Room");
+            auto grey = std::make_shared<Material>("Grey");
+            grey->setColor({0.5f, 0.5f, 0.5f, 1.0f});
+            grey->setSmoothness(0.0f);
+            grey->setBakedLighting(true);
+            auto* floor = GameObject::Create("Floor", room)->AddComponent<MeshRenderer>();
+            floor->setMesh(Mesh::Quad({4.0f, 4.0f})->Refined(0.1f));
+            floor->setMaterial(grey);
+            floor->setCastShadows(false);
+            GameObject* wall = GameObject::Create("Wall", room);
+            wall->transform().setPosition({-0.6f, 0.3f, 0.0f});
+            auto* wallRenderer = wall->AddComponent<MeshRenderer>();
+            wallRenderer->setMesh(Mesh::Box({0.05f, 0.6f, 2.0f}));
+            wallRenderer->setMaterial(Flat({1.0f, 0.1f, 0.05f, 1.0f}));
+            wallRenderer->setCastShadows(false);
+            GameObject* probe = GameObject::Create("Probe", room);
+            probe->transform().setLocalPosition({0.0f, 0.034f, 0.0f});
+            probe->AddComponent<ReflectionProbe>();
+            GameObject* lampObj = GameObject::Create("Lamp");
+            lampObj->transform().setPosition({0.6f, 0.5f, 0.0f});
+            lampObj->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+            auto* lamp = lampObj->AddComponent<Light>();
+            lamp->setType(LightType::Spot);
+            lamp->setSpotAngle(160.0f);
+            lamp->setIntensity(3.0f);
+            lamp->setCastsShadows(true);
+            GameObject* ballObj = GameObject::Create("Ball");
+            ballObj->transform().setPosition({0.0f, 0.034f, 0.0f});
+            ballObj->transform().setLocalScale(glm::vec3(0.068f));
+            ball = ballObj->AddComponent<MeshRenderer>();
+            ball->setMesh(Mesh::Sphere(0.5f, 32, 16));
+            auto ivory = std::make_shared<Material>("Ivory");
+            ivory->setColor({0.8f, 0.75f, 0.6f, 1.0f});
+            ivory->setSmoothness(clearCoat > 0.0f ? 0.9f : 0.0f);
+            ivory->setClearCoat(clearCoat);
+            ball->setMaterial(ivory);
+            GameObject* contactObj = GameObject::Create("Contact");
+            contactObj->transform().setPosition({0.0f, 0.0005f, 0.0f});
+            auto* contact = contactObj->AddComponent<ShadowQuad>();
+            contact->setSize(0.08f);
+            contact->setContact(true);
+        });
+    }
+    // The picture's pixel at a world point, through the camera.
+    glm::ivec3 AtWorld(const Image& image, const glm::vec3& world) const {
+        const glm::vec3 screen = camera->WorldToScreenPoint(world);
+        return At(image, screen.x / static_cast<float>(image.width - 1),
+                  1.0f - screen.y / static_cast<float>(image.height - 1));
+    }
+    // Luminance spread (standard deviation) of the pixels inside the ball's disc.
+    static double BallSpread(const Image& image) {
+        // 0.034 m at 1.17 m with a 20 degree view: about 0.16 of the height across the radius.
+        const double cx = (image.width - 1) * 0.5, cy = (image.height - 1) * 0.5, r = image.height * 0.14;
+        double sum = 0.0, sum2 = 0.0;
+        int n = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > r * r) continue;
+                const uint8_t* p = image.rgba.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+                const double l = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+                sum += l;
+                sum2 += l * l;
+                ++n;
+            }
+        const double mean = sum / n;
+        return std::sqrt(std::max(0.0, sum2 / n - mean * mean));
+    }
+
+    MeshRenderer* ball = nullptr;
+};
+
+TEST_F(GlLookTest, LowQualityRunsNoCostlyPassAndHighRunsThemAll) {
+    Application::SetQualityLevel(3);
+    LoadBallUnderLamp(1.0f);
+    const RenderCounters before = backend.renderer().counters();
+    DrawAt(3);
+    const RenderCounters low = backend.renderer().counters();
+    EXPECT_EQ(low.shadowMapPasses, before.shadowMapPasses);
+    EXPECT_EQ(low.environmentFaces, before.environmentFaces);
+    EXPECT_EQ(backend.renderer().sceneSamples(), 0);
+    DrawAt(5);
+    const RenderCounters high = backend.renderer().counters();
+    EXPECT_EQ(high.shadowMapPasses, low.shadowMapPasses + 1);  // the one lamp that casts shadows
+    EXPECT_EQ(high.environmentFaces, low.environmentFaces + 6);
+    // The room is taken once; it does not change, so the next picture reuses the cube map.
+    ball->transform().setPosition({0.01f, 0.034f, 0.0f});
+    DrawAt(5);
+    EXPECT_EQ(backend.renderer().counters().environmentFaces, high.environmentFaces);
+    EXPECT_EQ(backend.renderer().counters().shadowMapPasses, high.shadowMapPasses + 1);
+}
+
+TEST_F(GlLookTest, BallCastsItsShadowOnTheSideAwayFromTheLamp) {
+    LoadBallUnderLamp(1.0f);
+    // 1.6 cm beside the ball's rim on either side: the lamp's low light throws the shadow there.
+    const glm::vec3 awayPoint{-0.05f, 0.0f, 0.0f}, lampPoint{0.05f, 0.0f, 0.0f};
+    struct Case {
+        int level;
+        int leastDifference;  // away side darker than the lamp side by at least this much
+    };
+    for (const Case& c : {Case{5, 25}, Case{4, 25}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        const Image image = DrawAt(c.level);
+        const glm::ivec3 away = AtWorld(image, awayPoint), lampSide = AtWorld(image, lampPoint);
+        EXPECT_GT(lampSide.g - away.g, c.leastDifference) << lampSide.g << " " << away.g;
+    }
+    // Without shadow maps the floor round the ball is lit alike on both sides.
+    const Image low = DrawAt(3);
+    const glm::ivec3 away = AtWorld(low, awayPoint), lampSide = AtWorld(low, lampPoint);
+    EXPECT_LT(std::abs(lampSide.g - away.g), 25) << lampSide.g << " " << away.g;
+}
+
+TEST_F(GlLookTest, PolishedBallMirrorsTheRoomBeyondAMatteBallsShading) {
+    // Where the ball's surface turns 45 degrees toward -x, the view from above is mirrored
+    // sideways, straight at the red wall.
+    const glm::vec3 wallSide{-0.024f, 0.058f, 0.0f};
+    LoadBallUnderLamp(0.0f);
+    const Image matteImage = DrawAt(5);
+    const glm::ivec3 matte = AtWorld(matteImage, wallSide);
+    const double matteSpread = BallSpread(matteImage);
+    Engine::Shutdown();
+    Engine::ResetForTests();
+    Open(false);
+    LoadBallUnderLamp(1.0f);
+    const Image polishedImage = DrawAt(5);
+    const glm::ivec3 polished = AtWorld(polishedImage, wallSide);
+    EXPECT_GT(polished.r - polished.g, matte.r - matte.g + 6) << polished.r << "," << polished.g << " matte "
+                                                              << matte.r << "," << matte.g;
+    // And the ball is not a flat disc either way: its shading spreads over the disc.
+    EXPECT_GT(BallSpread(polishedImage), 10.0);
+    EXPECT_GT(matteSpread, 10.0);
+    // Without the probe (reflections off) that red is gone.
+    ReflectionProbe::Visible().front()->gameObject()->SetActive(false);
+    const glm::ivec3 plain = AtWorld(DrawAt(5), wallSide);
+    EXPECT_LT(plain.r - plain.g, polished.r - polished.g - 4) << plain.r << "," << plain.g;
+}
+
+TEST_F(GlLookTest, AnUnchangedViewReusesTheLastPictureAndAChangeDrawsAnew) {
+    LoadBallUnderLamp(1.0f);
+    DrawAt(4);
+    const RenderCounters first = backend.renderer().counters();
+    const Image same = DrawAt(4);
+    EXPECT_EQ(backend.renderer().counters().scenesDrawn, first.scenesDrawn);
+    EXPECT_EQ(backend.renderer().counters().scenesReused, first.scenesReused + 1);
+    EXPECT_EQ(backend.renderer().counters().shadowMapPasses, first.shadowMapPasses);
+    // The reused picture is the whole picture, not a blank.
+    EXPECT_GT(At(same, 0.5f, 0.5f).r, 60);
+    // A ball, a light, the camera or a colour changing: drawn again.
+    const glm::vec3 ballSide{0.185f, 0.06f, 0.0f};
+    glm::ivec3 ballBefore;
+    const std::function<void()> changes[] = {
+        [&] { ball->transform().setPosition({0.2f, 0.034f, 0.0f}); },
+        [&] { Light::Visible().front()->setIntensity(2.0f); },
+        [&] {
+            camera->transform().setPosition({0.0f, 1.3f, 0.0f});
+            ballBefore = AtWorld(DrawAt(4), ballSide);
+        },
+        [&] { ball->material()->setColor({0.2f, 0.2f, 0.9f, 1.0f}); },
+    };
+    for (const auto& change : changes) {
+        const uint64_t drawn = backend.renderer().counters().scenesDrawn;
+        change();
+        DrawAt(4);
+        EXPECT_EQ(backend.renderer().counters().scenesDrawn, drawn + 1);
+    }
+    const glm::ivec3 ballNow = AtWorld(DrawAt(4), ballSide);
+    EXPECT_GT(ballNow.b - ballNow.r, ballBefore.b - ballBefore.r + 20) << ballNow.r << " " << ballNow.b;
 }
 
 }  // namespace

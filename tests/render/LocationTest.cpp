@@ -138,6 +138,15 @@ TEST_P(TablePlanTest, MeshesAreValidAndSitWhereTheTableIs) {
     EXPECT_NEAR(meshes.body->bounds().min.y, meshes.floorY, 1e-5f);
     // Sight marks: six along each long rail, three across each end.
     EXPECT_EQ(meshes.sights->triangleCount(), 18u * 2u);
+    // The nets hang free of the apron: below the rails no net point lies inside the body.
+    const Bounds body = meshes.body->bounds();
+    int below = 0;
+    for (const glm::vec3& p : meshes.nets->positions) {
+        if (p.y > body.max.y - 0.03f) continue;
+        ++below;
+        EXPECT_TRUE(std::fabs(p.x) > body.max.x || std::fabs(p.z) > body.max.z) << p.x << " " << p.y << " " << p.z;
+    }
+    EXPECT_GT(below, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTables, TablePlanTest, ::testing::Values(0, 1),

@@ -22,9 +22,9 @@
 #include "engine/headless/HeadlessAudio.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "game/rules/FreePyramidRules.h"
-#include "game/rules/RulesGame.h"
 #include "physics/TableBase.h"
 #include "shell/Settings.h"
+#include "support/BallLayout.h"
 
 namespace KorvuRulesTest {
 
@@ -69,12 +69,6 @@ public:
     }
 };
 
-class GameWithBalls : public Game::Rules::RulesGame {
-public:
-    BallsBase* balls() const override { return ballSet; }
-    BallsBase* ballSet = nullptr;
-};
-
 class RulesFixture : public ::testing::Test {
 protected:
     static constexpr float R = 34.0f;
@@ -83,12 +77,9 @@ protected:
         KorvuTest::HeadlessTable t = KorvuTest::StartHeadlessTable(7);
         core = t.core;
         ASSERT_TRUE(core) << t.error;
-        game.ballSet = core->balls();
-        Game::Rules::RulesGame::SetCurrent(&game);
         Engine::Debug::ClearCaptured();
     }
     void TearDown() override {
-        Game::Rules::RulesGame::SetCurrent(nullptr);
         Engine::Engine::ResetForTests();
     }
 
@@ -99,12 +90,7 @@ protected:
     // Only the listed balls stay on the table, at (x, z); every other ball is cleared away (in no
     // list, so the rules do not see it as pocketed or off the table).
     void Layout(const std::vector<std::pair<int, glm::vec2>>& spots) {
-        for (int i = 0; i < balls().count(); ++i) {
-            bool keep = false;
-            for (auto& s : spots) keep = keep || s.first == i;
-            if (!keep) balls().ClearBall(ball(i));
-        }
-        for (auto& s : spots) balls().PutonBall(s.first, glm::vec3(s.second.x, R, s.second.y));
+        KorvuTest::LayOutBalls(balls(), spots, KorvuTest::Unlisted::Cleared);
     }
 
     // Strikes the cue ball at `power` towards (x, z) and runs frames until every ball rests.
@@ -121,7 +107,6 @@ protected:
     Engine::HeadlessBackend backend;
     Engine::HeadlessAudio audio;
     Core* core = nullptr;
-    GameWithBalls game;
 };
 
 }  // namespace KorvuRulesTest

@@ -15,7 +15,7 @@ using Game::Rules::ScoreBase;
 TEST(Turn, WrapsAfterTheLastPlayer) {
     Engine::Debug::SetConsoleEnabled(false);
     Engine::Debug::ClearCaptured();
-    FreePyramidRules two(2, 1);
+    FreePyramidRules two(nullptr, 2, 1);
     two.Init(0);
     EXPECT_FALSE(two.myTurn());
     two.Turn();
@@ -25,7 +25,7 @@ TEST(Turn, WrapsAfterTheLastPlayer) {
     two.Turn();
     EXPECT_EQ(two.turnCounter(), 1);
 
-    FreePyramidRules three(3, 0);
+    FreePyramidRules three(nullptr, 3, 0);
     three.Init(2);
     std::vector<int> order;
     for (int i = 0; i < 4; ++i) {
@@ -37,7 +37,7 @@ TEST(Turn, WrapsAfterTheLastPlayer) {
 }
 
 TEST(Rules, NewMatch) {
-    FreePyramidRules rules(2, 1);
+    FreePyramidRules rules(nullptr, 2, 1);
     rules.Init(0);
     EXPECT_TRUE(rules.cueballChangeAvailable());
     EXPECT_TRUE(rules.firstHit());
@@ -47,9 +47,9 @@ TEST(Rules, NewMatch) {
     EXPECT_EQ(rules.GetScore(2), 0);  // no such player
 }
 
-TEST(Rules, WithoutARunningGameNothingIsJudged) {
+TEST(Rules, WithoutABallSetNothingIsJudged) {
     Engine::Debug::SetConsoleEnabled(false);
-    FreePyramidRules rules(2, 0);
+    FreePyramidRules rules(nullptr, 2, 0);
     EXPECT_EQ(rules.balls(), nullptr);
     rules.Process();
     EXPECT_TRUE(rules.firstHit());
@@ -83,7 +83,7 @@ protected:
 };
 
 TEST_F(RealShot, BreakScattersTheRackToTheCushions) {
-    ArrangedRules rules(2, 0);
+    ArrangedRules rules(&balls(), 2, 0);
     rules.Init(0);
     Shoot({0.0f, hl / 2.0f}, 0.8f);
 
@@ -106,7 +106,7 @@ TEST_F(RealShot, BreakScattersTheRackToTheCushions) {
 
 TEST_F(RealShot, StraightPotScoresAndKeepsTheTurn) {
     Layout({{0, {hw - 420.0f, -hl + 420.0f}}, {3, {hw - 250.0f, -hl + 250.0f}}, {5, {0.0f, 300.0f}}});
-    ArrangedRules rules(2, 0);
+    ArrangedRules rules(&balls(), 2, 0);
     rules.Init(0);
     rules.Arrange({.turn = 0, .scores = {2, 3}, .inRow = {1, 0}});
     Shoot({hw, -hl}, 0.25f);
@@ -125,7 +125,7 @@ TEST_F(RealShot, StraightPotScoresAndKeepsTheTurn) {
 
 TEST_F(RealShot, CueBallAloneIntoAPocketIsAFoulAndGoesBack) {
     Layout({{0, {hw - 250.0f, -hl + 250.0f}}, {3, {0.0f, 400.0f}}});
-    ArrangedRules rules(2, 1);
+    ArrangedRules rules(&balls(), 2, 1);
     rules.Init(0);
     rules.Arrange({.turn = 1, .scores = {7, 4}, .inRow = {0, 2}});
     Shoot({hw, -hl}, 0.25f);
@@ -149,7 +149,7 @@ TEST_F(RealShot, CueBallAloneIntoAPocketIsAFoulAndGoesBack) {
 TEST_F(RealShot, BallDrivenAcrossToTheFarCushionIsACorrectMiss) {
     // Ball 1 crosses the centre line and then meets the far cushion: done, nothing pocketed.
     Layout({{0, {0.0f, -600.0f}}, {1, {0.0f, -150.0f}}, {2, {-400.0f, -900.0f}}});
-    ArrangedRules rules(2, 0);
+    ArrangedRules rules(&balls(), 2, 0);
     rules.Init(0);
     rules.Arrange({.turn = 0, .inRow = {3, 0}});
     Shoot({0.0f, 0.0f}, 0.45f);

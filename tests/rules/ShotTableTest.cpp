@@ -146,7 +146,7 @@ protected:
 
 TEST_P(ShotTable, Judged) {
     const ShotCase& c = GetParam();
-    ArrangedRules rules(2, c.before.turn);
+    ArrangedRules rules(&balls(), 2, c.before.turn);
     rules.Init(0);
     rules.Arrange(c.before);
     Play(c.shot);

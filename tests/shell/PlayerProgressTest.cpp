@@ -1,6 +1,6 @@
 #include "ShellTestSupport.h"
 
-#include "game/LastGameInfo.h"
+#include "game/LaunchData.h"
 #include "shell/AnalyticsAdapters.h"
 #include "shell/PlayerProgress.h"
 #include "shell/ProgressFile.h"
@@ -11,8 +11,6 @@
 
 using Korvu::Analytics::FirebaseAnalyticsController;
 using Korvu::Engine::Debug;
-using Korvu::Game::GoalGameLaunchData;
-using Korvu::Game::LastGameInfo;
 using Korvu::Game::TutorialGameLaunchData;
 using Korvu::Managers::Settings;
 using Korvu::Player::PlayerProgress;
@@ -81,12 +79,7 @@ ProgressData Numbered(int levels) {
 
 class PlayerProgressTest : public KorvuTest::ShellTest {
 protected:
-    void Start(int levels) {
-        SetQuestLevels(levels);
-        Settings::Init();
-        Debug::ClearCaptured();
-        PlayerProgress::Init();
-    }
+    static void Start(int levels) { StartProgress(levels); }
     std::string FileBytes() const { return KorvuTest::ReadBytes(PlayerProgress::filePath()); }
     void WriteFile(const std::string& bytes) const { KorvuTest::WriteBytes(PlayerProgress::filePath(), bytes); }
     ProgressData FileRecord() const {
@@ -94,9 +87,6 @@ protected:
         auto p = ProgressFile::Decode(FileBytes(), error);
         EXPECT_TRUE(p.has_value()) << error;
         return p.value_or(ProgressData());
-    }
-    static void Launch(int difficulty, int level) {
-        LastGameInfo::InitNewGame(std::make_shared<GoalGameLaunchData>(difficulty, level, difficulty < 2));
     }
     static int LevelUpsQueued() {
         int n = 0;
@@ -217,14 +207,13 @@ TEST_F(PlayerProgressTest, AMissingFileGivesTheFreshRecordSilently) {
 
 TEST_F(PlayerProgressTest, StarsNeverDrop) {
     Start(5);
-    Launch(1, 0);
-    PlayerProgress::SaveLevelData(3);
+    PlayerProgress::SaveLevelData(1, 0, 3);
     EXPECT_EQ(PlayerProgress::GetCurrentLevel(1), 1);
     const ProgressData before = PlayerProgress::progressData();
     const int levelUps = LevelUpsQueued();
 
     std::filesystem::remove(PlayerProgress::filePath());
-    PlayerProgress::SaveLevelData(2);
+    PlayerProgress::SaveLevelData(1, 0, 2);
     EXPECT_EQ(PlayerProgress::progressData(), before);
     EXPECT_FALSE(std::filesystem::exists(PlayerProgress::filePath())) << "nothing may be written";
     EXPECT_EQ(LevelUpsQueued(), levelUps);
@@ -232,11 +221,10 @@ TEST_F(PlayerProgressTest, StarsNeverDrop) {
 
 TEST_F(PlayerProgressTest, EqualStarsRewriteAndReportAgain) {
     Start(5);
-    Launch(0, 0);
-    PlayerProgress::SaveLevelData(2);
+    PlayerProgress::SaveLevelData(0, 0, 2);
     const int levelUps = LevelUpsQueued();
     std::filesystem::remove(PlayerProgress::filePath());
-    PlayerProgress::SaveLevelData(2);
+    PlayerProgress::SaveLevelData(0, 0, 2);
     EXPECT_EQ(LevelUpsQueued(), levelUps + 1);
     EXPECT_EQ(FileRecord(), PlayerProgress::progressData());
     EXPECT_EQ(PlayerProgress::GetCurrentLevel(0), 1) << "the level below the current one opens nothing";
@@ -244,18 +232,15 @@ TEST_F(PlayerProgressTest, EqualStarsRewriteAndReportAgain) {
 
 TEST_F(PlayerProgressTest, WinsOpenTheNextLevelOnlyFromTheCurrentOne) {
     Start(3);
-    Launch(2, 0);
-    PlayerProgress::SaveLevelData(1);
-    Launch(2, 1);
-    PlayerProgress::SaveLevelData(0);  // skipped by a rewarded ad
+    PlayerProgress::SaveLevelData(2, 0, 1);
+    PlayerProgress::SaveLevelData(2, 1, 0);  // skipped by a rewarded ad
     auto levels = PlayerProgress::GetLevelsData(2);
     EXPECT_EQ(levels[1], (PlayerProgress::LevelData{1, 0}));
     EXPECT_EQ(levels[2], (PlayerProgress::LevelData{1, 0}));
     EXPECT_EQ(PlayerProgress::GetCurrentLevel(2), 2);
 
     // The last level opens nothing but still reports the level-up with l + 1 = N.
-    Launch(2, 2);
-    PlayerProgress::SaveLevelData(3);
+    PlayerProgress::SaveLevelData(2, 2, 3);
     EXPECT_EQ(PlayerProgress::GetCurrentLevel(2), 2);
     EXPECT_EQ(PlayerProgress::GetLevelsData(2)[2], (PlayerProgress::LevelData{1, 3}));
     const auto& last = FirebaseAnalyticsController::instance().eventsQueue().back();
@@ -268,8 +253,8 @@ TEST_F(PlayerProgressTest, WinsOpenTheNextLevelOnlyFromTheCurrentOne) {
 
 TEST_F(PlayerProgressTest, TutorialWinsAreRecordedInDifficultyZero) {
     Start(4);
-    LastGameInfo::InitNewGame(std::make_shared<TutorialGameLaunchData>(0, true));
-    PlayerProgress::SaveLevelData(2);
+    const TutorialGameLaunchData tutorial(0, true);
+    PlayerProgress::SaveLevelData(tutorial.difficulty, tutorial.level, 2);
     EXPECT_EQ(PlayerProgress::GetLevelsData(0)[0], (PlayerProgress::LevelData{1, 2}));
     EXPECT_EQ(PlayerProgress::GetCurrentLevel(0), 1);
 }
@@ -278,8 +263,7 @@ TEST_F(PlayerProgressTest, ResultsOutsideTheRecordChangeNothing) {
     Start(3);
     const ProgressData before = PlayerProgress::progressData();
     for (auto [d, l] : {std::pair{4, 0}, std::pair{-1, 0}, std::pair{0, 3}, std::pair{0, -1}}) {
-        Launch(d, l);
-        PlayerProgress::SaveLevelData(3);
+        PlayerProgress::SaveLevelData(d, l, 3);
         EXPECT_EQ(PlayerProgress::progressData(), before) << d << "," << l;
     }
     EXPECT_EQ(PlayerProgress::GetCurrentLevel(7), 0);
@@ -302,8 +286,7 @@ TEST_F(PlayerProgressTest, MaxLevelIsTheLargestCurrentLevel) {
 
 TEST_F(PlayerProgressTest, AnInterruptedSaveLeavesThePreviousFileIntact) {
     Start(4);
-    Launch(0, 0);
-    PlayerProgress::SaveLevelData(3);
+    PlayerProgress::SaveLevelData(0, 0, 3);
     const std::string previous = FileBytes();
 
     // A crash mid-write leaves a partial temporary file; the next start reads the real one.
@@ -315,14 +298,13 @@ TEST_F(PlayerProgressTest, AnInterruptedSaveLeavesThePreviousFileIntact) {
     // A write that fails part-way keeps the previous file and the new record in memory (every
     // save writes a temporary file of its own: a file-size limit below the record stops it).
     std::filesystem::remove(PlayerProgress::filePath() + ".tmp");
-    Launch(0, 1);
     {
         rlimit limit{};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
         const rlimit small{40, limit.rlim_max};
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        PlayerProgress::SaveLevelData(2);
+        PlayerProgress::SaveLevelData(0, 1, 2);
         ::setrlimit(RLIMIT_FSIZE, &limit);
         std::signal(SIGXFSZ, previousHandler);
     }
@@ -332,8 +314,7 @@ TEST_F(PlayerProgressTest, AnInterruptedSaveLeavesThePreviousFileIntact) {
 
     // The next change writes everything once the file can be written again.
     std::filesystem::remove_all(PlayerProgress::filePath() + ".tmp");
-    Launch(0, 2);
-    PlayerProgress::SaveLevelData(1);
+    PlayerProgress::SaveLevelData(0, 2, 1);
     EXPECT_EQ(FileRecord(), PlayerProgress::progressData());
     EXPECT_EQ(FileRecord().data.at(0, 1, 1), 2);
 }

@@ -24,12 +24,7 @@ using Korvu::Player::ProgressFile;
 
 class ProgressRangeTest : public KorvuTest::ShellTest {
 protected:
-    void Start(int levels) {
-        SetQuestLevels(levels);
-        Settings::Init();
-        Debug::ClearCaptured();
-        PlayerProgress::Init();
-    }
+    static void Start(int levels) { StartProgress(levels); }
     static std::string Path() { return PlayerProgress::filePath(); }
     static std::string Damaged() { return Path() + PlayerProgress::DAMAGED_SUFFIX; }
 

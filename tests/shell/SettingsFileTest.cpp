@@ -126,6 +126,13 @@ TEST_F(SettingsFileTest, ValuesThatAreNotFiniteAreNeverWritten) {
 // Thousands of damaged files: bytes flipped, cut, inserted, numbers swapped for extremes. The start
 // never crashes, every value with a range lies in it, and each key whose entry survived keeps it.
 TEST_F(SettingsFileTest, DamagedFilesGiveValidSettings) {
+    // Thousands of saves: in memory where the machine has a memory folder, so the disk's flushes
+    // do not set the pace.
+    if (const std::filesystem::path memory = KorvuTest::MakeTempFolder("settings-fuzz", "/dev/shm"); !memory.empty()) {
+        KorvuTest::RemoveTempFolder(dir);
+        dir = memory;
+        Korvu::Engine::Application::InitDataPath(dir.string());
+    }
     const std::string good = Stored().dump(1);
     const char* const extremes[] = {"2147483648", "-2147483649", "1e39", "-1e400", "NaN", "null", "\"x\"", "[]",
                                     "{}", "true", "-0", "0.5", "9223372036854775807", "[[[[[[[[[[[[1]]]]]]]]]]]]"};

@@ -6,7 +6,10 @@
 #include "engine/Time.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/LocalBackend.h"
+#include "shell/PlayerProgress.h"
 #include "shell/Settings.h"
+#include "support/AnalyticsSink.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -35,19 +38,11 @@ inline void WriteBytes(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-// One parsed line of an analytics sink.
-struct SinkLine {
-    std::string event;
-    nlohmann::json parameters;
-};
-
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/korvu-shell-test-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir = made;
+        dir = MakeTempFolder("shell-test");
+        ASSERT_FALSE(dir.empty());
         Korvu::Engine::Application::InitDataPath(dir.string());
         Korvu::Engine::Preferences::Open((dir / "prefs.json").string());
         Korvu::Engine::Debug::SetConsoleEnabled(false);
@@ -61,8 +56,16 @@ protected:
 
     void TearDown() override {
         Korvu::Managers::Settings::SetSceneInBuildQuery({});
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        RemoveTempFolder(dir);
+    }
+
+    // A start with `levels` quest levels in the build: the settings, then the progress, whose
+    // lines alone are captured.
+    static void StartProgress(int levels) {
+        SetQuestLevels(levels);
+        Korvu::Managers::Settings::Init();
+        Korvu::Engine::Debug::ClearCaptured();
+        Korvu::Player::PlayerProgress::Init();
     }
 
     // The build holds "GoalGameLevel_01" .. "GoalGameLevel_<count>".
@@ -77,16 +80,7 @@ protected:
     }
 
     std::vector<SinkLine> Sink(const std::string& service) const {
-        std::vector<SinkLine> lines;
-        std::ifstream in(dir / "analytics" / (service + ".jsonl"));
-        std::string line;
-        while (std::getline(in, line)) {
-            nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-            EXPECT_FALSE(j.is_discarded()) << line;
-            if (j.is_discarded()) continue;
-            lines.push_back({j.value("event", ""), j.value("parameters", nlohmann::json::object())});
-        }
-        return lines;
+        return ReadAnalyticsSink(dir, service, SinkCheck::ExpectJson);
     }
 
     static int CountLinesContaining(const std::string& part) {

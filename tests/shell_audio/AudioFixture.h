@@ -14,6 +14,7 @@
 #include "engine/headless/HeadlessAudio.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "shell/Settings.h"
+#include "support/TempFolder.h"
 
 namespace KorvuTest {
 
@@ -24,10 +25,8 @@ protected:
         KE::Debug::SetConsoleEnabled(false);
         KE::Engine::ResetForTests(7);
         KE::Debug::ClearCaptured();
-        char tmpl[] = "/tmp/korvu-audio-test-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir = made;
+        dir = MakeTempFolder("audio-test");
+        ASSERT_FALSE(dir.empty());
         KE::Application::InitDataPath(dir.string());
         KE::Preferences::Open((dir / "prefs.json").string());
         KE::Application::SetAssetsPath(KORVU_ASSETS_DIR);
@@ -39,8 +38,7 @@ protected:
         Korvu::Engine::Engine::ResetForTests();
         Korvu::Engine::AudioClips::Clear();
         Korvu::Engine::Application::SetAssetsPath(KORVU_ASSETS_DIR);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        RemoveTempFolder(dir);
     }
 
     std::filesystem::path dir;

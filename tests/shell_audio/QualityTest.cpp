@@ -5,7 +5,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "game/location/LocationController.h"
-#include "shell/quality/QualityLevels.h"
+#include "engine/render/QualityLevels.h"
 #include "shell/quality/QualityManager.h"
 #include "support/StandInGame.h"
 

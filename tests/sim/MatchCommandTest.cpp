@@ -32,7 +32,7 @@ TEST_F(MatchCommandTest, BadArgumentsGiveOneLineAndExitCode2) {
     const char* cases[] = {
         "--table 11",     "--difficulty 4", "--difficulty -1", "--games 0",
         "--games many",   "--max-shots 0",  "--seed -3",       "--sweep-step-us -1",
-        "--no-such-flag", "--shots /nonexistent-folder/shots.jsonl",
+        "--no-such-flag", "--shots /nonexistent-folder/shots.jsonl", "--sweep-step-us nan", "--sweep-step-us inf",
     };
     for (const char* args : cases) {
         SCOPED_TRACE(args);
@@ -158,6 +158,14 @@ TEST_F(MatchCommandTest, TheShotLimitEndsAMatchAsADraw) {
     // Without --json the summary is text.
     EXPECT_FALSE(json::accept(lines[2])) << lines[2];
     EXPECT_NE(r.out.find("draws 2 (shot limit 2, stalled 0)"), std::string::npos) << r.out;
+}
+
+TEST_F(MatchCommandTest, AShotsFileThatCannotBeWrittenIsAnError) {
+    const SimResult r = Run("--table 10 --difficulty 0 --games 1 --seed 1 --max-shots 2 --shots /dev/full");
+    EXPECT_EQ(r.code, 2);
+    const std::vector<std::string> lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_EQ(lines[0], "korvu-sim: match: cannot write the shots file \"/dev/full\"");
 }
 
 }  // namespace

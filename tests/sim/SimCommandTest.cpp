@@ -1,13 +1,16 @@
 // korvu-sim run as a program: its JSON, its picture and its answers to bad input.
 #include "SimProgramTest.h"
+#include "support/TextMutator.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -87,9 +90,12 @@ TEST_F(SimCommandTest, SameLayoutGivesTheSameResult) {
     ASSERT_EQ(a.code, 0) << a.err;
     ASSERT_EQ(b.code, 0) << b.err;
     EXPECT_EQ(strip(a.out), strip(b.out));
-    // The dropped ball and the struck ones all moved.
+    // The dropped ball and the struck ones moved; the one spun about the vertical turned in place.
     const nlohmann::json result = strip(a.out);
-    for (const auto& ball : result["balls"]) EXPECT_GT(ball["pathLength"].get<double>(), 0.0);
+    for (int i : {0, 1, 3}) EXPECT_GT(result["balls"][i]["pathLength"].get<double>(), 100.0) << i;
+    EXPECT_EQ(result["balls"][2]["pathLength"].get<double>(), 0.0);
+    EXPECT_EQ(result["balls"][2]["x"].get<double>(), -300.0);
+    EXPECT_EQ(result["balls"][2]["z"].get<double>(), 900.0);
 }
 
 TEST_F(SimCommandTest, LayoutSettlesBeforeTheShotUnlessSkipped) {
@@ -143,6 +149,12 @@ TEST_F(SimCommandTest, BadInputGivesOneErrorLineAndExitCode2) {
         {"half a strike", nullptr, "physics --rack --strike 100,", "--strike"},
         {"no command", nullptr, "", "subcommand"},
         {"unwritable picture", nullptr, "physics --rack --png /nonexistent/dir/top.png", "cannot write PNG"},
+        {"picture on a full disk", nullptr, "physics --rack --png /dev/full", "cannot write PNG"},
+        {"trace in a missing folder", nullptr, "physics --rack --trace /nonexistent/dir/t.csv", "cannot write trace"},
+        {"trace on a full disk", nullptr, "physics --rack --trace /dev/full", "cannot write trace"},
+        {"no time limit", nullptr, "physics --rack --max-seconds nan", "--max-seconds"},
+        {"endless time limit", nullptr, "physics --rack --max-seconds inf", "--max-seconds"},
+        {"number beyond any type", "[{\"x\": 1e999, \"z\": 0}]", L, "malformed JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,6 +173,69 @@ TEST_F(SimCommandTest, BadInputGivesOneErrorLineAndExitCode2) {
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // exactly one line
         EXPECT_EQ(r.err.rfind("korvu-sim: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.mention), std::string::npos) << r.err;
+    }
+}
+
+// Mutated ball files run by the program: an answer (0), an honest failure (1) or one error line
+// (2), never an abort, and no position that is not a number.
+TEST_F(SimCommandTest, DamagedBallFilesEndInAnAnswerOrOneErrorLine) {
+    const std::string good = R"([{"x": 0, "z": -800, "v": [120, 0, 3500], "w": [10, 0, 0], "cueball": true},
+        {"x": 10, "z": 200}, {"x": -300, "z": 900, "w": [0, 40, 0]}, {"x": 500, "y": 120, "z": -100, "v": [-900, 0, 0]}])";
+    KorvuTest::TextMutator m(2024u);
+    int answered = 0;
+    for (int i = 0; i < 150; ++i) {
+        SCOPED_TRACE(i);
+        Write("mutated.json", m.Mutate(good));
+        const SimResult r = Run("physics --table 10 --balls mutated.json --max-seconds 60 --json");
+        ASSERT_TRUE(r.code == 0 || r.code == 1 || r.code == 2) << r.code << " " << r.err;
+        if (r.code != 0) {
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+            EXPECT_EQ(r.err.rfind("korvu-sim: ", 0), 0u) << r.err;
+            continue;
+        }
+        ++answered;
+        const nlohmann::json j = nlohmann::json::parse(r.out);
+        for (const auto& ball : j["balls"])
+            for (const char* axis : {"x", "y", "z"}) EXPECT_TRUE(ball[axis].is_number()) << ball.dump();
+    }
+    EXPECT_GT(answered, 5);
+}
+
+// Random command lines of every command from its own options and values a careless user gets
+// wrong: an answer, an honest failure or one error line, never an abort.
+TEST_F(SimCommandTest, RandomCommandLinesEndInAnAnswerOrOneErrorLine) {
+    Write("layout.json", R"([{"x": 0, "z": -500, "cueball": true}, {"x": 0, "z": 500}])");
+    struct Command {
+        const char* name;
+        std::vector<const char*> options;
+        const char* fixed;  // keeps a run short
+    };
+    const Command commands[] = {
+        {"physics", {"--table", "--balls", "--rack", "--strike", "--skip", "--png", "--json", "--max-seconds", "--trace"}, ""},
+        {"shot", {"--table", "--rack", "--seed", "--layout", "--cueball", "--pan", "--tilt", "--offset", "--power", "--fps",
+                  "--png", "--json"}, ""},
+        {"match", {"--table", "--difficulty", "--seed", "--sweep-step-us", "--shots", "--json"}, " --games 1 --max-shots 1"},
+        {"replay", {"--png", "--json"}, ""},
+    };
+    const char* const values[] = {"", "0", "-1", "1", "3", "10", "12", "0.5", "nan", "inf", "-inf", "1e39", "-1e39",
+                                  "2147483648", "0,8000", "1e39,0", "0.3,-0.2", ",", "x", "/dev/full", "/dev/zero",
+                                  "/nonexistent/x", "out.png", "layout.json", "--", "-"};
+    std::mt19937 rng(777u);
+    auto pick = [&rng](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    for (int i = 0; i < 120; ++i) {
+        const Command& c = commands[pick(std::size(commands))];
+        std::string args = c.name;
+        for (size_t a = 0, n = pick(7); a < n; ++a) {
+            const char* token = pick(2) ? c.options[pick(c.options.size())] : values[pick(std::size(values))];
+            args += std::string(" '") + token + "'";
+        }
+        args += c.fixed;
+        SCOPED_TRACE(args);
+        const SimResult r = Run(args);
+        ASSERT_TRUE(r.code == 0 || r.code == 1 || r.code == 2) << r.code << " " << r.err;
+        if (r.code == 0) continue;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.err.rfind("korvu-sim: ", 0), 0u) << r.err;
     }
 }
 

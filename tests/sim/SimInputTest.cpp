@@ -5,6 +5,8 @@
 #include <string>
 
 #include "BallInput.h"
+#include "ShotLayout.h"
+#include "support/TextMutator.h"
 #include "TopView.h"
 #include "engine/Application.h"
 #include "physics/TableBase.h"
@@ -66,6 +68,51 @@ TEST(BallInput, Strike) {
     EXPECT_EQ(v, glm::vec2(-12.5f, 300.0f));
     for (const char* bad : {"", "8000", "1,2,3", "a,b", ",1", "1,", "nan,0", "1e40,0"})
         EXPECT_FALSE(ParseStrike(bad, v, error)) << bad;
+}
+
+bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Both layout formats damaged in thousands of ways: each reads as balls on the field, apart from
+// each other, or gives one error line; nothing throws.
+TEST(BallInput, DamagedLayoutsReadAsBallsOnTheFieldOrOneErrorLine) {
+    const std::string balls = R"({"balls": [{"x": 0, "z": -800, "v": [120, 0, 3500], "cueball": true},
+        {"x": 10, "z": 200}, {"x": -300, "z": 900, "w": [0, 40, 0]}, {"x": 500, "y": 120, "z": -100}]})";
+    const std::string shot = R"([{"index": 0, "x": 0, "z": -500}, {"index": 3, "x": 0, "z": 500},
+        {"index": 15, "x": -400, "z": 1200}])";
+    KorvuTest::TextMutator m(99u);
+    int read = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string error;
+        bool ok;
+        if (i % 2 == 0) {
+            std::vector<BallSpec> out;
+            ok = ParseBalls(m.Mutate(balls), FIELD, out, error);
+            if (ok) {
+                EXPECT_TRUE(!out.empty() && out.size() <= MAX_BALLS) << i;
+                for (const BallSpec& b : out) {
+                    EXPECT_TRUE(Finite(b.position) && Finite(b.linVelocity) && Finite(b.rotVelocity)) << i;
+                    EXPECT_LE(std::abs(b.position.x), FIELD.halfWidth - FIELD.radius) << i;
+                    EXPECT_LE(std::abs(b.position.z), FIELD.halfLength - FIELD.radius) << i;
+                    EXPECT_GE(b.position.y, FIELD.radius - 0.01f) << i;
+                }
+            }
+        } else {
+            std::vector<ShotBall> out;
+            ok = ParseShotLayout(m.Mutate(shot), FIELD, 16, out, error);
+            for (size_t b = 0; ok && b < out.size(); ++b) {
+                EXPECT_TRUE(out[b].index >= 0 && out[b].index < 16) << i;
+                EXPECT_TRUE(b == 0 || out[b].index > out[b - 1].index) << i;
+                EXPECT_LE(std::abs(out[b].xz.x), FIELD.halfWidth - FIELD.radius) << i;
+                EXPECT_LE(std::abs(out[b].xz.y), FIELD.halfLength - FIELD.radius) << i;
+            }
+        }
+        read += ok;
+        if (!ok) {
+            EXPECT_FALSE(error.empty()) << i;
+            EXPECT_EQ(error.find('\n'), std::string::npos) << i;
+        }
+    }
+    EXPECT_GT(read, 50);  // damages inside names or spaces leave a layout
 }
 
 TEST(TopView, DrawsClothRailsCushionsAndPocketHoles) {

@@ -1,10 +1,9 @@
-// Runs korvu-sim as a program from a test: a scratch folder per test and process, the exit code
+// Runs korvu-sim as a program from a test: a scratch folder of its own per test, the exit code
 // and both output streams.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,8 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -30,16 +31,10 @@ inline std::string ReadAll(const fs::path& p) {
 class SimProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id keeps runs from several build folders apart.
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        dir = fs::temp_directory_path() / ("korvu-sim-test-" + name + "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = KorvuTest::MakeTempFolder("sim-test");
+        ASSERT_FALSE(dir.empty());
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { KorvuTest::RemoveTempFolder(dir); }
 
     fs::path Write(const std::string& name, const std::string& text) {
         fs::path p = dir / name;

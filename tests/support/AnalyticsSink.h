@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace KorvuTest {
@@ -14,13 +15,20 @@ struct SinkLine {
     nlohmann::json parameters;
 };
 
-// "mobile" is the second service; lines that are not JSON are left out.
+// What a line that is not JSON does: it is left out, and with ExpectJson it also fails the test.
+enum class SinkCheck { SkipMalformed, ExpectJson };
+
+// "mobile" is the second service.
 inline std::vector<SinkLine> ReadAnalyticsSink(const std::filesystem::path& dataFolder,
-                                               const std::string& service = "mobile") {
+                                               const std::string& service = "mobile",
+                                               SinkCheck check = SinkCheck::SkipMalformed) {
     std::vector<SinkLine> lines;
     std::ifstream in(dataFolder / "analytics" / (service + ".jsonl"));
     for (std::string line; std::getline(in, line);) {
         const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (check == SinkCheck::ExpectJson) {
+            EXPECT_FALSE(j.is_discarded()) << line;
+        }
         if (!j.is_discarded()) lines.push_back({j.value("event", ""), j.value("parameters", nlohmann::json::object())});
     }
     return lines;

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "LoaderScene.h"
+#include "scenes/LoaderScene.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -23,7 +23,7 @@
 #include "engine/Input.h"
 #include "engine/ui/Canvas.h"
 #include "game/LastGameInfo.h"
-#include "game/location/LocationScenes.h"
+#include "scenes/LocationScenes.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/FireBaseController.h"
 #include "shell/LocalBackend.h"

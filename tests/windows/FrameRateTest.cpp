@@ -1,5 +1,7 @@
 #include "WindowsFixture.h"
 
+#include <functional>
+
 #include "engine/Tween.h"
 #include "ui/controls/Animations.h"
 #include "ui/controls/FPSController.h"
@@ -49,6 +51,45 @@ TEST_F(FrameRateTest, TheEntranceSpringsFromTwoThirdsPastFullSizeAndSettles) {
     }
     EXPECT_NEAR(peak, 1.1f, 0.01f);
     EXPECT_FLOAT_EQ(panel->transform().localScale().x, 1.0f);
+}
+
+// Behind every panel the shade fades in over 0.6 s; the result panels with stars spring open
+// striped, their stripes under the title and contents.
+TEST_F(FrameRateTest, TheShadeFadesInAndTheResultPanelsAreStriped) {
+    using Korvu::UIControllers::Controllers::StripedWindowAnimationController;
+    struct Case {
+        const char* name;
+        std::function<GameObject*()> show;
+        bool striped;
+    };
+    const Case cases[] = {
+        {"pause", [] { return WindowManager::ShowPauseWindow(); }, false},
+        {"lose", [] { return WindowManager::ShowLoseWindow(); }, false},
+        {"win", [] { return WindowManager::ShowWinWindow(2); }, true},
+        {"success", [] { return WindowManager::ShowSuccessWindow(3); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* w = c.show();
+        ASSERT_NE(w, nullptr);
+        backend.RunFrames(1);
+        Korvu::Engine::Visual* shade = w->FindChild("Shadow")->GetComponent<Korvu::Engine::Visual>();
+        EXPECT_LT(shade->color().a, 0.1f);
+        backend.RunSeconds(0.3f);
+        EXPECT_GT(shade->color().a, 0.3f);
+        EXPECT_LT(shade->color().a, 0.9f);
+        backend.RunSeconds(0.4f);
+        EXPECT_FLOAT_EQ(shade->color().a, 1.0f);
+        GameObject* panel = w->FindChild("Panel");
+        EXPECT_EQ(panel->GetComponent<StripedWindowAnimationController>() != nullptr, c.striped);
+        GameObject* stripes = panel->FindChild("Stripes");
+        EXPECT_EQ(stripes != nullptr, c.striped);
+        if (stripes) {
+            EXPECT_EQ(panel->GetChild(0), stripes);
+        }
+        WindowManager::CloseAllWindows();
+        backend.RunFrames(1);
+    }
 }
 
 TEST_F(FrameRateTest, AverageRateIsFramesOverSeconds) {

@@ -69,11 +69,7 @@ protected:
 
     // Wins the first `count` levels of `difficulty`, with 1, 2, 3, 1, ... stars.
     static void Win(int difficulty, int count) {
-        for (int level = 0; level < count; ++level) {
-            LastGameInfo::InitNewGame(std::make_shared<GoalGameLaunchData>(difficulty, level, true));
-            PlayerProgress::SaveLevelData(1 + level % 3);
-        }
-        LastGameInfo::InitNewGame(nullptr);
+        for (int level = 0; level < count; ++level) PlayerProgress::SaveLevelData(difficulty, level, 1 + level % 3);
     }
 
     // The scene the loader is bringing in, once it is in.

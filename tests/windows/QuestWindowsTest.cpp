@@ -17,11 +17,12 @@ TEST_F(QuestWindowsTest, FailWindowOffersTheSkipOnlyOutsideTutorialsWithAVideoRe
         {RunningGame::Tutorial01, true, false},
         {RunningGame::Tutorial022, true, false},
     };
+    StartAds();
     for (const Case& c : cases) {
         host->game = c.game;
-        host->adReady = c.adReady;
+        Korvu::Ads::LocalAdProvider::SetDisabled(!c.adReady);
         GameObject* w = WindowManager::ShowFailWindow();
-        host->adReady = !c.adReady;  // decided once, when the window opens
+        Korvu::Ads::LocalAdProvider::SetDisabled(c.adReady);  // decided once, when the window opens
         backend.RunFrames(1);
         EXPECT_EQ(w->FindChild("Panel/SkipButton")->activeSelf(), c.skip) << static_cast<int>(c.game);
         WindowManager::CloseAllWindows();
@@ -31,14 +32,17 @@ TEST_F(QuestWindowsTest, FailWindowOffersTheSkipOnlyOutsideTutorialsWithAVideoRe
 
 TEST_F(QuestWindowsTest, SkippingByVideoGoesToTheNextLevelAndResultButtonsLeaveTheirWindow) {
     host->game = RunningGame::Quest;
-    host->adReady = true;
+    StartAds();
     GameObject* fail = WindowManager::ShowFailWindow();
     Tap(fail, "Panel/SkipButton");
     EXPECT_EQ(WindowManager::OpenWindows(), std::vector<GameObject*>{fail});
-    host->OnRewardedComplete.Invoke();
+    EXPECT_TRUE(host->calls.empty());
+    WatchVideo();
     EXPECT_TRUE(WindowManager::OpenWindows().empty());
-    EXPECT_EQ(host->calls, (std::vector<std::string>{"ShowRewardedAd", "NextLevel"}));
-    EXPECT_EQ(SinkEvents(), std::vector<std::string>{"SKIP_LEVEL_FOR_REWARD_PRESSED"});
+    EXPECT_EQ(host->calls, std::vector<std::string>{"NextLevel"});
+    const std::vector<std::string> adEvents = {"CAS_INITED", "SKIP_LEVEL_FOR_REWARD_PRESSED", "REWARDED_IMPRESSION",
+                                               "REWARDED_EARNED"};
+    EXPECT_EQ(SinkEvents(), adEvents);
 
     struct Case {
         GameObject* (*open)();
@@ -62,7 +66,7 @@ TEST_F(QuestWindowsTest, SkippingByVideoGoesToTheNextLevelAndResultButtonsLeaveT
         EXPECT_TRUE(WindowManager::OpenWindows().empty());
         EXPECT_EQ(host->calls, std::vector<std::string>{c.call});
     }
-    EXPECT_EQ(Sink().size(), 1u);  // a quest reports none of these
+    EXPECT_EQ(SinkEvents(), adEvents);  // a quest reports none of these
 }
 
 TEST_F(QuestWindowsTest, TutorialResultButtonsReportTheirTutorial) {

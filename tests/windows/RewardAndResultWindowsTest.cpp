@@ -86,36 +86,42 @@ TEST_F(RewardAndResultWindowsTest, RewardedOffersWithoutAnAdOpenTheNoticeAndChan
 }
 
 TEST_F(RewardAndResultWindowsTest, TimeBacksAreGrantedOnlyWhenTheVideoCompletes) {
-    host->adReady = true;
+    StartAds();
     host->game = RunningGame::Training;
     GameObject* w = WindowManager::ShowAddTimebacksWindow();
     Tap(w, "Panel/AddTimeBacksButton");
-    EXPECT_EQ(host->calls, std::vector<std::string>{"ShowRewardedAd"});
-    host->OnRewardedDismissed.Invoke();  // closed early
-    host->OnRewardedComplete.Invoke();   // a late result after the dismissal reaches nothing
+    EXPECT_TRUE(AdService()->showing());
+    CloseVideoEarly();
+    Korvu::Ads::AdsController::OnRewardedComplete.Invoke();  // a late result after the dismissal reaches nothing
     EXPECT_EQ(WindowManager::OpenWindows(), std::vector<GameObject*>{w});
-    EXPECT_EQ(host->calls, std::vector<std::string>{"ShowRewardedAd"});
+    EXPECT_TRUE(host->calls.empty());
 
+    ASSERT_TRUE(backend.RunUntil([] { return Korvu::Ads::AdsController::rewardedAdsReady(); }, 600));
     Tap(w, "Panel/AddTimeBacksButton");
-    host->OnRewardedComplete.Invoke();
-    host->OnRewardedComplete.Invoke();
-    EXPECT_EQ(host->calls, (std::vector<std::string>{"ShowRewardedAd", "ShowRewardedAd", "RestoreTimebacks"}));
+    WatchVideo();
+    Korvu::Ads::AdsController::OnRewardedComplete.Invoke();
+    EXPECT_EQ(host->calls, std::vector<std::string>{"RestoreTimebacks"});
     EXPECT_TRUE(WindowManager::OpenWindows().empty());
-    EXPECT_EQ(SinkEvents(), (std::vector<std::string>{"TIMEBACKS_FOR_REWARD_PRESSED", "TIMEBACKS_FOR_REWARD_PRESSED"}));
+    EXPECT_EQ(SinkEvents(), (std::vector<std::string>{"CAS_INITED", "TIMEBACKS_FOR_REWARD_PRESSED",
+                                                      "REWARDED_IMPRESSION", "TIMEBACKS_FOR_REWARD_PRESSED",
+                                                      "REWARDED_IMPRESSION", "REWARDED_EARNED"}));
 
     // Closed while the video plays: the result finds no window.
+    ASSERT_TRUE(backend.RunUntil([] { return Korvu::Ads::AdsController::rewardedAdsReady(); }, 600));
     GameObject* again = WindowManager::ShowAddTimebacksWindow();
     Tap(again, "Panel/AddTimeBacksButton");
-    Tap(again, "Panel/CloseButton");
+    WindowManager::CloseWindow(again);
     backend.RunFrames(1);
-    host->OnRewardedComplete.Invoke();
+    WatchVideo();
     EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "RestoreTimebacks"), 1);
 
     // Closed in the very frame the result arrives, before the window is gone.
+    ASSERT_TRUE(backend.RunUntil([] { return Korvu::Ads::AdsController::rewardedAdsReady(); }, 600));
     GameObject* closing = WindowManager::ShowAddTimebacksWindow();
+    const auto closer = Korvu::Ads::AdsController::OnRewardedComplete.Add([&] { WindowManager::CloseWindow(closing); });
     Tap(closing, "Panel/AddTimeBacksButton");
-    WindowManager::CloseWindow(closing);
-    host->OnRewardedComplete.Invoke();
+    WatchVideo();
+    Korvu::Ads::AdsController::OnRewardedComplete.Remove(closer);
     EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "RestoreTimebacks"), 1);
 }
 
@@ -131,17 +137,20 @@ TEST_F(RewardAndResultWindowsTest, HintChoicesMarkTheCurrentModeAndTheStrongHint
     EXPECT_TRUE(WindowManager::OpenWindows().empty());
 
     host->calls.clear();
-    host->adReady = true;
+    StartAds();
     Tap(WindowManager::HintsSelectWindow(), "Panel/HintX2Button");
-    host->OnRewardedComplete.Invoke();
-    EXPECT_EQ(host->calls, (std::vector<std::string>{"ShowRewardedAd", "SetHintsMode 1"}));
+    EXPECT_TRUE(host->calls.empty());
+    WatchVideo();
+    EXPECT_EQ(host->calls, std::vector<std::string>{"SetHintsMode 1"});
     EXPECT_TRUE(WindowManager::OpenWindows().empty());
 
     host->calls.clear();
     host->enhanced = true;
     Tap(WindowManager::HintsSelectWindow(), "Panel/HintX2Button");
     EXPECT_EQ(host->calls, std::vector<std::string>{"SetHintsMode 1"});
-    EXPECT_EQ(SinkEvents(), std::vector<std::string>{"HINT_2X_FOR_REWARD_PRESSED"});
+    EXPECT_FALSE(AdService()->showing());
+    EXPECT_EQ(SinkEvents(), (std::vector<std::string>{"CAS_INITED", "HINT_2X_FOR_REWARD_PRESSED",
+                                                      "REWARDED_IMPRESSION", "REWARDED_EARNED"}));
 }
 
 }  // namespace

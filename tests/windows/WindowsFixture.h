@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine with the window manager, a game canvas, a recording host and a fresh data
-// folder; buttons are pressed through the event system like a finger would.
+// folder; buttons are pressed through the event system like a finger would. Rewarded videos come
+// from the game's own local ad service, started on demand.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,11 @@
 #include "shell/AnalyticsManager.h"
 #include "shell/LocalBackend.h"
 #include "shell/Settings.h"
+#include "shell/ads/AdsController.h"
+#include "shell/ads/CASController.h"
+#include "shell/ads/LocalAdProvider.h"
+#include "support/AnalyticsSink.h"
+#include "support/TempFolder.h"
 #include "ui/controls/FPSController.h"
 #include "ui/controls/UISounds.h"
 #include "ui/windows/WindowManager.h"
@@ -43,7 +49,6 @@ using Korvu::UIControllers::WindowsHost;
 class RecordingHost : public WindowsHost {
 public:
     RunningGame game = RunningGame::None;
-    bool adReady = false;
     bool enhanced = false;
     int hintMode = 0;
     std::vector<std::string> calls;
@@ -71,23 +76,14 @@ public:
     void SetGameSoundsVolume(float v) override { volumes[0] = v; }
     void SetMusicVolume(float v) override { volumes[1] = v; }
     void SetUIVolume(float v) override { volumes[2] = v; }
-    bool rewardedAdsReady() const override { return adReady; }
-    void ShowRewardedAd() override { calls.push_back("ShowRewardedAd"); }
     float volumes[3] = {-1.0f, -1.0f, -1.0f};
-};
-
-struct SinkLine {
-    std::string event;
-    nlohmann::json parameters;
 };
 
 class WindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/korvu-windows-test-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir = made;
+        dir = MakeTempFolder("windows-test");
+        ASSERT_FALSE(dir.empty());
         Debug::SetConsoleEnabled(false);
         Engine::ResetForTests();
         Application::InitDataPath(dir.string());
@@ -95,6 +91,8 @@ protected:
         Korvu::Managers::Settings::ResetToDefaults();
         Korvu::Backend::LocalBackend::Reset();
         Korvu::Analytics::AnalyticsManager::ResetAdapters();
+        Korvu::Ads::AdsController::Reset();
+        Korvu::Ads::LocalAdProvider::ResetSwitches();
         Korvu::UIControllers::Controllers::FPSController::Reset();
         Screen::SetSize(1920, 1080);
         Application::SetMobilePlatform(false);
@@ -117,10 +115,11 @@ protected:
     void TearDown() override {
         Korvu::UIControllers::UISounds::SetPlayer({});
         WindowsHost::Install(nullptr);
+        Korvu::Ads::AdsController::Reset();
+        Korvu::Ads::LocalAdProvider::ResetSwitches();
         input.reset();
         Engine::ResetForTests();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        RemoveTempFolder(dir);
     }
 
     // A finger down and up at `fraction` of the element's screen rectangle.
@@ -143,17 +142,31 @@ protected:
         Tap(obj);
     }
 
-    std::vector<SinkLine> Sink(const std::string& service = "mobile") const {
-        std::vector<SinkLine> lines;
-        std::ifstream in(dir / "analytics" / (service + ".jsonl"));
-        std::string line;
-        while (std::getline(in, line)) {
-            nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-            EXPECT_FALSE(j.is_discarded()) << line;
-            if (j.is_discarded()) continue;
-            lines.push_back({j.value("event", ""), j.value("parameters", nlohmann::json::object())});
+    // The ad service started and holding an ad.
+    void StartAds() {
+        Korvu::Ads::AdsController::Init();
+        ASSERT_TRUE(backend.RunUntil([] { return Korvu::Ads::AdsController::rewardedAdsReady(); }, 600));
+    }
+    static Korvu::Ads::LocalAdProvider* AdService() {
+        return dynamic_cast<Korvu::Ads::LocalAdProvider*>(Korvu::Ads::CASController::manager());
+    }
+    // The video on the screen is watched to its end, or closed at once, with its close button.
+    void WatchVideo() { EndVideo(true); }
+    void CloseVideoEarly() { EndVideo(false); }
+    void EndVideo(bool watched) {
+        Korvu::Ads::LocalAdProvider* ads = AdService();
+        ASSERT_NE(ads, nullptr);
+        ASSERT_TRUE(ads->showing());
+        if (watched) {
+            ASSERT_TRUE(backend.RunUntil([ads] { return ads->secondsLeft() <= 0.0f; }, 600));
         }
-        return lines;
+        backend.RunFrames(2);
+        ASSERT_TRUE(ads->closeButton()->Press());
+        backend.RunFrames(2);
+    }
+
+    std::vector<SinkLine> Sink(const std::string& service = "mobile") const {
+        return ReadAnalyticsSink(dir, service, SinkCheck::ExpectJson);
     }
     std::vector<std::string> SinkEvents(const std::string& service = "mobile") const {
         std::vector<std::string> out;

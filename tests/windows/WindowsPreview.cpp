@@ -14,7 +14,6 @@
 #include "engine/Time.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/ui/Canvas.h"
-#include "game/LastGameInfo.h"
 #include "shell/PlayerProgress.h"
 #include "shell/Settings.h"
 #include "ui/controls/UILook.h"
@@ -97,10 +96,7 @@ int main(int argc, char** argv) {
     });
     Korvu::Managers::Settings::Init();
     Korvu::Player::PlayerProgress::Init();
-    for (int level = 0; level < 7; ++level) {
-        Korvu::Game::LastGameInfo::InitNewGame(std::make_shared<Korvu::Game::GoalGameLaunchData>(0, level, true));
-        Korvu::Player::PlayerProgress::SaveLevelData(1 + level % 3);
-    }
+    for (int level = 0; level < 7; ++level) Korvu::Player::PlayerProgress::SaveLevelData(0, level, 1 + level % 3);
     Korvu::UIControllers::LobbyWindowTemplates::RegisterAll();
 
     GameObject* game = GameObject::Create("GameCanvas");

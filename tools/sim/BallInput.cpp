@@ -140,6 +140,9 @@ bool ParseLayoutJson(const std::string& text, json& doc, std::string& error) {
     } catch (const json::parse_error& e) {
         error = "malformed JSON at byte " + std::to_string(e.byte);
         return false;
+    } catch (const json::exception& e) {  // a number too large for any type, and the like
+        error = std::string("malformed JSON: ") + e.what();
+        return false;
     }
     return true;
 }

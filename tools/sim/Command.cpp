@@ -3,7 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+
+#include "engine/InputFile.h"
 
 namespace Korvu::Sim {
 
@@ -33,6 +37,27 @@ void AddSeedOption(CLI::App& sub, uint64_t& seed, const std::string& description
         },
         "NONNEGATIVE");
     sub.add_option("--seed", seed, description)->check(notNegative);
+}
+
+CLI::Option* RequireFinite(CLI::Option* option) {
+    return option->check(CLI::Validator(
+        [](std::string& value) {
+            char* end = nullptr;
+            const double v = std::strtod(value.c_str(), &end);
+            return std::isfinite(v) && std::isfinite(static_cast<float>(v)) ? "" : "must be a finite number";
+        },
+        "FINITE"));
+}
+
+bool ReadInputText(const std::string& path, std::string& text, std::string& error) {
+    constexpr size_t MAX_LAYOUT_BYTES = size_t{1} << 20;
+    Engine::InputFileResult file = Engine::ReadInputFile(path, MAX_LAYOUT_BYTES);
+    if (!file.bytes) {
+        error = "\"" + path + "\" " + file.problem;
+        return false;
+    }
+    text = std::move(*file.bytes);
+    return true;
 }
 
 void PrintError(const std::string& message) {

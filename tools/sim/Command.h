@@ -14,6 +14,7 @@
 
 namespace CLI {
 class App;
+class Option;
 }
 
 namespace Korvu::Sim {
@@ -35,6 +36,13 @@ const std::vector<Command>& Commands();
 
 // Adds --seed to `sub`: a whole number from 0 up; a negative one is refused, never wrapped.
 void AddSeedOption(CLI::App& sub, uint64_t& seed, const std::string& description);
+
+// Makes `option` refuse a number that is not finite (a range check lets NaN through).
+CLI::Option* RequireFinite(CLI::Option* option);
+
+// The text of an input file (a layout, a ball list): false with `error` set when it is missing,
+// not a regular file, larger than a layout can be or unreadable.
+bool ReadInputText(const std::string& path, std::string& text, std::string& error);
 
 // Writes "korvu-sim: <message>" as one line on stderr.
 void PrintError(const std::string& message);

@@ -24,7 +24,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "game/LastGameInfo.h"
 #include "game/goal/GoalGameBase.h"
-#include "game/goal/GoalGameScene.h"
+#include "scenes/GoalGameScene.h"
 #include "shell/Settings.h"
 
 namespace Korvu::Sim {

@@ -249,7 +249,18 @@ int Run(const MatchOptions& o) {
         std::printf("%s\n", MatchJson(i, o, record).dump().c_str());
         std::fflush(stdout);
         for (const ShotRecord& s : record.shotList) shotsOut << ShotJson(i, s).dump() << '\n';
+        if (shotsOut.is_open() && !shotsOut.flush()) {
+            PrintError("match: cannot write the shots file \"" + o.shots + "\"");
+            return EXIT_BAD_INPUT;
+        }
         if (progress) Progress(i + 1, o.games, totals);
+    }
+    if (shotsOut.is_open()) {
+        shotsOut.close();
+        if (shotsOut.fail()) {
+            PrintError("match: cannot write the shots file \"" + o.shots + "\"");
+            return EXIT_BAD_INPUT;
+        }
     }
     if (o.json)
         std::printf("%s\n", SummaryJson(o, totals).dump().c_str());
@@ -272,10 +283,10 @@ const bool registered = RegisterCommand(
                        "(default 0)");
          sub.add_option("--max-shots", o->maxShots, "shots after which a match ends as a draw (default 400)")
              ->check(CLI::Range(1, 100000));
-         sub.add_option("--sweep-step-us", o->sweepStepMicroseconds,
+         RequireFinite(sub.add_option("--sweep-step-us", o->sweepStepMicroseconds,
                         "real time one step of the computer's bounce sweep is taken to cost, microseconds; the "
                         "sweep is then sliced by a clock of 1/60 s per frame plus that per step, as on a device "
-                        "(default 0: the headless clock, the sweep never waits for a frame)")
+                        "(default 0: the headless clock, the sweep never waits for a frame)"))
              ->check(CLI::Range(0.0, 1e6));
          sub.add_option("--shots", o->shots, "write every shot as a JSON line to this file");
          sub.add_flag("--json", o->json, "print the summary as JSON");

@@ -29,7 +29,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "game/LastGameInfo.h"
 #include "game/match/PVEGame.h"
-#include "game/match/PVEGameScene.h"
+#include "scenes/PVEGameScene.h"
 #include "physics/KorvuPhysics.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/Settings.h"

@@ -91,15 +91,9 @@ int Run(const PhysicsOptions& o) {
         return EXIT_BAD_INPUT;
     }
     std::string layoutText;
-    if (!o.balls.empty()) {
-        std::ifstream in(o.balls, std::ios::binary);
-        if (!in) {
-            PrintError("physics: cannot read ball file \"" + o.balls + "\"");
-            return EXIT_BAD_INPUT;
-        }
-        std::ostringstream s;
-        s << in.rdbuf();
-        layoutText = s.str();
+    if (!o.balls.empty() && !ReadInputText(o.balls, layoutText, error)) {
+        PrintError("physics: cannot read ball file " + error);
+        return EXIT_BAD_INPUT;
     }
 
     auto sim = TableSimulation::Create(o.table == 12 ? 1 : 0, error);
@@ -204,6 +198,11 @@ int Run(const PhysicsOptions& o) {
         track();
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // Every line of the trace reached the file (a full disk fails here, not silently).
+    if (trace && (std::fflush(trace.get()) != 0 || std::ferror(trace.get()) || std::fclose(trace.release()) != 0)) {
+        PrintError("physics: cannot write trace \"" + o.trace + "\"");
+        return EXIT_BAD_INPUT;
+    }
     if (!rested) {
         std::ostringstream limit;
         limit << o.maxSeconds;
@@ -280,7 +279,7 @@ const bool registered = RegisterCommand(
                       "leave the paths out of the picture");
          sub.add_option("--png", o->png, "write a top view with the paths to this PNG file");
          sub.add_flag("--json", o->json, "print the result as JSON");
-         sub.add_option("--max-seconds", o->maxSeconds, "give up after this much simulated time")
+         RequireFinite(sub.add_option("--max-seconds", o->maxSeconds, "give up after this much simulated time"))
              ->check(CLI::Range(0.1, 3600.0));
          sub.add_option("--trace", o->trace, "write every moving ball's state after each step (CSV)");
          return [o] { return Run(*o); };

@@ -24,6 +24,7 @@
 #include "core/Core.h"
 #include "core/CorePrefabs.h"
 #include "cue/CueBase.h"
+#include "cue/CueFactory.h"
 #include "cue/CuePrefabs.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -112,7 +113,7 @@ ordered_json HitJson(const HitDesc& hit) {
 // Checks of the values that need no table; an empty answer when they are fine.
 std::string CheckPose(const ShotOptions& o, glm::vec2& offset) {
     if (o.rack == !o.layout.empty()) return "give either --layout FILE or --rack";
-    if (!std::isfinite(o.pan)) return "--pan must be a finite angle in radians";
+    if (!std::isfinite(static_cast<float>(o.pan))) return "--pan must be a finite angle in radians";
     if (!std::isfinite(o.tilt) || o.tilt < 0.0 || o.tilt > static_cast<double>(CueBase::MAX_TILT))
         return "--tilt must be from 0 to " + Num(CueBase::MAX_TILT) + " rad (80 degrees), got " + Num(o.tilt);
     if (!(o.power >= 0.0 && o.power <= 1.0)) return "--power must be from 0 to 1, got " + Num(o.power);
@@ -128,14 +129,9 @@ std::string CheckPose(const ShotOptions& o, glm::vec2& offset) {
 int Run(const ShotOptions& o) {
     glm::vec2 offset(0.0f);
     if (std::string problem = CheckPose(o, offset); !problem.empty()) return BadInput(problem);
-    std::string layoutText;
-    if (!o.layout.empty()) {
-        std::ifstream in(o.layout, std::ios::binary);
-        if (!in) return BadInput("cannot read layout file \"" + o.layout + "\"");
-        std::ostringstream s;
-        s << in.rdbuf();
-        layoutText = s.str();
-    }
+    std::string layoutText, readError;
+    if (!o.layout.empty() && !ReadInputText(o.layout, layoutText, readError))
+        return BadInput("cannot read layout file " + readError);
 
     // The game core on the headless backend: fixed frames, recorded sound, the game's templates.
     Engine::HeadlessBackend backend;
@@ -160,6 +156,8 @@ int Run(const ShotOptions& o) {
 
     Engine::GameObject* game = Engine::GameObject::Create("Game");
     GameCore::Core* core = game->AddComponent<GameCore::Core>();
+    core->environment().tableSize = Managers::Settings::TableSize();
+    GameCore::Cue::InstallCue(core->environment());
     std::string error;
     if (!core->Init(Game::GameType::PYRAMID, nullptr, nullptr, &error)) {
         PrintError("shot: " + error);

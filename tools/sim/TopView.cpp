@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
+
+#include "engine/OutputFile.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -251,7 +254,13 @@ void TopView::DrawBall(glm::vec2 xz, int number, bool cueball, bool pocketed) {
 }
 
 bool TopView::WritePng(const std::string& path) const {
-    return stbi_write_png(path.c_str(), _w, _h, 3, _rgb.data(), _w * 3) != 0;
+    int size = 0;
+    unsigned char* png = stbi_write_png_to_mem(_rgb.data(), _w * 3, _w, _h, 3, &size);
+    if (!png) return false;
+    std::string error;
+    const bool ok = Engine::WriteOutputFile(path, std::string_view(reinterpret_cast<const char*>(png), static_cast<size_t>(size)), error);
+    STBIW_FREE(png);
+    return ok;
 }
 
 }  // namespace Korvu::Sim

@@ -61,6 +61,18 @@ public:
     void setTransparent(bool t) { m_transparent = t; }
     bool unlit() const { return m_unlit; }
     void setUnlit(bool u) { m_unlit = u; }
+    // A clear varnish over the colour (polished balls): each lamp's sharp highlight, a Fresnel
+    // rim and the room mirrored in it. 0..1.
+    float clearCoat() const { return m_clearCoat; }
+    void setClearCoat(float c) { m_clearCoat = c; }
+    // The soft shine of a napped fabric at grazing angles (cloth). 0..1.
+    float sheen() const { return m_sheen; }
+    void setSheen(float s) { m_sheen = s; }
+    // Matte surfaces that never move: the lamps' light is worked out once per vertex (again only
+    // when the lights, the mesh or its pose change) instead of for every pixel of every frame.
+    // The mesh wants vertices close enough to carry the light's pools.
+    bool bakedLighting() const { return m_bakedLighting; }
+    void setBakedLighting(bool b) { m_bakedLighting = b; }
 
     // Slot "_BaseMap" is the main texture.
     void SetTexture(std::string_view slot, TextureRef texture);
@@ -82,6 +94,9 @@ private:
     glm::vec3 m_emission{0.0f};
     bool m_transparent = false;
     bool m_unlit = false;
+    float m_clearCoat = 0.0f;
+    float m_sheen = 0.0f;
+    bool m_bakedLighting = false;
     std::map<std::string, TextureRef, std::less<>> m_textures;
     uint64_t m_revision = 1;
 };

@@ -1,6 +1,8 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -261,6 +263,66 @@ std::vector<glm::vec2> Mesh::RoundedCushionProfile(float height, float depth, fl
     p.push_back({0.0f, height});
     p.push_back({0.0f, 0.0f});
     return p;
+}
+
+}  // namespace Korvu::Engine
+
+namespace Korvu::Engine {
+
+std::shared_ptr<Mesh> Mesh::Refined(float maxEdge) const {
+    auto out = std::make_shared<Mesh>();
+    out->name = name;
+    out->positions = positions;
+    out->normals = normals;
+    out->uvs = uvs;
+    if (!(maxEdge > 0.0f)) {
+        out->indices = indices;
+        return out;
+    }
+    const bool hasUv = uvs.size() == positions.size();
+    const bool hasNormal = normals.size() == positions.size();
+    // Midpoints shared by both triangles of an edge, so the split mesh stays closed.
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> midpoints;
+    auto midpoint = [&](uint32_t a, uint32_t b) {
+        const auto key = std::minmax(a, b);
+        auto it = midpoints.find(key);
+        if (it != midpoints.end()) return it->second;
+        const uint32_t m = static_cast<uint32_t>(out->positions.size());
+        out->positions.push_back((out->positions[a] + out->positions[b]) * 0.5f);
+        if (hasNormal) {
+            const glm::vec3 n = out->normals[a] + out->normals[b];
+            out->normals.push_back(glm::length(n) > 1e-9f ? glm::normalize(n) : out->normals[a]);
+        }
+        if (hasUv) out->uvs.push_back((out->uvs[a] + out->uvs[b]) * 0.5f);
+        midpoints.emplace(key, m);
+        return m;
+    };
+    std::vector<std::array<uint32_t, 3>> work;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) work.push_back({indices[t], indices[t + 1], indices[t + 2]});
+    const float limit2 = maxEdge * maxEdge;
+    while (!work.empty()) {
+        const std::array<uint32_t, 3> tri = work.back();
+        work.pop_back();
+        int longest = -1;
+        float best = limit2;
+        for (int e = 0; e < 3; ++e) {
+            const glm::vec3 d = out->positions[tri[(e + 1) % 3]] - out->positions[tri[e]];
+            const float l2 = glm::dot(d, d);
+            if (l2 > best) {
+                best = l2;
+                longest = e;
+            }
+        }
+        if (longest < 0) {
+            out->indices.insert(out->indices.end(), tri.begin(), tri.end());
+            continue;
+        }
+        const uint32_t a = tri[longest], b = tri[(longest + 1) % 3], c = tri[(longest + 2) % 3];
+        const uint32_t m = midpoint(a, b);
+        work.push_back({a, m, c});
+        work.push_back({m, b, c});
+    }
+    return out;
 }
 
 }  // namespace Korvu::Engine

@@ -42,6 +42,9 @@ public:
     void OrientToNormals();
     // Appends `other` moved by `transform` (normals by its inverse transpose).
     void Append(const Mesh& other, const glm::mat4& transform = glm::mat4(1.0f));
+    // A copy whose triangles are split along their longest edge until no edge is longer than
+    // `maxEdge` (for per-vertex lighting); normals and uvs are interpolated.
+    std::shared_ptr<Mesh> Refined(float maxEdge) const;
     // Empty when consistent; otherwise what is wrong ("index 7 out of range", ...).
     std::string Validate() const;
 

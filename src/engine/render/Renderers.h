@@ -1,6 +1,7 @@
 #pragma once
 // What the renderer draws, as components. The backend walks the visible instances of each kind
 // (Visible()) every frame; layer culling against each camera's mask is the backend's job.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -132,10 +133,15 @@ private:
 };
 
 // A flat soft shadow under a ball: a horizontal square of `size` (world units) centred on the
-// object's position, darkest in the middle.
+// object's position, darkest in the middle. A drop shadow is drawn where the quality level has
+// shadows; a contact shadow (the dark rim where a ball sits on the cloth) at every level, drawn
+// tighter where the lamps' shadow maps draw the ball's real shadow.
 class ShadowQuad : public Behaviour, public InstanceList<ShadowQuad> {
 public:
     static std::vector<ShadowQuad*> Visible() { return VisibleInstances<ShadowQuad>(); }
+
+    bool contact() const { return m_contact; }
+    void setContact(bool c) { m_contact = c; }
 
     float size() const { return m_size; }
     void setSize(float s) { m_size = s; }
@@ -148,6 +154,21 @@ private:
     float m_size = 0.1f;
     float m_opacity = 0.6f;
     glm::vec3 m_color{0.0f};
+    bool m_contact = false;
+};
+
+// The room as polished surfaces mirror it: a cube map taken from the object's position of the
+// meshes under the probe's parent (the room and the table round it, not what moves over them).
+// Taken when the probe is first drawn and again after Refresh (the room's visibility changed).
+class ReflectionProbe : public Behaviour, public InstanceList<ReflectionProbe> {
+public:
+    static std::vector<ReflectionProbe*> Visible() { return VisibleInstances<ReflectionProbe>(); }
+
+    uint64_t revision() const { return m_revision; }
+    void Refresh() { ++m_revision; }
+
+private:
+    uint64_t m_revision = 1;
 };
 
 enum class LightType { Directional, Point, Spot };

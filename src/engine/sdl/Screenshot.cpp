@@ -1,11 +1,13 @@
 #include "engine/sdl/Screenshot.h"
 
 #include "engine/Log.h"
+#include "engine/OutputFile.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -48,9 +50,13 @@ bool WritePng(const std::string& path, const Image& image) {
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    const int ok = stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4);
+    int size = 0;
+    unsigned char* png = stbi_write_png_to_mem(image.rgba.data(), image.width * 4, image.width, image.height, 4, &size);
+    std::string error = "cannot be encoded";
+    const bool ok = png && WriteOutputFile(path, std::string_view(reinterpret_cast<const char*>(png), static_cast<size_t>(size)), error);
+    if (png) STBIW_FREE(png);
     if (!ok) {
-        Debug::LogError("Screenshot " + path + " cannot be written");
+        Debug::LogError("Screenshot " + path + " " + error);
         return false;
     }
     Debug::Log("Screenshot saved to " + path);

@@ -52,6 +52,8 @@ bool SdlBackend::Init(const SdlBackendConfig& config, std::string& error) {
         config.window.multisampleInSoftware || (softwareMsaa && std::string(softwareMsaa) == "1");
     m_renderer.SetSampleLimit(m_window.isSoftware() && !msaaInSoftware ? 0 : 16);
     if (m_window.isSoftware() && !msaaInSoftware) Debug::Log("Software renderer: the quality levels draw without multisampling");
+    m_renderer.SetSoftwareRasteriser(m_window.isSoftware());
+    m_renderer.SetGles(m_window.isGles());
     if (config.audio) m_audio.Open();
     m_mixer = std::make_unique<SdlMixerAudio>(m_audio);
     ApplyWindowSize();
@@ -72,6 +74,13 @@ void SdlBackend::Shutdown() {
     if (Engine::backend() == this) Engine::SetBackend(nullptr);
     m_mixer.reset();
     m_audio.Close();
+    if (m_initialised) {
+        const RenderCounters& c = m_renderer.counters();
+        Debug::Log("Renderer: " + std::to_string(c.scenesDrawn) + " 3D pictures drawn, " +
+                   std::to_string(c.scenesReused) + " reused, " + std::to_string(c.smoothingPasses) +
+                   " edge smoothing passes, " + std::to_string(c.shadowMapPasses) + " shadow maps, " +
+                   std::to_string(c.environmentFaces) + " room probe faces");
+    }
     if (m_window.isOpen()) {  // GPU resources go while their context exists
         m_renderer.RemovePasses();
         m_passesAdded = false;
@@ -151,8 +160,11 @@ void SdlBackend::Present() {
     auto [first, last] = m_screenshots.equal_range(frame);
     if (first != last || !m_screenshotsNow.empty()) {
         const Image image = CaptureFramebuffer(m_window.drawableWidth(), m_window.drawableHeight());
-        for (auto it = first; it != last; ++it) WritePng(it->second, image);
-        for (const std::string& file : m_screenshotsNow) WritePng(file, image);
+        const auto write = [&](const std::string& file) {
+            if (!WritePng(file, image)) m_failedScreenshots.push_back(file);
+        };
+        for (auto it = first; it != last; ++it) write(it->second);
+        for (const std::string& file : m_screenshotsNow) write(file);
         m_screenshots.erase(first, last);
         m_screenshotsNow.clear();
     }

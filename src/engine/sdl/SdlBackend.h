@@ -55,6 +55,8 @@ public:
     void RequestScreenshot(int frame, const std::string& file);
     // Saves the frame being drawn now.
     void RequestScreenshotNow(const std::string& file);
+    // The requested screenshots that could not be written (each also logged as an error).
+    const std::vector<std::string>& failedScreenshots() const { return m_failedScreenshots; }
 
     SdlWindow& window() { return m_window; }
     ImGuiLayer& imgui() { return m_imgui; }
@@ -76,6 +78,7 @@ private:
     std::vector<InputEvent> m_events;
     std::multimap<int, std::string> m_screenshots;
     std::vector<std::string> m_screenshotsNow;
+    std::vector<std::string> m_failedScreenshots;
     uint64_t m_startCounter = 0;
     double m_counterPeriod = 0.0;
     bool m_quit = false;

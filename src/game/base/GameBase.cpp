@@ -7,6 +7,7 @@
 #include "core/BallsBase.h"
 #include "core/Core.h"
 #include "cue/CueBase.h"
+#include "cue/CueFactory.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -20,9 +21,11 @@
 #include "game/base/TopViewFrame.h"
 #include "shell/audio/GameSoundManager.h"
 #include "game/location/LocationController.h"
+#include "replay/InstantReplay.h"
 #include "shell/Settings.h"
 #include "shell/loader/SceneLoader.h"
 #include "shell/quality/QualityManager.h"
+#include "utils/Assert.h"
 #include "utils/Log.h"
 
 namespace Korvu::Game {
@@ -40,7 +43,6 @@ void GameBase::OnDestroy() {
         controller->SetGameView(nullptr);
         controller->SetInterfaceView(nullptr);
     }
-    if (&Rules::RulesGame::current() == this) Rules::RulesGame::SetCurrent(nullptr);
     GamePresence::Unmark(this);
     _core = nullptr;
 }
@@ -97,16 +99,20 @@ void GameBase::InitGameBase() {
 void GameBase::PrepareEnvironment() {
     GameCore::CoreEnvironment& env = _core->environment();
     env.cueContainer = _cueContainer;
+    env.tableSize = Settings::TableSize();
+    env.trailsAutoClear = [] { return Settings::trailsAutoClear(); };
     env.topViewActive = [this] { return topViewIsActive(); };
     env.topCamera = cameraTop();
     env.setOffsetPosition = [this](glm::vec2 offset) { _gameUIManager->SetOffsetPosition(offset); };
     env.setTiltAngle = [this](float degrees) { _gameUIManager->SetTiltAngle(degrees); };
     env.updateRackUI = [this] { _gameUIManager->UpdateRack(); };
+    GameCore::Cue::InstallCue(env);
     PlayerController::Install(env);
 }
 
 void GameBase::InitCore() {
-    if (!_core) return;
+    // InitGameBase has made or found the core.
+    KORVU_ASSERT(_core);
     PrepareEnvironment();
     std::string error;
     if (!_core->Init(GameType::PYRAMID, ballsLayout(), cueOrientation(), &error)) {
@@ -114,8 +120,8 @@ void GameBase::InitCore() {
         return;
     }
     _started = true;
+    gameObject()->AddComponent<Replay::InstantReplay>()->Attach(*_core);
     FrameTopView(*this);
-    Rules::RulesGame::SetCurrent(this);
     _controllerRef = dynamic_cast<PlayerController*>(_core->playerController());
     if (PlayerController* controller = _controllerRef.get()) {
         controller->SetGameView(this);
@@ -128,7 +134,7 @@ void GameBase::InitCore() {
 }
 
 void GameBase::Hit(float power) {
-    if (!_core) return;
+    KORVU_ASSERT(_core);
     _core->Hit(power);
     ChangeState(AroundState(), CallBackGameStateEntered([this] { Watch(); }));
 }
@@ -202,6 +208,7 @@ void GameBase::OnOffsetReset() {
 }
 
 void GameBase::PrepareTable() {
+    // A game that could not start has no ball set (Check is public).
     GameCore::Balls::BallsBase* set = balls();
     if (!set) return;
     // Racking and putting back change the lists being walked.
@@ -211,19 +218,19 @@ void GameBase::PrepareTable() {
     for (int index : out) set->PutonBall(index);
 }
 
-bool GameBase::Exit() {
-    if (!Engine::SceneManager::IsSceneInBuild(LOBBY_SCENE)) {
-        Engine::Debug::LogError(std::string("GameBase: cannot exit: the scene \"") + LOBBY_SCENE +
-                                "\" is not in the build; the game stays");
+bool GameBase::SwitchScene(const char* scene, const char* refusal, const char* remark) {
+    if (!Engine::SceneManager::IsSceneInBuild(scene)) {
+        Engine::Debug::LogError(std::string(refusal) + ": the scene \"" + scene + "\" is not in the build" + remark);
         return false;
     }
-    // Behind the loading screen when the start-up scene runs; a scene started on its own swaps directly.
     if (Loader::SceneLoader::instance())
-        Loader::SceneLoader::LoadScene(LOBBY_SCENE, Engine::LoadSceneMode::Single);
+        Loader::SceneLoader::LoadScene(scene, Engine::LoadSceneMode::Single);
     else
-        Engine::SceneManager::LoadScene(LOBBY_SCENE, Engine::LoadSceneMode::Single);
+        Engine::SceneManager::LoadScene(scene, Engine::LoadSceneMode::Single);
     return true;
 }
+
+bool GameBase::Exit() { return SwitchScene(LOBBY_SCENE, "GameBase: cannot exit", "; the game stays"); }
 
 bool GameBase::RestartScene() {
     Engine::Tweens::KillAll();
@@ -299,6 +306,11 @@ Engine::Camera* GameBase::cameraTop() const {
 }
 
 GameCore::Balls::BallsBase* GameBase::balls() const { return _core ? _core->balls() : nullptr; }
+
+GameCore::Balls::BallsBase& GameBase::startedBalls() const {
+    KORVU_ASSERT(_started && _core && _core->balls());
+    return *_core->balls();
+}
 
 PlayerController* GameBase::playerController() const { return _controllerRef.get(); }
 

@@ -12,7 +12,6 @@
 #include "game/GamePresence.h"
 #include "game/base/GameBaseStates.h"
 #include "game/base/GameUIView.h"
-#include "game/rules/RulesGame.h"
 
 namespace Korvu::Engine {
 class Camera;
@@ -21,6 +20,9 @@ class Transform;
 }  // namespace Korvu::Engine
 namespace Korvu::GameCore {
 class Core;
+}
+namespace Korvu::GameCore::Balls {
+class BallsBase;
 }
 namespace Korvu::GameCore::Controllers {
 class PlayerController;
@@ -33,8 +35,7 @@ class GameSoundManager;
 namespace Korvu::Game {
 
 class GameBase : public Engine::Behaviour,
-                 public GameCore::Controllers::ControllerGameView,
-                 public Rules::RulesGame {
+                 public GameCore::Controllers::ControllerGameView {
 public:
     static constexpr const char* CUE_CONTAINER = "CueContainer";
     static constexpr const char* LOBBY_SCENE = "LobbyScene";
@@ -80,10 +81,11 @@ public:
     void OnTimeIsBack();
     void SelectCueball();
     void Spectate();
-    void OnTiltModeToggle();
+    // The interface's tilt and offset buttons; the tutorials raise their notifications around them.
+    virtual void OnTiltModeToggle();
     void OnTiltReset();
-    bool OnOffsetModeToggle();
-    void OnOffsetReset();
+    virtual bool OnOffsetModeToggle();
+    virtual void OnOffsetReset();
     void PrepareTable();
     // Back to the lobby. False, with an error logged, when the lobby is not in the build.
     bool Exit();
@@ -107,8 +109,10 @@ public:
     // ControllerGameView
     bool topViewIsActive() const override;
     Engine::Camera* cameraTop() const override;
-    // RulesGame
-    GameCore::Balls::BallsBase* balls() const override;
+    // The core's ball set; null before the core exists.
+    GameCore::Balls::BallsBase* balls() const;
+    // The ball set of the started game: the shot cycle runs only once the core has built it.
+    GameCore::Balls::BallsBase& startedBalls() const;
 
     bool topViewGameDenied() const { return false; }
     void setTopViewIsActive(bool value);
@@ -148,6 +152,10 @@ public:
     GameBaseState* LoseState() const { return _loseState.get(); }
 
 protected:
+    // Loads `scene` in the game's place: behind the loading screen when the start-up sequence
+    // runs, directly for a scene started on its own. A scene not in the build is logged as
+    // "<refusal>: the scene "<scene>" is not in the build<remark>" and the game stays (false).
+    static bool SwitchScene(const char* scene, const char* refusal, const char* remark);
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -4,9 +4,12 @@
 #include "core/BallsBase.h"
 #include "core/Core.h"
 #include "cue/CueBase.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "game/base/GameBase.h"
+#include "replay/InstantReplay.h"
 #include "shell/audio/SoundManager.h"
+#include "utils/Assert.h"
 
 namespace Korvu::Game {
 
@@ -16,9 +19,15 @@ using GameCore::Controllers::PlayerController;
 
 namespace {
 
+// A state is entered only in a started game, whose core has built its ball set and cue; the
+// controller is there only where the scene has a main camera.
+GameCore::Core& CoreOf(GameBase* game) {
+    KORVU_ASSERT(game->core() && game->core()->balls() && game->core()->cue());
+    return *game->core();
+}
 PlayerController* ControllerOf(GameBase* game) { return game->playerController(); }
-GameCore::Balls::BallsBase* BallsOf(GameBase* game) { return game->core() ? game->core()->balls() : nullptr; }
-GameCore::Cue::CueBase* CueOf(GameBase* game) { return game->core() ? game->core()->cue() : nullptr; }
+GameCore::Balls::BallsBase& BallsOf(GameBase* game) { return *CoreOf(game).balls(); }
+GameCore::Cue::CueBase& CueOf(GameBase* game) { return *CoreOf(game).cue(); }
 GameUIView& UI(GameBase* game) { return *game->gameUIManageer(); }
 
 }  // namespace
@@ -39,8 +48,8 @@ void GameBaseState::Left() {
 
 void GameIdleState::EnterState() {
     Label("Idle");
-    if (auto* balls = BallsOf(_game)) balls->Idle();
-    if (auto* cue = CueOf(_game)) cue->Idle();
+    BallsOf(_game).Idle();
+    CueOf(_game).Idle();
     if (auto* controller = ControllerOf(_game)) controller->Idle();
     _stateEntered = true;
 }
@@ -84,67 +93,54 @@ void GameAroundState::ExitState() {
 void GameDragState::EnterState(CallBackDragComplete callBack, bool atHome) {
     Label("Drag");
     _callBackDragComplete = std::move(callBack);
-    if (auto* balls = BallsOf(_game)) {
-        balls->SaveBallsDataBeforeEditMode();
-        balls->Drag(balls->cueballIndex(), [this](int index) { DragDone(index); }, atHome);
-    }
+    GameCore::Balls::BallsBase& balls = BallsOf(_game);
+    balls.SaveBallsDataBeforeEditMode();
+    balls.Drag(balls.cueballIndex(), [this](int index) { DragDone(index); }, atHome);
     UI(_game).Drag();
     _stateEntered = true;
 }
 
 void GameDragState::DragDone(int index) {
-    if (auto* balls = BallsOf(_game)) balls->Idle();
+    BallsOf(_game).Idle();
     CallBackDragComplete callBack = _callBackDragComplete;
     if (callBack) callBack(index);
 }
 
 void GameDragState::ExitState() {
     Left();
-    if (auto* balls = BallsOf(_game)) balls->Stop();
+    BallsOf(_game).Stop();
     _callBackDragComplete = nullptr;
 }
 
-// --- select cue ball
+// --- choosing a ball: the cue ball, or the ball taken off after a foul
+
+void GameChooseBallState::Chosen(int index) {
+    BallsOf(_game).Idle();
+    CallbackSelectCueballComplete callBack = _callBackSelectCueballComplete;
+    if (callBack) callBack(index);
+}
+
+void GameChooseBallState::ExitState() {
+    Left();
+    _callBackSelectCueballComplete = nullptr;
+}
 
 void GameSelectCueballState::EnterState(CallbackSelectCueballComplete callBack) {
     Label("Select Cueball");
     _callBackSelectCueballComplete = std::move(callBack);
-    if (auto* balls = BallsOf(_game))
-        balls->Select(balls->ballsOnTable(), [this](int index) { SelectCueballDone(index); }, true);
+    GameCore::Balls::BallsBase& balls = BallsOf(_game);
+    balls.Select(balls.ballsOnTable(), [this](int index) { Chosen(index); }, true);
     UI(_game).SelectCueball();
     _stateEntered = true;
 }
 
-void GameSelectCueballState::SelectCueballDone(int index) {
-    if (auto* balls = BallsOf(_game)) balls->Idle();
-    CallbackSelectCueballComplete callBack = _callBackSelectCueballComplete;
-    if (callBack) callBack(index);
-}
-
-void GameSelectCueballState::ExitState() {
-    Left();
-    _callBackSelectCueballComplete = nullptr;
-}
-
-// --- take a ball
-
 void GameTakeBallState::EnterState(CallbackSelectCueballComplete callBack) {
     Label("Take Bueball");
     _callBackSelectCueballComplete = std::move(callBack);
-    if (auto* balls = BallsOf(_game)) balls->Take(balls->ballsOnTable(), [this](int index) { TakeCueballDone(index); });
+    GameCore::Balls::BallsBase& balls = BallsOf(_game);
+    balls.Take(balls.ballsOnTable(), [this](int index) { Chosen(index); });
     UI(_game).TakeBall();
     _stateEntered = true;
-}
-
-void GameTakeBallState::TakeCueballDone(int index) {
-    if (auto* balls = BallsOf(_game)) balls->Idle();
-    CallbackSelectCueballComplete callBack = _callBackSelectCueballComplete;
-    if (callBack) callBack(index);
-}
-
-void GameTakeBallState::ExitState() {
-    Left();
-    _callBackSelectCueballComplete = nullptr;
 }
 
 // --- aiming
@@ -169,14 +165,15 @@ void GameAimingState::EnterState() {
 
 void GameAimingState::MoveToBall(int index) {
     UI(_game).Idle();
-    auto* balls = BallsOf(_game);
-    if (balls) balls->Idle();
-    if (auto* cue = CueOf(_game)) cue->Hide(!cue->visible());
+    GameCore::Balls::BallsBase& balls = BallsOf(_game);
+    balls.Idle();
+    GameCore::Cue::CueBase& cue = CueOf(_game);
+    cue.Hide(!cue.visible());
     if (auto* controller = ControllerOf(_game))
         controller->MoveToBall(index, [this] {
             if (_game->currentState() == this) StartAiming();
         });
-    if (balls) balls->ChangeCueball(index);
+    balls.ChangeCueball(index);
     if (!ControllerOf(_game)) StartAiming();
 }
 
@@ -187,17 +184,14 @@ void GameAimingState::StartAiming() {
     CallBackGameStateEntered callBack = _callBackGameStateEndered;
     if (callBack) callBack();
     if (_game->currentState() != this) return;
-    _game->OnAimingStarted();
-    if (_game->currentState() != this) return;
-    GameCore::Core* c = core();
-    if (!c || c->firstHitInGame() || !_game->cueballChangeAvailable()) return;
-    if (auto* balls = BallsOf(_game))
-        balls->Select(balls->ballsAll(), [this](int index) {
-            if (_game->currentState() != this) return;
-            _stateEntered = false;
-            Label("To Aiming");
-            MoveToBall(index);
-        });
+    if (CoreOf(_game).firstHitInGame() || !_game->cueballChangeAvailable()) return;
+    GameCore::Balls::BallsBase& balls = BallsOf(_game);
+    balls.Select(balls.ballsAll(), [this](int index) {
+        if (_game->currentState() != this) return;
+        _stateEntered = false;
+        Label("To Aiming");
+        MoveToBall(index);
+    });
 }
 
 void GameAimingState::Update() {
@@ -219,7 +213,7 @@ void GameTiltState::EnterState(bool showConfirmButtons) {
     Label("Tilt");
     UI(_game).Tilt(showConfirmButtons);
     if (auto* controller = ControllerOf(_game)) controller->Tilt();
-    if (auto* balls = BallsOf(_game)) balls->Idle();
+    BallsOf(_game).Idle();
     _stateEntered = true;
 }
 
@@ -247,7 +241,7 @@ void GameOffsetModeState::EnterState(bool showConfirmButtons) {
 void GameOffsetModeState::Enter(bool showConfirmButtons) {
     UI(_game).Offset(showConfirmButtons);
     if (auto* controller = ControllerOf(_game)) controller->Offset();
-    if (auto* balls = BallsOf(_game)) balls->Idle();
+    BallsOf(_game).Idle();
     _stateEntered = true;
 }
 
@@ -264,10 +258,9 @@ void GameOffsetModeState::ExitState() {
 
 void GameSpectateState::EnterState() {
     Label("Spectate");
-    if (auto* cue = CueOf(_game))
-        cue->Spectate(false, [this] {
-            if (_game->currentState() == this) _game->StartSpectacle();
-        });
+    CueOf(_game).Spectate(false, [this] {
+        if (_game->currentState() == this) _game->StartSpectacle();
+    });
     _stateEntered = true;
 }
 
@@ -305,22 +298,23 @@ void GameLoseState::ExitState() { Left(); }
 // --- time back: balls, cue and camera as before the last strike
 
 void GameTimeBackState::EnterState() {
-    GameCore::Core* c = core();
-    if (c) c->Stop();
-    auto* balls = BallsOf(_game);
-    if (balls) balls->Stop();
+    // The attempt being taken back stays on the cloth as a ghost until the next strike.
+    if (auto* replay = _game->gameObject()->GetComponent<Replay::InstantReplay>()) replay->OnTimeBack();
+    GameCore::Core& c = CoreOf(_game);
+    c.Stop();
+    GameCore::Balls::BallsBase& balls = BallsOf(_game);
+    balls.Stop();
     PlayerController* controller = ControllerOf(_game);
     if (controller) controller->Stop();
-    if (balls) balls->RewindBallsData();
-    if (auto* cue = CueOf(_game)) {
-        cue->Show(true);
-        cue->RestoreLastSavedCueData();
-    }
+    balls.RewindBallsData();
+    GameCore::Cue::CueBase& cue = CueOf(_game);
+    cue.Show(true);
+    cue.RestoreLastSavedCueData();
     if (controller) controller->RestoreLastView();
     Label("Time Back");
     // Changes to aiming: this state is left inside its own entry.
     _game->OnTimeIsBack();
-    if (c) c->UpdateHints();
+    c.UpdateHints();
     _stateEntered = true;
 }
 
@@ -331,15 +325,15 @@ void GameTimeBackState::EnterState(CallBackGameStateEntered) {
 
 void GameTimeBackState::ExitState() {
     Left();
-    if (GameCore::Core* c = core()) c->UpdateHints();
+    CoreOf(_game).UpdateHints();
 }
 
 // --- editing the layout (training)
 
 void GameEditBallsState::EnterState() {
     Label("To Edit");
-    if (auto* balls = BallsOf(_game)) balls->SaveBallsDataBeforeEditMode();
-    if (auto* cue = CueOf(_game)) cue->Hide(true);
+    BallsOf(_game).SaveBallsDataBeforeEditMode();
+    CueOf(_game).Hide(true);
     if (auto* controller = ControllerOf(_game))
         controller->Around([this] {
             if (_game->currentState() == this) ReadyToEditBalls();
@@ -350,7 +344,8 @@ void GameEditBallsState::EnterState() {
 }
 
 void GameEditBallsState::ReadyToEditBalls() {
-    if (auto* balls = BallsOf(_game)) balls->Drag(balls->ballsAll(), [this](int index) { RemoveBall(index); });
+    GameCore::Balls::BallsBase& balls = BallsOf(_game);
+    balls.Drag(balls.ballsAll(), [this](int index) { RemoveBall(index); });
     UI(_game).EditBalls();
     Label("Edit");
     _stateEntered = true;
@@ -358,16 +353,16 @@ void GameEditBallsState::ReadyToEditBalls() {
 
 void GameEditBallsState::RemoveBall(int index) {
     Managers::SoundManager::BallRacked();
-    auto* balls = BallsOf(_game);
-    if (!balls || balls->ballsOnTable().size() < 2) return;
-    const bool underArrows = balls->arrowUnderBallIndex() == index;
-    balls->RackBall(index, 0);
-    if (underArrows) balls->TurnDragArrowsOn(balls->GetNearestBall());
+    GameCore::Balls::BallsBase& balls = BallsOf(_game);
+    if (balls.ballsOnTable().size() < 2) return;
+    const bool underArrows = balls.arrowUnderBallIndex() == index;
+    balls.RackBall(index, 0);
+    if (underArrows) balls.TurnDragArrowsOn(balls.GetNearestBall());
 }
 
 void GameEditBallsState::ExitState() {
     Left();
-    if (auto* balls = BallsOf(_game)) balls->Stop();
+    BallsOf(_game).Stop();
 }
 
 }  // namespace Korvu::Game

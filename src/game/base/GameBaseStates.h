@@ -77,28 +77,30 @@ private:
     CallBackDragComplete _callBackDragComplete;
 };
 
-class GameSelectCueballState : public GameBaseState {
+// A ball of the table is tapped: the ball set goes back to idle and the callback gets the ball.
+class GameChooseBallState : public GameBaseState {
 public:
     using GameBaseState::GameBaseState;
     using GameBaseState::EnterState;
-    void EnterState(CallbackSelectCueballComplete callBack) override;
     void ExitState() override;
 
-private:
-    void SelectCueballDone(int index);
+protected:
+    void Chosen(int index);
     CallbackSelectCueballComplete _callBackSelectCueballComplete;
 };
 
-class GameTakeBallState : public GameBaseState {
+class GameSelectCueballState : public GameChooseBallState {
 public:
-    using GameBaseState::GameBaseState;
+    using GameChooseBallState::GameChooseBallState;
     using GameBaseState::EnterState;
     void EnterState(CallbackSelectCueballComplete callBack) override;
-    void ExitState() override;
+};
 
-private:
-    void TakeCueballDone(int index);
-    CallbackSelectCueballComplete _callBackSelectCueballComplete;
+class GameTakeBallState : public GameChooseBallState {
+public:
+    using GameChooseBallState::GameChooseBallState;
+    using GameBaseState::EnterState;
+    void EnterState(CallbackSelectCueballComplete callBack) override;
 };
 
 class GameAimingState : public GameBaseState {

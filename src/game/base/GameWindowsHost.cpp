@@ -3,12 +3,10 @@
 #include "core/Core.h"
 #include "game/base/GameBase.h"
 #include "game/location/LocationController.h"
-#include "shell/ads/AdsController.h"
 #include "shell/loader/SceneLoader.h"
 
 namespace Korvu::Game {
 
-using Ads::AdsController;
 using GameCore::Hints::HintMode;
 
 namespace {
@@ -18,15 +16,7 @@ bool ValidHintMode(int mode) { return mode >= UIControllers::HINT_X1 && mode <= 
 
 }  // namespace
 
-GameWindowsHost::GameWindowsHost(GameBase* game) : _game(game) {
-    _completeToken = AdsController::OnRewardedComplete.Add([this] { OnRewardedComplete.Invoke(); });
-    _dismissToken = AdsController::OnRewardedDismissed.Add([this] { OnRewardedDismissed.Invoke(); });
-}
-
-GameWindowsHost::~GameWindowsHost() {
-    AdsController::OnRewardedComplete.Remove(_completeToken);
-    AdsController::OnRewardedDismissed.Remove(_dismissToken);
-}
+GameWindowsHost::GameWindowsHost(GameBase* game) : _game(game) {}
 
 int GameWindowsHost::playTime() const {
     const GameBase* g = game();
@@ -74,10 +64,6 @@ void GameWindowsHost::SetTrailsVisible(bool visible) {
     GameBase* g = game();
     if (g && g->core()) g->core()->SetTrailsVisible(visible);
 }
-
-bool GameWindowsHost::rewardedAdsReady() const { return AdsController::rewardedAdsReady(); }
-
-void GameWindowsHost::ShowRewardedAd() { AdsController::ShowRewardedAd(); }
 
 void GameWindowsHost::Install(const std::shared_ptr<GameWindowsHost>& host) { UIControllers::WindowsHost::Install(host); }
 

@@ -1,11 +1,9 @@
 #pragma once
 // The windows' view of a running game, shared by every mode: its play time, restart and exit,
-// hint modes, the room and trail switches, and the rewarded ads of the ads front, whose results
-// are raised again as this host's events. A mode derives its own host (the running game's kind,
-// its scores, its rewards) and installs it while the game runs.
+// hint modes and the room and trail switches. A mode derives its own host (the running game's
+// kind, its scores, its rewards) and installs it while the game runs.
 #include <memory>
 
-#include "engine/Event.h"
 #include "engine/Object.h"
 #include "ui/windows/WindowsHost.h"
 
@@ -16,9 +14,6 @@ class GameBase;
 class GameWindowsHost : public UIControllers::WindowsHost {
 public:
     explicit GameWindowsHost(GameBase* game);
-    ~GameWindowsHost() override;
-    GameWindowsHost(const GameWindowsHost&) = delete;
-    GameWindowsHost& operator=(const GameWindowsHost&) = delete;
 
     int playTime() const override;
 
@@ -34,9 +29,6 @@ public:
     void SetLocationActive(bool visible) override;
     void SetTrailsVisible(bool visible) override;
 
-    bool rewardedAdsReady() const override;
-    void ShowRewardedAd() override;
-
     // Makes `host` the windows' host.
     static void Install(const std::shared_ptr<GameWindowsHost>& host);
     // Back to the default host, unless another game has installed its own since.
@@ -48,8 +40,6 @@ protected:
 
 private:
     Engine::ObjectRef<GameBase> _game;
-    Engine::EventToken _completeToken;
-    Engine::EventToken _dismissToken;
 };
 
 }  // namespace Korvu::Game

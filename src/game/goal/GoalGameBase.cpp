@@ -25,6 +25,14 @@ using Managers::Settings;
 
 GoalGameBase::GoalGameBase() : _goalGameUIManager(&_silentGoalUI) {}
 
+GoalGameBase::~GoalGameBase() = default;
+
+void GoalGameBase::OnDestroy() {
+    GameWindowsHost::Uninstall(_windowsHost);
+    _windowsHost.reset();
+    GameBase::OnDestroy();
+}
+
 void GoalGameBase::SetLevelObjects(Engine::GameObject* ballsPositionsTemplate,
                                    Engine::GameObject* cueOrientationTemplate, Engine::GameObject* goalObjects) {
     _ballsPositionsTemplate = ballsPositionsTemplate;
@@ -47,12 +55,12 @@ Engine::Transform* GoalGameBase::ChildAt(Engine::GameObject* parent, int index) 
 
 void GoalGameBase::InitGameBase() {
     GameBase::InitGameBase();
-    _windowsHost = std::make_shared<GoalWindowsHost>(this);
-    GameWindowsHost::Install(_windowsHost);
     _timeBacksLeft = TIME_BACKS;
     auto* goalUI = dynamic_cast<GoalGameUIView*>(_gameUIManager);
     _goalGameUIManager = goalUI ? goalUI : &_silentGoalUI;
     _goalGameUIManager->SetLevelInfo(_levelNumber, _levelName, _levelGoal);
+    _windowsHost = std::make_shared<GoalWindowsHost>(this);
+    GameWindowsHost::Install(_windowsHost);
 
     if (_ballsPositionsTemplate) {
         _ballsPositionsTemplate->SetActive(false);
@@ -67,12 +75,6 @@ void GoalGameBase::InitGameBase() {
         _goalObjects = current ? current->gameObject() : nullptr;
         ShowGoalObjects();
     }
-}
-
-void GoalGameBase::OnDestroy() {
-    GameWindowsHost::Uninstall(_windowsHost);
-    _windowsHost.reset();
-    GameBase::OnDestroy();
 }
 
 void GoalGameBase::PrepareEnvironment() {
@@ -136,7 +138,7 @@ void GoalGameBase::Hit(float power) {
 
 void GoalGameBase::AddScore(int value) {
     _score += value;
-    if (GameCore::Balls::BallsBase* set = balls()) _goalGameUIManager->SetBallsLeft(_score, set->count() - 1);
+    _goalGameUIManager->SetBallsLeft(_score, startedBalls().count() - 1);
 }
 
 void GoalGameBase::DecreaseLive(int value) {
@@ -170,6 +172,7 @@ bool GoalGameBase::RequestTimeBack() {
 }
 
 void GoalGameBase::Check() {
+    // A game that could not start has no ball set (Check is public).
     GameCore::Balls::BallsBase* set = balls();
     if (!set) return;
     const int pocketed = static_cast<int>(set->ballsPocket().size());
@@ -202,7 +205,7 @@ int GoalGameBase::StarsFor(int livesLeft, int livesTotal) {
 void GoalGameBase::Win() {
     Utils::Log::Push("SUCCESS!");
     const int stars = StarsFor(_livesLeft, _livesTotal);
-    if (LastGameInfo::goalLaunchData()) Player::PlayerProgress::SaveLevelData(stars);
+    if (LastGameInfo::goalLaunchData()) Player::PlayerProgress::SaveLevelData(launchDifficulty(), launchLevel(), stars);
     if (CompletesTutorial()) Settings::setTutorialComplete(true);
     if (!IsTutorialGame()) AnalyticsManager::GoalGameCompleted(launchLevel(), launchDifficulty(), _livesLeft);
     ChangeState(WinState(), stars);

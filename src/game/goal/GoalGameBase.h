@@ -16,6 +16,7 @@
 #include "engine/Event.h"
 #include "game/base/GameBase.h"
 #include "game/goal/GoalGameUIView.h"
+#include "ui/windows/WindowsHost.h"
 
 namespace Korvu::Game::GoalGames {
 
@@ -31,6 +32,7 @@ public:
     Engine::Event<> OnCueballHitsTargetBall;
 
     GoalGameBase();
+    ~GoalGameBase() override;
 
     void SetLevelObjects(Engine::GameObject* ballsPositionsTemplate, Engine::GameObject* cueOrientationTemplate,
                          Engine::GameObject* goalObjects);
@@ -78,6 +80,8 @@ public:
     Engine::GameObject* goalObjects() const { return _goalObjects; }
     const std::string& levelName() const { return _levelName; }
     const std::string& levelGoal() const { return _levelGoal; }
+    // The windows' name for this game: a quest; each tutorial level names itself.
+    virtual UIControllers::RunningGame runningGame() const { return UIControllers::RunningGame::Quest; }
 
 protected:
     void OnDestroy() override;

@@ -12,18 +12,22 @@ constexpr int kMaxLevels = 999;
 
 }  // namespace
 
+bool LoadGoalLevelFields(std::array<GoalLevelField, 2>& fields, std::string& error) {
+    for (int size = 0; size < 2; ++size) {
+        const auto table = GameCore::Physics::PyramidTable::Load(nullptr, size, {}, error);
+        if (!table) return false;
+        fields[static_cast<size_t>(size)] = {table->halfWidth(), table->halfLength(),
+                                             GameCore::Balls::PyramidBalls::RADIUS};
+    }
+    return true;
+}
+
 GoalLevelCatalog LoadGoalLevels() {
     GoalLevelCatalog catalog;
     std::array<GoalLevelField, 2> fields;
-    for (int size = 0; size < 2; ++size) {
-        std::string error;
-        const auto table = GameCore::Physics::PyramidTable::Load(nullptr, size, {}, error);
-        if (!table) {
-            catalog.errors.push_back("quest levels: no table to check them against: " + error);
-            return catalog;
-        }
-        fields[static_cast<size_t>(size)] = {table->halfWidth(), table->halfLength(),
-                                             GameCore::Balls::PyramidBalls::RADIUS};
+    if (std::string error; !LoadGoalLevelFields(fields, error)) {
+        catalog.errors.push_back("quest levels: no table to check them against: " + error);
+        return catalog;
     }
     for (int number = 1; number <= kMaxLevels; ++number) {
         const std::string fileName = GoalLevelFileName(number);

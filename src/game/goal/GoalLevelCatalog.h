@@ -2,6 +2,7 @@
 // The quest levels of the build: "Levels/GoalGameLevel_01.json", "_02", ... up to the first number
 // without a file. A file that cannot be read is reported and left out, so the level count (which
 // stops at the first missing scene) ends before it.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,7 @@ struct GoalLevelCatalog {
 
 // Reads every level file against the fields of the two table descriptions.
 GoalLevelCatalog LoadGoalLevels();
+// The fields of the two table descriptions (by table size); false with `error` when one cannot be read.
+bool LoadGoalLevelFields(std::array<GoalLevelField, 2>& fields, std::string& error);
 
 }  // namespace Korvu::Game::GoalGames

@@ -13,6 +13,7 @@
 #include "game/location/TableGeometry.h"
 #include "game/location/TableMeshes.h"
 #include "physics/TableBase.h"
+#include "physics/WorldScale.h"
 
 namespace Korvu::Game::Location {
 
@@ -20,7 +21,7 @@ using namespace Korvu::Engine;
 
 namespace {
 
-constexpr float S = 0.001f;
+constexpr float S = GameCore::Physics::KORVU_WORLD_SCALE;
 constexpr float kLampHeight = 1.0f;  // shade rims above the cloth
 
 std::shared_ptr<Material> MakeMaterial(const char* name, const glm::vec4& colour, float smoothness,
@@ -35,22 +36,36 @@ std::shared_ptr<Material> MakeMaterial(const char* name, const glm::vec4& colour
     return m;
 }
 
+// Matte surfaces that never move take their lamp light per vertex: split finely enough to carry
+// the pools of light under the lamps.
+constexpr float kBakedEdge = 0.5f;
+
+std::shared_ptr<Mesh> ForMaterial(std::shared_ptr<Mesh> mesh, const Material& mat) {
+    if (!mesh || !mat.bakedLighting()) return mesh;
+    return mesh->Refined(kBakedEdge);
+}
+
+// The room and the table cast no shadow maps: only what moves over the cloth does.
 GameObject* Part(const char* name, GameObject* parent, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat) {
     GameObject* obj = GameObject::Create(name, parent);
     auto* r = obj->AddComponent<MeshRenderer>();
-    r->setMesh(std::move(mesh));
+    r->setMesh(ForMaterial(std::move(mesh), *mat));
     r->setMaterial(std::move(mat));
+    r->setCastShadows(false);
     return obj;
 }
 
 struct Materials {
     std::shared_ptr<Material> cloth, wood, bodyWood, sights, hole, leather, net, floor, wall, panel, ceiling;
+    std::shared_ptr<Material> furniture, upholstery;
     std::shared_ptr<Material> ivory, cueBall, shade, brass, glow, inside;
 };
 
 Materials MakeMaterials() {
     Materials m;
     m.cloth = MakeMaterial("Cloth", {0.03f, 0.21f, 0.075f, 1.0f}, 0.12f, Textures::Cloth(), 2.0f);
+    m.cloth->setSheen(0.8f);
+    m.cloth->setBakedLighting(true);
     auto wood = Textures::Wood();
     m.wood = MakeMaterial("Rail", {1.0f, 1.0f, 1.0f, 1.0f}, 0.66f, wood, 1.6f);
     m.bodyWood = MakeMaterial("TableBody", {0.8f, 0.8f, 0.8f, 1.0f}, 0.55f, wood, 1.6f);
@@ -60,11 +75,17 @@ Materials MakeMaterials() {
     m.net = MakeMaterial("Net", {1.0f, 1.0f, 1.0f, 1.0f}, 0.1f, Textures::Net(), 1.0f);
     m.net->setTransparent(true);
     m.floor = MakeMaterial("Floor", {1.0f, 1.0f, 1.0f, 1.0f}, 0.45f, Textures::FloorBoards(), 0.4f);
-    m.wall = MakeMaterial("Wall", {0.50f, 0.36f, 0.22f, 1.0f}, 0.05f, Textures::Plaster(), 0.5f);
-    m.panel = MakeMaterial("Wainscot", {0.55f, 0.55f, 0.55f, 1.0f}, 0.5f, wood, 1.0f);
+    m.wall = MakeMaterial("Wall", {0.20f, 0.26f, 0.18f, 1.0f}, 0.05f, Textures::Plaster(), 0.5f);
+    m.panel = MakeMaterial("Wainscot", {1.6f, 1.4f, 1.2f, 1.0f}, 0.5f, wood, 1.0f);
+    m.furniture = MakeMaterial("Furniture", {1.3f, 1.15f, 1.0f, 1.0f}, 0.4f, wood, 1.0f);
+    m.upholstery = MakeMaterial("Upholstery", {0.22f, 0.05f, 0.04f, 1.0f}, 0.1f, Textures::Cloth(), 3.0f);
     m.ceiling = MakeMaterial("Ceiling", {0.25f, 0.22f, 0.19f, 1.0f}, 0.0f);
+    for (const auto& baked : {m.floor, m.wall, m.panel, m.ceiling, m.furniture, m.upholstery})
+        baked->setBakedLighting(true);
     m.ivory = MakeMaterial("Ivory", {0.86f, 0.78f, 0.60f, 1.0f}, 0.92f);
+    m.ivory->setClearCoat(1.0f);
     m.cueBall = MakeMaterial("CueBall", {0.92f, 0.87f, 0.74f, 1.0f}, 0.92f, Textures::CueBall(), 1.0f);
+    m.cueBall->setClearCoat(1.0f);
     m.shade = MakeMaterial("LampShade", {0.02f, 0.10f, 0.045f, 1.0f}, 0.75f);
     m.shade->setMetallic(0.3f);
     m.brass = MakeMaterial("Brass", {0.55f, 0.38f, 0.14f, 1.0f}, 0.7f);
@@ -100,7 +121,7 @@ void AddShade(GameObject* parent, const Materials& m, const glm::vec3& at) {
     Part("Cap", shade, cap, m.brass)->transform().setLocalPosition({0.0f, 0.09f, 0.0f});
 }
 
-void AddSpot(GameObject* parent, const char* name, const glm::vec3& at, float intensity, float angle) {
+Light* AddSpot(GameObject* parent, const char* name, const glm::vec3& at, float intensity, float angle) {
     GameObject* obj = GameObject::Create(name, parent);
     obj->transform().setLocalPosition(at);
     obj->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});  // forward points down
@@ -110,6 +131,7 @@ void AddSpot(GameObject* parent, const char* name, const glm::vec3& at, float in
     light->setIntensity(intensity);
     light->setRange(7.0f);
     light->setSpotAngle(angle);
+    return light;
 }
 
 // The long lamp: a bar with shades in a row, hung on two rods, and the key lights under it.
@@ -131,6 +153,52 @@ GameObject* BuildLamp(const char* name, GameObject* parent, const Materials& m, 
             .setLocalPosition({0.0f, kLampHeight + 0.17f, z});
     }
     return lamp;
+}
+
+// A little furniture along the walls, lit only by the room's dim light: a sideboard, a cue rack
+// with its cues, a pair of chairs, and glowing wall lamps.
+void BuildFurniture(GameObject* room, const Materials& m, float floorY, float halfX, float halfZ) {
+    auto box = [&](const char* name, const glm::vec3& size, const glm::vec3& at, const std::shared_ptr<Material>& mat) {
+        Part(name, room, Mesh::Box(size), mat)->transform().setLocalPosition(at);
+    };
+    // The sideboard on the left long wall.
+    const float sx = -halfX + 0.28f;
+    box("Sideboard", {0.5f, 0.85f, 1.8f}, {sx, floorY + 0.425f, 0.6f}, m.furniture);
+    box("SideboardTop", {0.56f, 0.04f, 1.86f}, {sx, floorY + 0.87f, 0.6f}, m.bodyWood);
+    for (float z : {0.15f, 1.05f}) box("SideboardDoor", {0.02f, 0.6f, 0.8f}, {sx + 0.26f, floorY + 0.45f, z}, m.bodyWood);
+    // The cue rack on the far wall, cues standing in it.
+    const float rz = halfZ - 0.06f;
+    box("CueRack", {1.1f, 0.08f, 0.08f}, {0.0f, floorY + 1.35f, rz}, m.bodyWood);
+    box("CueRackFoot", {1.1f, 0.06f, 0.14f}, {0.0f, floorY + 0.08f, rz - 0.03f}, m.bodyWood);
+    static const std::shared_ptr<Mesh> cue = Mesh::Cylinder(0.011f, 0.006f, 1.45f, 8, false);
+    for (int i = 0; i < 6; ++i)
+        Part("RackCue", room, cue, m.furniture)
+            ->transform()
+            .setLocalPosition({-0.45f + 0.18f * static_cast<float>(i), floorY + 0.8f, rz - 0.05f});
+    // Two chairs on the right long wall.
+    for (float z : {-0.8f, 0.2f}) {
+        const float cx = halfX - 0.4f;
+        box("ChairSeat", {0.48f, 0.08f, 0.48f}, {cx, floorY + 0.46f, z}, m.upholstery);
+        box("ChairBack", {0.06f, 0.55f, 0.48f}, {cx + 0.22f, floorY + 0.78f, z}, m.upholstery);
+        for (float lx : {-0.2f, 0.2f})
+            for (float lz : {-0.2f, 0.2f}) box("ChairLeg", {0.04f, 0.42f, 0.04f}, {cx + lx, floorY + 0.21f, z + lz}, m.furniture);
+    }
+    // Wall lamps: warm glowing shades, bright enough to be seen, too dim to light the table.
+    static const std::shared_ptr<Mesh> sconce = Mesh::Cylinder(0.07f, 0.05f, 0.12f, 16, true);
+    auto warm = std::make_shared<Material>("WallLampGlow");
+    warm->setUnlit(true);
+    warm->setColor({0.0f, 0.0f, 0.0f, 1.0f});
+    warm->setEmission({0.85f, 0.52f, 0.22f});
+    for (float x : {-1.6f, 1.6f}) {
+        GameObject* s = Part("WallLamp", room, sconce, warm);
+        s->transform().setLocalPosition({x, floorY + 1.9f, halfZ - 0.08f});
+    }
+    for (float z : {-2.0f, 2.0f}) {
+        GameObject* s = Part("WallLamp", room, sconce, warm);
+        s->transform().setLocalPosition({-halfX + 0.08f, floorY + 1.9f, z});
+        GameObject* t = Part("WallLamp", room, sconce, warm);
+        t->transform().setLocalPosition({halfX - 0.08f, floorY + 1.9f, z});
+    }
 }
 
 void BuildRoom(GameObject* room, const Materials& m, float floorY, float tableLength) {
@@ -166,7 +234,22 @@ void BuildRoom(GameObject* room, const Materials& m, float floorY, float tableLe
         Part("PanelRail", room, Mesh::Box(p.size + glm::vec3(0.02f, -panelH + 0.05f, 0.02f)), m.bodyWood)
             ->transform()
             .setLocalPosition(p.centre + glm::vec3(0.0f, panelH * 0.5f, 0.0f));
+        // Raised frames on the panelling every 0.9 m, and a skirting board.
+        const bool alongX = p.size.x > p.size.z;
+        const float length = alongX ? p.size.x : p.size.z;
+        const glm::vec3 out = alongX ? glm::vec3(0.0f, 0.0f, p.centre.z > 0.0f ? -1.0f : 1.0f)
+                                     : glm::vec3(p.centre.x > 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f);
+        const glm::vec3 along = alongX ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(0.0f, 0.0f, 1.0f);
+        const glm::vec3 face = p.centre + out * 0.025f;
+        const glm::vec3 stile = alongX ? glm::vec3(0.06f, panelH - 0.1f, 0.02f) : glm::vec3(0.02f, panelH - 0.1f, 0.06f);
+        for (float t = -length * 0.5f + 0.45f; t < length * 0.5f; t += 0.9f)
+            Part("Stile", room, Mesh::Box(stile), m.furniture)->transform().setLocalPosition(face + along * t);
+        const glm::vec3 skirting = alongX ? glm::vec3(length, 0.12f, 0.03f) : glm::vec3(0.03f, 0.12f, length);
+        Part("Skirting", room, Mesh::Box(skirting), m.furniture)
+            ->transform()
+            .setLocalPosition(glm::vec3(face.x, floorY + 0.06f, face.z));
     }
+    BuildFurniture(room, m, floorY, halfX, halfZ);
 }
 
 // Fifteen balls in the pyramid with its apex on the far spot, the cue ball on the near spot.
@@ -175,6 +258,7 @@ void BuildRack(GameObject* parent, const Materials& m, float halfLength) {
     const float r = kBallRadius, gap = 0.0002f;
     auto place = [&](const char* name, const glm::vec3& at, const std::shared_ptr<Material>& mat) {
         GameObject* b = Part(name, parent, ball, mat);
+        b->GetComponent<MeshRenderer>()->setCastShadows(true);
         b->transform().setLocalPosition(at);
         b->transform().setLocalEulerAngles({15.0f, 35.0f, 0.0f});
         GameObject* shadow = GameObject::Create("Shadow", parent);
@@ -182,6 +266,7 @@ void BuildRack(GameObject* parent, const Materials& m, float halfLength) {
         auto* quad = shadow->AddComponent<ShadowQuad>();
         quad->setSize(r * 3.4f);
         quad->setOpacity(0.75f);
+        quad->setContact(true);
     };
     const float apexZ = halfLength * 0.5f;
     int index = 1;
@@ -222,9 +307,12 @@ GameObject* BuildLocation(std::string& error) {
     GameObject* tableObj = GameObject::Create(kTable, root);
     auto holder = [&](const char* name, GameObject* parent, std::shared_ptr<Mesh> TableMeshes::*part,
                       const std::shared_ptr<Material>& mat) {
-        GameObject* obj = Part(name, parent, meshes[0].*part, mat);
-        return Game::LocationController::MeshHolder{obj->GetComponent<MeshRenderer>(),
-                                                    {meshes[0].*part, meshes[1].*part}};
+        const std::array<std::shared_ptr<Mesh>, 2> sized{ForMaterial(meshes[0].*part, *mat),
+                                                          ForMaterial(meshes[1].*part, *mat)};
+        GameObject* obj = Part(name, parent, sized[0], mat);
+        auto* renderer = obj->GetComponent<MeshRenderer>();
+        renderer->setMesh(sized[0]);
+        return Game::LocationController::MeshHolder{renderer, sized};
     };
     setup.cloth = holder("Cloth", tableObj, &TableMeshes::cloth, m.cloth);
     setup.tableBody.push_back(holder("Cushions", tableObj, &TableMeshes::cushions, m.cloth));
@@ -239,6 +327,8 @@ GameObject* BuildLocation(std::string& error) {
     setup.tableTopViewMtl = m.wood->Clone();
     setup.tableTopViewMtl->setName("RailTopView");
     setup.tableTopViewMtl->setSmoothness(0.0f);
+    // From straight above the rails catch less of the lamps: lighter, so the pockets read as holes.
+    setup.tableTopViewMtl->setColor({2.4f, 2.2f, 2.0f, 1.0f});
 
     // Four shades over either table, spread wider over the 12-foot one, which also has a lamp at
     // each end. They stay lit in every mode; the table lamp is the lobby's extra glow over the
@@ -250,8 +340,9 @@ GameObject* BuildLocation(std::string& error) {
         const float step = size ? 0.78f : 0.68f;
         GameObject* h = BuildLamp(size ? kLampHolder12ft : kLampHolder10ft, root, m,
                                   {-1.5f * step, -0.5f * step, 0.5f * step, 1.5f * step}, ceiling);
-        AddSpot(h, "KeyLightNear", {0.0f, kLampHeight, -step}, size ? 2.3f : 2.6f, 130.0f);
-        AddSpot(h, "KeyLightFar", {0.0f, kLampHeight, step}, size ? 2.3f : 2.6f, 130.0f);
+        // The two key lights draw the balls' and the cue's shadows.
+        AddSpot(h, "KeyLightNear", {0.0f, kLampHeight, -step}, size ? 2.6f : 2.9f, 120.0f)->setCastsShadows(true);
+        AddSpot(h, "KeyLightFar", {0.0f, kLampHeight, step}, size ? 2.6f : 2.9f, 120.0f)->setCastsShadows(true);
         (size ? setup.lampHolder12ft : setup.lampHolder10ft) = h;
     }
     GameObject* sides = GameObject::Create(kTableLampsSide, root);
@@ -290,8 +381,14 @@ GameObject* BuildLocation(std::string& error) {
     auto* fillLight = fill->AddComponent<Light>();
     fillLight->setType(LightType::Point);
     fillLight->setColor({1.0f, 0.85f, 0.65f});
-    fillLight->setIntensity(1.2f);
+    fillLight->setIntensity(2.4f);
     fillLight->setRange(12.0f);
+
+    // What the polished balls mirror: the room and the table seen from the middle of the cloth.
+    GameObject* probe = GameObject::Create("ReflectionProbe", root);
+    probe->transform().setLocalPosition({0.0f, kBallRadius, 0.0f});
+    probe->AddComponent<ReflectionProbe>();
+    setup.reflectionProbes.push_back(probe);
 
     root->AddComponent<Game::LocationController>(std::move(setup));
     return root;

@@ -4,6 +4,7 @@
 #include "engine/render/Renderers.h"
 #include "game/GamePresence.h"
 #include "shell/Settings.h"
+#include "shell/quality/QualityManager.h"
 
 namespace Korvu::Game {
 
@@ -23,6 +24,7 @@ void Apply(const LocationController::MeshHolder& holder, int size) {
 
 LocationController::LocationController(Setup setup) : _setup(std::move(setup)) {
     if (!s_instance) s_instance = this;
+    Managers::QualityManager::QualityChanged.Add(this, &LocationController::OnQualityChanged);
 }
 
 void LocationController::Awake() {
@@ -32,6 +34,7 @@ void LocationController::Awake() {
 }
 
 LocationController::~LocationController() {
+    Managers::QualityManager::QualityChanged.Remove(this, &LocationController::OnQualityChanged);
     if (s_instance == this) s_instance = nullptr;
 }
 
@@ -53,6 +56,14 @@ void LocationController::UpdateLocation() {
     }
     // The lobby's balls stay hidden while a game is played.
     SetLobbyBalls(GamePresence::exists() ? -1 : size);
+    RefreshReflections();
+}
+
+void LocationController::RefreshReflections() {
+    // The room's look changed: the probes take their cube maps again.
+    for (Engine::GameObject* probe : _setup.reflectionProbes)
+        if (probe)
+            if (auto* p = probe->GetComponent<Engine::ReflectionProbe>()) p->Refresh();
 }
 
 void LocationController::SetLobbyBalls(int mode) {
@@ -79,14 +90,21 @@ void LocationController::SetTableLampActive(bool value) {
 }
 
 void LocationController::SetTableSize(TableSize size) {
+    DressTable(size);
+    Settings::setTableSize(size);
+}
+
+void LocationController::DressTable(TableSize size) {
     _size = size;
     UpdateLocation();
-    Settings::setTableSize(size);
 }
 
 void LocationController::SetReflectionsActive(bool value) {
     for (Engine::GameObject* probe : _setup.reflectionProbes) Show(probe, value);
+    if (value) RefreshReflections();
 }
+
+void LocationController::OnQualityChanged(int quality) { SetReflectionsActive(quality != 0); }
 
 void LocationController::SetTopViewMtl(bool value) {
     const std::shared_ptr<Engine::Material>& m = value ? _setup.tableTopViewMtl : _setup.tableMtl;

@@ -69,6 +69,10 @@ public:
     void SetTableLampActive(bool value);
     // Stores the size, dresses the table and saves the size in the settings.
     void SetTableSize(TableSize size);
+    // Dresses the table for `size` and leaves the settings alone (a replay on the other table).
+    void DressTable(TableSize size);
+    // Shows or hides the room probes that polished surfaces mirror; shown again, they take the
+    // room anew.
     void SetReflectionsActive(bool value);
     void SetTopViewMtl(bool value);
 
@@ -76,6 +80,10 @@ protected:
     void Awake() override;
 
 private:
+    // The low quality draws no reflections.
+    void OnQualityChanged(int quality);
+    void RefreshReflections();
+
     static inline LocationController* s_instance = nullptr;
 
     Setup _setup;

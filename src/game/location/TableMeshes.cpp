@@ -1,4 +1,5 @@
 #include "game/location/TableMeshes.h"
+#include "physics/WorldScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,7 @@ using Engine::Mesh;
 
 namespace {
 
-constexpr float S = 0.001f;  // millimetres to scene units
+constexpr float S = GameCore::Physics::KORVU_WORLD_SCALE;
 constexpr float kPitDepth = 70.0f;
 constexpr float kRailBottom = -95.0f;
 constexpr float kBevel = 10.0f;
@@ -240,6 +241,10 @@ void AddLeg(Mesh& m, const glm::vec2& at, float floor, float top) {
     AddBox(m, glm::vec3(at.x, (y + top) * 0.5f, at.y) * S, glm::vec3(150.0f, std::max(top - y, 5.0f), 150.0f) * S);
 }
 
+constexpr float kNetClearance = 20.0f;  // between a net and the apron, past its moulding
+
+float NetRadius(const PocketMouth& m) { return m.corner ? 72.0f : 68.0f; }
+
 std::shared_ptr<Mesh> Hemisphere(float radius, float depth, int segments, int rings) {
     auto m = std::make_shared<Mesh>();
     for (int r = 0; r <= rings; ++r) {
@@ -354,8 +359,7 @@ TableMeshes TableMeshes::Build(const TableGeometry& g, int legPairs) {
         auto nets = std::make_shared<Mesh>();
         nets->name = "Nets";
         for (const PocketMouth& m : g.pockets) {
-            const float radius = m.corner ? 72.0f : 68.0f;
-            nets->Append(*Hemisphere(radius * S, 120.0f * S, 20, 6),
+            nets->Append(*Hemisphere(NetRadius(m) * S, 120.0f * S, 20, 6),
                          glm::translate(glm::mat4(1.0f), At(m.centre, -kPitDepth + 2.0f)));
         }
         t.nets = nets;
@@ -363,7 +367,13 @@ TableMeshes TableMeshes::Build(const TableGeometry& g, int legPairs) {
     {
         auto body = std::make_shared<Mesh>();
         body->name = "TableBody";
-        const glm::vec2 apron(hw + b - kApronInset, hl + b - kApronInset);
+        // The apron stays inside the nets hanging under the pockets, so none pokes through it.
+        glm::vec2 apron(hw + b - kApronInset, hl + b - kApronInset);
+        for (const PocketMouth& m : g.pockets) {
+            const float clear = NetRadius(m) + kNetClearance;
+            if (std::abs(m.centre.x) > clear) apron.x = std::min(apron.x, std::abs(m.centre.x) - clear);
+            if (m.corner) apron.y = std::min(apron.y, std::abs(m.centre.y) - clear);
+        }
         const float apronH = kRailBottom - kApronBottom;
         AddBox(*body, glm::vec3(0.0f, (kRailBottom + kApronBottom) * 0.5f, 0.0f) * S,
                glm::vec3(apron.x * 2.0f, apronH, apron.y * 2.0f) * S);

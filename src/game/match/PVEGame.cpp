@@ -14,12 +14,13 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "game/location/LocationController.h"
-#include "game/match/PVEGameScene.h"
+#include "game/match/DecisionArrow.h"
 #include "game/rules/FreePyramidRules.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/PlayerProgress.h"
 #include "shell/Settings.h"
 #include "shell/audio/SoundManager.h"
+#include "utils/Assert.h"
 #include "utils/Log.h"
 
 namespace Korvu::Game {
@@ -42,9 +43,9 @@ std::string Text(float value) {
 // The arrow's ring lies on the cloth under the lifted arrow.
 void LayMarkOnCloth(Engine::GameObject* arrow) {
     if (!arrow) return;
-    if (Engine::GameObject* mark = arrow->FindChild(PVEGameScene::kArrowMark)) {
+    if (Engine::GameObject* mark = arrow->FindChild(DecisionArrow::kMark)) {
         const glm::vec3 p = arrow->transform().position();
-        mark->transform().setPosition({p.x, PVEGameScene::kArrowMarkHeight, p.z});
+        mark->transform().setPosition({p.x, DecisionArrow::kMarkHeight, p.z});
     }
 }
 
@@ -87,7 +88,7 @@ void PVEGame::InitCore() {
     GameBase::InitCore();
     if (!_started) return;
     _playerID = 0;
-    _rules = std::make_unique<Rules::FreePyramidRules>(2, Settings::PVEBreakerID());
+    _rules = std::make_unique<Rules::FreePyramidRules>(balls(), 2, Settings::PVEBreakerID());
     _rules->Init(_playerID);
 
     _desiredSuccessPercent = DesiredSuccessPercent(Settings::PVEDifficulty());
@@ -147,14 +148,15 @@ void PVEGame::TopViewUpdated(bool value) {
 }
 
 std::vector<int> PVEGame::CueballCandidates() const {
-    GameCore::Balls::BallsBase* set = balls();
-    if (!set || !_rules || !_rules->cueballChangeAvailable() || _rules->firstHit()) return {0};
-    return set->ballsOnTable();
+    KORVU_ASSERT(_rules);
+    if (!_rules->cueballChangeAvailable() || _rules->firstHit()) return {0};
+    return startedBalls().ballsOnTable();
 }
 
 void PVEGame::WaitingForDecision() {
     TurnBasedGame::WaitingForDecision();
-    if (!_gameAI || !_rules || !balls()) return;
+    // The brain and the rules come with the start of the match.
+    KORVU_ASSERT(_gameAI && _rules);
     const std::vector<int> candidates = CueballCandidates();
     const int difficulty = Settings::PVEDifficulty();
     const Limits limits = DrawLimits(difficulty);
@@ -174,15 +176,14 @@ void PVEGame::WaitingForDecision() {
     Utils::Log::Push("Shot result should be", shouldBe);
     Utils::Log::Push("WAITING FOR DECISION");
     Utils::Log::Push(kStars);
-    StartRoutine(_gameAI->ResolveDecision(candidates, balls()->ballsOnTable(), shouldBe));
+    StartRoutine(_gameAI->ResolveDecision(candidates, startedBalls().ballsOnTable(), shouldBe));
 }
 
 void PVEGame::OnDecisionDone(AI::AIDecision decision) {
-    GameCore::Balls::BallsBase* set = balls();
-    if (!_core || !set) return;
+    GameCore::Balls::BallsBase* set = &startedBalls();
     _decision = decision;
     set->ChangeCueball(decision.cueballID);
-    if (GameCore::Cue::CueBase* cue = _core->cue()) cue->setPan(decision.pan);
+    _core->cue()->setPan(decision.pan);
     if (decision.safety) {
         Engine::Debug::LogWarning("Отыгрыш!");
     } else {
@@ -195,15 +196,16 @@ void PVEGame::OnDecisionDone(AI::AIDecision decision) {
         LayMarkOnCloth(arrow2);
         ShowArrows(true);
     }
-    if (_rules && _rules->firstHit()) _decision->power = Engine::Random::Range(0.55f, 0.62f);
+    if (_rules->firstHit()) _decision->power = Engine::Random::Range(0.55f, 0.62f);
     ChangeState(SpectateState());
 }
 
 void PVEGame::StartSpectacle() { StartRoutine(Shot()); }
 
 Engine::Routine PVEGame::Shot() {
-    GameCore::Cue::CueBase* cue = _core ? _core->cue() : nullptr;
-    if (!cue || !_decision) co_return;
+    // The spectate state starts the stroke once a decision has come.
+    KORVU_ASSERT(_core && _core->cue() && _decision);
+    GameCore::Cue::CueBase* cue = _core->cue();
     Utils::Log::Push("START DRAG. TILT=" + Text(cue->tilt()));
     const float power = _decision->power;
     float t = 0.0f;
@@ -229,13 +231,13 @@ Engine::Routine PVEGame::Shot() {
 void PVEGame::WaitingForDecidedTakeBall() {
     Managers::SoundManager::Foul();
     ChangeState(FoulState());
-    if (!_gameAI || !balls()) return;
-    StartRoutine(_gameAI->ResolveTakeBallDecision(CueballCandidates(), balls()->ballsOnTable()));
+    KORVU_ASSERT(_gameAI);
+    StartRoutine(_gameAI->ResolveTakeBallDecision(CueballCandidates(), startedBalls().ballsOnTable()));
 }
 
 void PVEGame::OnDecisionTakeBallDone(int index) {
     Utils::Log::Push("AI решил убрать шар номер " + std::to_string(index));
-    if (GameCore::Balls::BallsBase* set = balls()) set->RackBall(index, 0);
+    startedBalls().RackBall(index, 0);
     WaitingForDecision();
 }
 

@@ -10,6 +10,7 @@
 #include "shell/Settings.h"
 #include "shell/audio/SoundManager.h"
 #include "ui/windows/WindowManager.h"
+#include "utils/Assert.h"
 #include "utils/Log.h"
 
 namespace Korvu::Game {
@@ -18,6 +19,7 @@ using Managers::Settings;
 
 void TurnBasedGame::InitGameBase() {
     GameBase::InitGameBase();
+    _matchUI = dynamic_cast<MatchUIView*>(_gameUIManager);
     _cueballChangeAvailable = true;
 }
 
@@ -48,7 +50,7 @@ void TurnBasedGame::AllPlayersReady() {
 }
 
 void TurnBasedGame::ShowScore() {
-    if (auto* ui = dynamic_cast<MatchUIView*>(_gameUIManager)) ui->SetScore(PlayerScore(), OpponentScore());
+    if (_matchUI) _matchUI->SetScore(PlayerScore(), OpponentScore());
 }
 
 int TurnBasedGame::PlayerScore() const { return _rules ? _rules->GetScore(_playerID) : 0; }
@@ -61,7 +63,7 @@ void TurnBasedGame::NextShot() {
         SelectCueball();
         return;
     }
-    if (GameCore::Balls::BallsBase* set = balls()) StartAiming(set->GetNearestBall());
+    StartAiming(startedBalls().GetNearestBall());
 }
 
 int TurnBasedGame::StarsForLead(int lead) {
@@ -71,6 +73,7 @@ int TurnBasedGame::StarsForLead(int lead) {
 }
 
 void TurnBasedGame::Check() {
+    // A match that could not start has no rules.
     if (!_rules) return;
     ProcessRules();
     PutBallsOnTheirPlaces(_rules->putOnBalls());
@@ -86,7 +89,7 @@ void TurnBasedGame::Check() {
         const int success = AI::AIStats::successPercent();
         // A match interface opens the match's result window from its win or lose state; without
         // one the match opens it itself.
-        const bool matchInterface = dynamic_cast<MatchUIView*>(_gameUIManager) != nullptr;
+        const bool matchInterface = _matchUI != nullptr;
         const bool windows = Managers::WindowManager::instance() != nullptr;
         if (p > c) {
             const int stars = StarsForLead(p - c);
@@ -120,11 +123,10 @@ void TurnBasedGame::Check() {
 }
 
 void TurnBasedGame::PutBallsOnTheirPlaces(const std::vector<int>& ballsToPutOn) {
-    GameCore::Balls::BallsBase* set = balls();
-    if (!set) return;
+    GameCore::Balls::BallsBase& set = startedBalls();
     // The rules' list may change while balls go back.
     const std::vector<int> list = ballsToPutOn;
-    for (int index : list) set->PutonBall(index);
+    for (int index : list) set.PutonBall(index);
 }
 
 void TurnBasedGame::TakeBall() {
@@ -133,7 +135,7 @@ void TurnBasedGame::TakeBall() {
 }
 
 void TurnBasedGame::OnBallTaken(int index) {
-    if (GameCore::Balls::BallsBase* set = balls()) set->RackBall(index, 0);
+    startedBalls().RackBall(index, 0);
     NextShot();
 }
 

@@ -11,6 +11,8 @@
 
 namespace Korvu::Game {
 
+class MatchUIView;
+
 class TurnBasedGame : public GameBase {
 public:
     void InitGameBase() override;
@@ -46,6 +48,8 @@ protected:
     int OpponentScore() const;
 
     std::unique_ptr<Rules::RulesBase> _rules;
+    // The interface as a match interface, found once at start-up; null when it is none.
+    MatchUIView* _matchUI = nullptr;
     int _playerID = 0;
     int _opponentBallsInRowCounter = 0;
     std::shared_ptr<UIControllers::WindowsHost> _windowsHost;

@@ -11,7 +11,8 @@ namespace Korvu::Game::Rules {
 using Engine::Debug;
 using Utils::Log;
 
-FreePyramidRules::FreePyramidRules(int playerCount, int breakerID) : RulesBase(playerCount) {
+FreePyramidRules::FreePyramidRules(GameCore::Balls::BallsBase* balls, int playerCount, int breakerID)
+    : RulesBase(balls, playerCount) {
     _cueballChangeAvailable = true;
     _turnCounter = breakerID;
     for (int id = 0; id < playerCount; ++id) _scores.push_back(std::make_unique<FreePyramidScore>(id));

@@ -10,7 +10,7 @@ public:
     static constexpr int WINNING_SCORE = 8;
 
     // The breaker plays first.
-    FreePyramidRules(int playerCount, int breakerID);
+    FreePyramidRules(GameCore::Balls::BallsBase* balls, int playerCount, int breakerID);
 
     // Reads what the ball set recorded during the shot; the caller then puts `putOnBalls` back on
     // the table and racks the other pocketed balls.

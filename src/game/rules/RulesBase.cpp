@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "game/rules/RulesGame.h"
 #include "utils/Log.h"
 
 namespace Korvu::Game::Rules {
 
-RulesBase::RulesBase(int playerCount)
-    : _balls(RulesGame::current().balls()),
+RulesBase::RulesBase(GameCore::Balls::BallsBase* balls, int playerCount)
+    : _balls(balls),
       _playersCount(playerCount),
       // One counter per player; a match of two starts with [0, 0].
       _ballsInRowCounter(static_cast<size_t>(std::max(playerCount, 2)), 0) {}

@@ -15,8 +15,8 @@ namespace Korvu::Game::Rules {
 
 class RulesBase {
 public:
-    // Takes the running game's ball set.
-    explicit RulesBase(int playerCount);
+    // Judges the shots of `balls` (not owned); without a ball set nothing is judged.
+    RulesBase(GameCore::Balls::BallsBase* balls, int playerCount);
     virtual ~RulesBase() = default;
     RulesBase(const RulesBase&) = delete;
     RulesBase& operator=(const RulesBase&) = delete;

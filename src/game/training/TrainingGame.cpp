@@ -4,13 +4,11 @@
 #include "core/Core.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/SceneManager.h"
 #include "game/training/TrainingWindowsHost.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/PlayerProgress.h"
 #include "shell/Settings.h"
 #include "shell/audio/SoundManager.h"
-#include "shell/loader/SceneLoader.h"
 #include "ui/windows/WindowManager.h"
 #include "utils/Log.h"
 
@@ -111,17 +109,6 @@ void TrainingGame::EditBallsCancel() {
     if (GameCore::Balls::BallsBase* set = balls()) set->RestoreBallsToBeforeEditState();
 }
 
-bool TrainingGame::Rerack() {
-    if (!Engine::SceneManager::IsSceneInBuild(SCENE_NAME)) {
-        Engine::Debug::LogError(std::string("TrainingGame: cannot rerack: the scene \"") + SCENE_NAME +
-                                "\" is not in the build");
-        return false;
-    }
-    if (Loader::SceneLoader::instance())
-        Loader::SceneLoader::LoadScene(SCENE_NAME, Engine::LoadSceneMode::Single);
-    else
-        Engine::SceneManager::LoadScene(SCENE_NAME, Engine::LoadSceneMode::Single);
-    return true;
-}
+bool TrainingGame::Rerack() { return SwitchScene(SCENE_NAME, "TrainingGame: cannot rerack", ""); }
 
 }  // namespace Korvu::Game

@@ -1,7 +1,8 @@
 #pragma once
 // The rewarded-ads front the game uses. Offering windows test readiness, report their offer,
 // subscribe a grant handler to OnRewardedComplete and a dismiss handler to OnRewardedDismissed,
-// and show; RewardedOffer does exactly that for one window and one purpose.
+// and show; RewardedOffer does exactly that for one window and one purpose, and every rewarded
+// button (the stronger hint, time-backs, a life, skipping a level) offers through one.
 #include "engine/Event.h"
 
 #include <functional>

@@ -9,24 +9,30 @@ namespace Korvu::Ads {
 using Analytics::AnalyticsManager;
 using Engine::Debug;
 
-void CASController::Init() {
-    Debug::Log("CASController Init");
-    if (_manager) return;
-    _manager = new LocalAdProvider(&CASController::OnInitialized);
-    _manager->rewardedLoaded.Add(&CASController::HandleLoaded);
-    _manager->rewardedFailedToLoad.Add(&CASController::HandleFailedToLoad);
-    _manager->rewardedCompleted.Add(&CASController::HandleCompleted);
-    _manager->rewardedClosed.Add(&CASController::HandleClosed);
-    _manager->rewardedShown.Add(&CASController::HandleShown);
-    _manager->rewardedImpression.Add(&CASController::HandleImpression);
-    _manager->rewardedFailedToShow.Add(&CASController::HandleFailedToShow);
+std::unique_ptr<MediationManager>& CASController::Manager() {
+    static std::unique_ptr<MediationManager> manager;
+    return manager;
 }
 
-bool CASController::rewardedAdsReady() { return _manager && _manager->IsRewardedAdReady(); }
+void CASController::Init() {
+    Debug::Log("CASController Init");
+    if (Manager()) return;
+    Manager() = std::make_unique<LocalAdProvider>(&CASController::OnInitialized);
+    MediationManager& m = *Manager();
+    m.rewardedLoaded.Add(&CASController::HandleLoaded);
+    m.rewardedFailedToLoad.Add(&CASController::HandleFailedToLoad);
+    m.rewardedCompleted.Add(&CASController::HandleCompleted);
+    m.rewardedClosed.Add(&CASController::HandleClosed);
+    m.rewardedShown.Add(&CASController::HandleShown);
+    m.rewardedImpression.Add(&CASController::HandleImpression);
+    m.rewardedFailedToShow.Add(&CASController::HandleFailedToShow);
+}
+
+bool CASController::rewardedAdsReady() { return manager() && manager()->IsRewardedAdReady(); }
 
 void CASController::ShowRewarded() {
     Debug::Log(std::string("Is rewarded ready = ") + (rewardedAdsReady() ? "true" : "false"));
-    if (!_manager) {
+    if (!manager()) {
         Debug::Log("REWARDED FAILED TO SHOW the ad service is not started");
         return;
     }
@@ -36,7 +42,7 @@ void CASController::ShowRewarded() {
         return;
     }
     _userRewardEarned = false;
-    _activeRequest = _manager->ShowRewardedAd();
+    _activeRequest = manager()->ShowRewardedAd();
 }
 
 void CASController::OnInitialized(bool success, const std::string& error) {
@@ -97,8 +103,7 @@ void CASController::HandleFailedToShow(uint64_t request, const std::string& erro
 }
 
 void CASController::Reset() {
-    delete _manager;
-    _manager = nullptr;
+    Manager().reset();
     _userRewardEarned = false;
     _activeRequest = 0;
     OnRewardedLoaded.Clear();

@@ -7,6 +7,7 @@
 #include "shell/ads/MediationManager.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Korvu::Ads {
@@ -19,7 +20,7 @@ public:
     static bool rewardedAdsReady();
     static void ShowRewarded();
 
-    static MediationManager* manager() { return _manager; }
+    static MediationManager* manager() { return Manager().get(); }
     static bool userRewardEarned() { return _userRewardEarned; }
 
     static inline Engine::Event<> OnRewardedLoaded;
@@ -43,9 +44,9 @@ private:
     // Whether `request` is the show in progress; logs the dropped event otherwise.
     static bool IsCurrent(uint64_t request, const char* event);
 
-    // Lives for the whole run and is deliberately not destroyed at exit, when the engine it
-    // unhooks itself from may already be gone; Reset() deletes it.
-    static inline MediationManager* _manager = nullptr;
+    // Made on the first Init and kept for the run; Reset() deletes it. Held in a function-local
+    // static so that at exit it goes before the engine state it unhooks itself from.
+    static std::unique_ptr<MediationManager>& Manager();
     static inline bool _userRewardEarned = false;
     static inline uint64_t _activeRequest = 0;
 };

@@ -63,12 +63,12 @@ SceneLoader* SceneLoader::Create(Engine::GameObject* parent) {
 
     Engine::GameObject* preloaderObj = Engine::GameObject::Create("Preloader", canvasObj);
     preloaderObj->setLayer(Engine::kUILayer);
-    auto* label = preloaderObj->AddComponent<Engine::Text>();
-    label->setText("…");
-    label->setColor(glm::vec4(1.0f));
-    label->rectTransform().setAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
-    label->rectTransform().setPivot({1.0f, 0.0f});
-    label->rectTransform().setAnchoredPosition({-40.0f, 40.0f});
+    // The bottom right corner; the loader scene draws the waiting dots in it.
+    auto* corner = preloaderObj->AddComponent<Engine::RectTransform>();
+    corner->setAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
+    corner->setPivot({1.0f, 0.0f});
+    corner->setSizeDelta({150.0f, 50.0f});
+    corner->setAnchoredPosition({-40.0f, 40.0f});
     preloaderObj->SetActive(false);
 
     auto* loader = root->AddComponent<SceneLoader>();

@@ -68,13 +68,8 @@ Lobby::~Lobby() {
 }
 
 void Lobby::Bind(const ButtonRef& ref, void (Lobby::*action)()) {
-    Engine::Button* button = ref.get();
-    if (!button) return;
     // An animated button acts once its squash is over.
-    if (auto* animation = button->GetComponent<UIControllers::Controllers::ButtonAnimationController>())
-        animation->OnPressed.Add(this, action);
-    else
-        button->onClick.Add(this, action);
+    UIControllers::Controllers::ButtonAnimationController::Bind(ref.get(), [this, action] { (this->*action)(); });
 }
 
 void Lobby::OnPlayButton() { WindowManager::ShowGameParametersWindow(); }

@@ -2,7 +2,6 @@
 
 #include "engine/Application.h"
 #include "game/GamePresence.h"
-#include "game/location/LocationController.h"
 
 namespace Korvu::Managers {
 
@@ -12,10 +11,9 @@ int QualityManager::EngineLevel(int quality, bool gameRunning) {
 }
 
 void QualityManager::SetQuality(int quality) {
-    using Game::LocationController;
     const int level = EngineLevel(quality, Game::GamePresence::exists());
     if (level < 0) return;
-    if (LocationController* location = LocationController::instance()) location->SetReflectionsActive(quality != 0);
+    QualityChanged.Invoke(quality);
     Engine::Application::SetQualityLevel(level);
 }
 

@@ -16,6 +16,14 @@ void ButtonAnimationController::Awake() {
     }
 }
 
+void ButtonAnimationController::Bind(Button* button, std::function<void()> action) {
+    if (!button) return;
+    if (auto* animation = button->GetComponent<ButtonAnimationController>())
+        animation->OnPressed.Add(std::move(action));
+    else
+        button->onClick.Add(std::move(action));
+}
+
 void ButtonAnimationController::Play() {
     if (_sequence.isActive()) _sequence.Kill();
     transform().setLocalScale(_initialScale);

@@ -1,6 +1,7 @@
 #pragma once
 // Interface motion: the squash of an animated button, window entrances and the result stars.
 // Each component stops its own sequence when its object is destroyed.
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -19,6 +20,9 @@ class ButtonAnimationController : public Engine::Behaviour {
 public:
     Engine::Event<> OnPressed;
     void Play();
+    // Binds the button's action: after the squash when the button has this component, else at
+    // the click.
+    static void Bind(Engine::Button* button, std::function<void()> action);
     const Engine::Sequence& sequence() const { return _sequence; }
 
 protected:

@@ -253,11 +253,13 @@ void CameraCart::SetPosition(float p) {
     if (path.empty()) return;
     if (path.size() == 1) {
         transform().setPosition(path[0]);
-        return;
+    } else {
+        const float along = std::clamp(Engine::Easing::Evaluate(ease, _position), 0.0f, 1.0f);
+        const float scaled = along * static_cast<float>(path.size() - 1);
+        const size_t i = std::min(static_cast<size_t>(scaled), path.size() - 2);
+        transform().setPosition(glm::mix(path[i], path[i + 1], scaled - static_cast<float>(i)));
     }
-    const float scaled = _position * static_cast<float>(path.size() - 1);
-    const size_t i = std::min(static_cast<size_t>(scaled), path.size() - 2);
-    transform().setPosition(glm::mix(path[i], path[i + 1], scaled - static_cast<float>(i)));
+    if (lookAt) transform().LookAt(*lookAt);
 }
 
 void CameraCart::Update() {

@@ -2,6 +2,7 @@
 // Looping tutorial pointers, pop-in info texts, pulsing counters, waiting dots, the main menu's
 // entrance and the camera cart. Motion is relative to the resting local position, scale or text
 // colour taken when the component wakes. Each stops its own motion when its object is destroyed.
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -191,11 +192,14 @@ private:
     Engine::Tween _fade;
 };
 
-// A camera rig along a path of points; position runs 0 -> 1 at `speed` per second.
+// A camera rig along a path of points; position runs 0 -> 1 at `speed` per second, the rig's place
+// along the path following `ease` of it. With `lookAt` the rig turns to that point as it goes.
 class CameraCart : public Engine::Behaviour {
 public:
     std::vector<glm::vec3> path;
     float speed = 0.25f;
+    Engine::Ease ease = Engine::Ease::Linear;
+    std::optional<glm::vec3> lookAt;
     float position() const { return _position; }
     void SetPosition(float p);
 

@@ -92,7 +92,9 @@ Button* RoundButton(const std::string& name, GameObject* parent, glm::vec2 ancho
     Fill(Stretched("Ring", obj, 4.0f), {kGold.r, kGold.g, kGold.b, 0.7f}, kRing);
     // Gold reads on the dark fills; a light fill (amber, felt) takes the cream of the text buttons.
     const float luminance = 0.2126f * colour.r + 0.7152f * colour.g + 0.0722f * colour.b;
-    Label(Stretched("Label", obj), label, diameter * 0.45f, true, luminance > 0.3f ? kCream : kGold);
+    // A button drawn by its caller (pictures, several labels) has no label of its own.
+    if (!label.empty())
+        Label(Stretched("Label", obj), label, diameter * 0.45f, true, luminance > 0.3f ? kCream : kGold);
     return b;
 }
 

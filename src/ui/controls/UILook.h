@@ -26,6 +26,12 @@ inline constexpr const char* kFrame = "UI/Frame";
 inline constexpr const char* kRing = "UI/Ring";
 inline constexpr const char* kShadow = "UI/Shadow";
 
+// Anchors on the parent: its centre and the middles of its top, bottom and left edges.
+inline constexpr glm::vec2 kCenter{0.5f, 0.5f};
+inline constexpr glm::vec2 kTop{0.5f, 1.0f};
+inline constexpr glm::vec2 kBottom{0.5f, 0.0f};
+inline constexpr glm::vec2 kLeft{0.0f, 0.5f};
+
 // Smallest size of anything pressed with a finger, in reference units.
 inline constexpr float kTouchMin = 110.0f;
 

@@ -1,8 +1,10 @@
 #include "ui/windows/WindowTemplates.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/Templates.h"
+#include "engine/render/Material.h"
 #include "ui/controls/Animations.h"
 #include "ui/controls/Controls.h"
 #include "ui/controls/UILook.h"
@@ -19,16 +21,37 @@ using Managers::WindowManager;
 
 namespace {
 
-constexpr glm::vec2 kCenter{0.5f, 0.5f};
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 
-// The window root fills the canvas; the panel springs open.
-GameObject* Body(GameObject& root, glm::vec2 size, const std::string& title) {
+// Faint diagonal gold stripes, one tile of a repeating pattern.
+std::shared_ptr<PixelImage> Stripes() {
+    constexpr int kSize = 64, kPeriod = 32, kStripe = 12;
+    auto image = PixelImage::Create(kSize, kSize, {255, 255, 255, 0});
+    image->repeat = true;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            if ((x + y) % kPeriod < kStripe) image->SetPixel(x, y, {255, 255, 255, 255});
+    return image;
+}
+
+// The window root fills the canvas; the panel springs open while the shade behind it fades in. A
+// striped panel (the results) carries the stripes under its title and contents.
+GameObject* Body(GameObject& root, glm::vec2 size, const std::string& title, bool striped = false) {
     root.AddComponent<RectTransform>()->Stretch();
     GameObject* panel = WindowPanel(&root, size, title);
-    panel->AddComponent<WindowAnimationController>();
+    root.FindChild("Shadow")->AddComponent<FadeInWindowAnimationController>();
+    if (!striped) {
+        panel->AddComponent<WindowAnimationController>();
+        return panel;
+    }
+    panel->AddComponent<StripedWindowAnimationController>();
+    GameObject* stripes = Stretched("Stripes", panel, 14.0f);
+    stripes->SetSiblingIndex(0);
+    auto* image = stripes->AddComponent<RawImage>();
+    image->setTexture(TextureRef{{}, Stripes()});
+    image->setColor({kGold.r, kGold.g, kGold.b, 0.07f});
+    image->setUvRect({0.0f, 0.0f, (size.x - 28.0f) / 64.0f, (size.y - 28.0f) / 64.0f});
+    image->setRaycastTarget(false);
     return panel;
 }
 
@@ -219,7 +242,7 @@ void RegisterOffer(const char* path, const char* title, const char* text, const 
 // Stars, result texts (one per star count) and a buttons container.
 template <class Controller>
 GameObject* ResultBody(GameObject& root, Controller* c, const std::string& title) {
-    GameObject* panel = Body(root, {1100.0f, 820.0f}, title);
+    GameObject* panel = Body(root, {1100.0f, 820.0f}, title, true);
     GameObject* stars = Widget("Stars", panel, kTop, {0.0f, -270.0f}, {720.0f, 200.0f});
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1.0f) * 230.0f;

@@ -42,6 +42,9 @@ bool IsTutorial(RunningGame g) {
            g == RunningGame::Tutorial022;
 }
 
+// A quest or tutorial level: a game with lives and time-backs of its own.
+bool IsGoalGame(RunningGame g) { return g == RunningGame::Quest || IsTutorial(g); }
+
 }  // namespace
 
 void WindowController::Bind(const ButtonRef& button, std::function<void()> action) {
@@ -67,35 +70,14 @@ void WindowController::BindAgain(const ButtonRef& button, TutorialReports report
 
 void WindowController::Close() { WindowManager::CloseWindow(gameObject()); }
 
-void RewardedWindowController::OfferAd(void (*report)()) {
-    WindowsHost& host = Host();
-    if (!host.rewardedAdsReady()) {
-        WindowManager::ShowAdNotReadyWindow();
-        return;
-    }
-    report();
-    Unsubscribe();
+void WindowController::OfferAd(Ads::RewardedOffer& offer, Ads::RewardedPurpose purpose, std::function<void()> grant) {
     // A window closed in this frame is only destroyed at its end: it takes no result either.
-    _completeToken = host.OnRewardedComplete.Add([this] {
-        Unsubscribe();
-        if (!gameObject()->isDestroyPending()) Grant();
-    });
-    _dismissToken = host.OnRewardedDismissed.Add([this] {
-        Unsubscribe();
-        if (!gameObject()->isDestroyPending()) Dismissed();
-    });
-    _subscribed = true;
-    host.ShowRewardedAd();
+    ObjectRef<GameObject> window = gameObject();
+    auto granted = [window, grant = std::move(grant)] {
+        if (GameObject* w = window.get(); w && !w->isDestroyPending()) grant();
+    };
+    if (!offer.Show(purpose, std::move(granted), {})) WindowManager::ShowAdNotReadyWindow();
 }
-
-void RewardedWindowController::Unsubscribe() {
-    if (!_subscribed) return;
-    Host().OnRewardedComplete.Remove(_completeToken);
-    Host().OnRewardedDismissed.Remove(_dismissToken);
-    _subscribed = false;
-}
-
-void RewardedWindowController::OnDestroy() { Unsubscribe(); }
 
 // --- Pause ---
 
@@ -242,7 +224,7 @@ void HintSelectWindowController::Awake() {
         if (Host().hintEnhanced())
             Grant();
         else
-            OfferAd(AnalyticsManager::Hint2XForRewardPressed);
+            OfferAd(_offer, Ads::RewardedPurpose::StrongerHint, [this] { Grant(); });
     });
     Bind(_closeButton, [this] {
         UISounds::Play(UISound::Back);
@@ -251,7 +233,6 @@ void HintSelectWindowController::Awake() {
 }
 
 void HintSelectWindowController::Grant() {
-    Unsubscribe();
     Mark(HINT_X2);
     if (Host().runningGame() != RunningGame::None) {
         Host().SetHintsMode(HINT_X2);
@@ -265,7 +246,7 @@ void HintSelectWindowController::Grant() {
 void AddLivesWindowController::Awake() {
     Bind(_addLivesButton, [this] {
         UISounds::Play(UISound::Click);
-        OfferAd(AnalyticsManager::LivesForRewardPressed);
+        OfferAd(_offer, Ads::RewardedPurpose::ExtraLife, [this] { Grant(); });
     });
     Bind(_closeButton, [this] {
         UISounds::Play(UISound::Back);
@@ -274,14 +255,14 @@ void AddLivesWindowController::Awake() {
 }
 
 void AddLivesWindowController::Grant() {
-    if (Host().runningGame() == RunningGame::Quest) Host().IncreaseLive();
+    if (IsGoalGame(Host().runningGame())) Host().IncreaseLive();
     Close();
 }
 
 void AddTimeBacksWindowController::Awake() {
     Bind(_addTimeBacksButton, [this] {
         UISounds::Play(UISound::Click);
-        OfferAd(AnalyticsManager::TimebacksForRewardPressed);
+        OfferAd(_offer, Ads::RewardedPurpose::Timebacks, [this] { Grant(); });
     });
     Bind(_closeButton, [this] {
         UISounds::Play(UISound::Back);
@@ -291,7 +272,7 @@ void AddTimeBacksWindowController::Awake() {
 
 void AddTimeBacksWindowController::Grant() {
     const RunningGame game = Host().runningGame();
-    if (game == RunningGame::Quest || game == RunningGame::Training) Host().RestoreTimebacks();
+    if (IsGoalGame(game) || game == RunningGame::Training) Host().RestoreTimebacks();
     Close();
 }
 
@@ -309,15 +290,15 @@ constexpr WindowController::TutorialReports kLoseAgain{AnalyticsManager::Tutoria
 
 void FailWindowController::Awake() {
     if (GameObject* skip = _skipButton ? _skipButton->gameObject() : nullptr)
-        skip->SetActive(Host().rewardedAdsReady() && !IsTutorial(Host().runningGame()));
+        skip->SetActive(Ads::AdsController::rewardedAdsReady() && !IsTutorial(Host().runningGame()));
     BindHome(_homeButton, kLoseHome);
     BindAgain(_againButton, kLoseAgain);
-    Bind(_skipButton, [this] { OfferAd(AnalyticsManager::SkipLevelForRewardPressed); });
+    Bind(_skipButton, [this] { OfferAd(_offer, Ads::RewardedPurpose::SkipLevel, [this] { Grant(); }); });
 }
 
 void FailWindowController::Grant() {
     Close();
-    if (Host().launchIsGoalGame()) Player::PlayerProgress::SaveLevelData(0);
+    if (Host().launchIsGoalGame()) Player::PlayerProgress::SaveLevelData(Host().questDifficulty(), Host().questLevel(), 0);
     Host().NextLevel();
 }
 

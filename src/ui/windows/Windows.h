@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/ui/Widgets.h"
+#include "shell/ads/AdsController.h"
 #include "ui/controls/Controls.h"
 
 namespace Korvu::UIControllers::WindowsControllers {
@@ -32,23 +33,12 @@ protected:
     void BindHome(const ButtonRef& button, TutorialReports reports = {});
     void BindAgain(const ButtonRef& button, TutorialReports reports = {});
     void Close();
+    // A rewarded video for `purpose` through the window's own offer; with no ad ready the
+    // ad-not-ready window opens instead. `grant` runs on the reward unless the window is closing
+    // by then; the offer goes with the window, so a later result reaches nothing.
+    void OfferAd(Ads::RewardedOffer& offer, Ads::RewardedPurpose purpose, std::function<void()> grant);
 };
 
-// Subscribes a grant and a dismissal to the rewarded ad; both go away on either result and
-// when the window is destroyed, so a late result never reaches a closed window.
-class RewardedWindowController : public WindowController {
-protected:
-    // No ad ready: opens the ad-not-ready window. Otherwise `report`, subscribe and show the ad.
-    void OfferAd(void (*report)());
-    virtual void Grant() = 0;
-    virtual void Dismissed() {}
-    void Unsubscribe();
-    void OnDestroy() override;
-
-private:
-    bool _subscribed = false;
-    Engine::EventToken _completeToken, _dismissToken;
-};
 
 class PauseWindowController : public WindowController {
 public:
@@ -85,45 +75,55 @@ protected:
     void Awake() override;
 };
 
-class HintSelectWindowController : public RewardedWindowController {
+class HintSelectWindowController : public WindowController {
 public:
     ButtonRef _hintX1Button, _hintX2Button, _hintX0Button, _closeButton;
     Engine::ObjectRef<Controllers::ToggleSpriteController> _hintX1Controller, _hintX2Controller, _hintX3Controller;
 
 protected:
     void Awake() override;
-    void Grant() override;
 
 private:
+    void Grant();
     void Mark(int mode);
     void Choose(int mode);
+    Ads::RewardedOffer _offer;
 };
 
-class AddLivesWindowController : public RewardedWindowController {
+class AddLivesWindowController : public WindowController {
 public:
     ButtonRef _addLivesButton, _closeButton;
 
 protected:
     void Awake() override;
-    void Grant() override;
+
+private:
+    void Grant();
+    Ads::RewardedOffer _offer;
 };
 
-class AddTimeBacksWindowController : public RewardedWindowController {
+class AddTimeBacksWindowController : public WindowController {
 public:
     ButtonRef _addTimeBacksButton, _closeButton;
 
 protected:
     void Awake() override;
-    void Grant() override;
+
+private:
+    void Grant();
+    Ads::RewardedOffer _offer;
 };
 
-class FailWindowController : public RewardedWindowController {
+class FailWindowController : public WindowController {
 public:
     ButtonRef _homeButton, _againButton, _skipButton;
 
 protected:
     void Awake() override;
-    void Grant() override;
+
+private:
+    void Grant();
+    Ads::RewardedOffer _offer;
 };
 
 class LoseWindowController : public WindowController {

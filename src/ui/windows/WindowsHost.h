@@ -1,10 +1,9 @@
 #pragma once
-// What the windows ask of the running game, the shell and the rewarded ads. The game base, the
-// scene loader and the ads front install their own implementation; every operation of the base
-// class does nothing, so the windows also work in the lobby and in tests without a game.
+// What the windows ask of the running game and the shell. The game base and the scene loader
+// install their own implementation; every operation of the base class does nothing, so the
+// windows also work in the lobby and in tests without a game. Rewarded videos go straight to the
+// ads front (Ads::RewardedOffer).
 #include <memory>
-
-#include "engine/Event.h"
 
 namespace Korvu::UIControllers {
 
@@ -19,7 +18,8 @@ class WindowsHost {
 public:
     virtual ~WindowsHost() = default;
 
-    // The running game and what its reports carry.
+    // The running game and what its reports carry; the quest level and difficulty are those of the
+    // launch data (the level 0-based), also for a tutorial.
     virtual RunningGame runningGame() const { return RunningGame::None; }
     virtual int questLevel() const { return 0; }
     virtual int questDifficulty() const { return 0; }
@@ -52,12 +52,6 @@ public:
     virtual void SetGameSoundsVolume(float volume);
     virtual void SetMusicVolume(float volume);
     virtual void SetUIVolume(float volume);
-
-    // Rewarded ads: the results arrive as these events, on the main thread.
-    virtual bool rewardedAdsReady() const { return false; }
-    virtual void ShowRewardedAd() {}
-    Engine::Event<> OnRewardedComplete;
-    Engine::Event<> OnRewardedDismissed;
 
     // The installed host, or a default one that does nothing.
     static WindowsHost& Get();

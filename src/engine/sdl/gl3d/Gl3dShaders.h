@@ -11,6 +11,8 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kRibbonVertex;
 extern const char* const kRibbonFragment;
+extern const char* const kDepthVertex;    // shadow maps: depth only
+extern const char* const kDepthFragment;
 
 std::string ProgramSource(const char* body, bool gles);
 

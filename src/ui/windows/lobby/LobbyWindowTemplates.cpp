@@ -22,11 +22,6 @@ using Managers::WindowManager;
 
 namespace {
 
-constexpr glm::vec2 kCenter{0.5f, 0.5f};
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kLeft{0.0f, 0.5f};
-
 constexpr glm::vec4 kLocked{0.24f, 0.20f, 0.17f, 1.0f};
 constexpr glm::vec4 kEmber{0.78f, 0.30f, 0.12f, 1.0f};
 constexpr glm::vec4 kCrimson{0.62f, 0.12f, 0.12f, 1.0f};
