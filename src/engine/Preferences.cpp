@@ -51,7 +51,10 @@ nlohmann::json ToJson(const std::map<std::string, Value>& values) {
 // is no value.
 std::optional<Value> FromJson(const nlohmann::json& v) {
     if (!v.is_object() || v.size() != 1) return std::nullopt;
-    const auto& [kind, x] = *v.items().begin();
+    // The iterator lives as long as its key and value are read (items() yields temporaries).
+    const auto entry = v.begin();
+    const std::string& kind = entry.key();
+    const nlohmann::json& x = entry.value();
     if (kind == "int" && x.is_number_integer()) {
         const bool fits = x.is_number_unsigned() ? x.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
                                                  : x.get<int64_t>() >= INT_MIN && x.get<int64_t>() <= INT_MAX;

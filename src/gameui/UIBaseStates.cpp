@@ -25,15 +25,19 @@ void UIIdleState::EnterState() {
 UIPanelState::UIPanelState(GameBaseUIManager* gameUIManager, PanelSwitch panel, const char* notice)
     : UIBaseState(gameUIManager), _panel(panel), _notice(notice) {}
 
+// The switch is called on a local copy of the manager: GCC's vptr check misreads a pointer to
+// member applied to a member (it reports its own type cache as the object).
 void UIPanelState::EnterState() {
-    (_gameUIManager->*_panel)(true);
+    GameBaseUIManager* manager = _gameUIManager;
+    (manager->*_panel)(true);
     _gameUIManager->SetNotice(_notice);
     _stateEntered = true;
 }
 
 void UIPanelState::ExitState() {
     UIBaseState::ExitState();
-    (_gameUIManager->*_panel)(false);
+    GameBaseUIManager* manager = _gameUIManager;
+    (manager->*_panel)(false);
 }
 
 UIOffsetState::UIOffsetState(GameBaseUIManager* gameUIManager)

@@ -87,10 +87,12 @@ protected:
         ASSERT_NE(obj, nullptr);
         ASSERT_TRUE(obj->activeInHierarchy()) << obj->name();
         pointer = obj->GetComponent<Engine::RectTransform>()->screenRect().center();
+        // Read before the press: the button's action may close the window that holds it.
+        const float delay = ActionDelay(obj);
         Frame(Engine::InputEvent::MouseMove(pointer));
         Frame(Engine::InputEvent::MouseDown(0));
         Frame(Engine::InputEvent::MouseUp(0));
-        backend.RunSeconds(ActionDelay(obj));
+        backend.RunSeconds(delay);
     }
     void Tap(Engine::GameObject* window, const std::string& path) {
         ASSERT_NE(window, nullptr);

@@ -45,10 +45,12 @@ protected:
         auto* button = obj->GetComponent<Engine::Button>();
         ASSERT_NE(button, nullptr) << path;
         pointer = button->rectTransform().screenRect().center();
+        // Read before the press: the button's action may remove it.
+        const float delay = ActionDelay(obj);
         Frame(Engine::InputEvent::MouseMove(pointer));
         Frame(Engine::InputEvent::MouseDown(0));
         Frame(Engine::InputEvent::MouseUp(0));
-        backend.RunSeconds(ActionDelay(obj));
+        backend.RunSeconds(delay);
     }
 
     Engine::Image* PowerFill() const {
