@@ -103,7 +103,7 @@ GameObject* BuildLocation(std::string& error) {
     // From straight above the rails show their grain evenly, whatever the lamps reach, so the
     // pockets read as holes in every corner.
     setup.tableTopViewMtl->setUnlit(true);
-    setup.tableTopViewMtl->setColor({3.4f, 3.0f, 2.7f, 1.0f});
+    setup.tableTopViewMtl->setColor({1.25f, 1.2f, 1.2f, 1.0f});
 
     // Four shades over either table, spread wider over the 12-foot one, which also has a lamp at
     // each end. Each shade throws its own pool of light; the two middle ones (the key lights) draw

@@ -39,25 +39,27 @@ Materials MakeMaterials() {
     m.cloth->setSheen(0.8f);
     m.cloth->setBakedLighting(true);
     // The cushions' cloth is lit per pixel: the lamps draw a soft line of light along each nose.
-    m.cushion = MakeMaterial("Cushion", {0.03f, 0.165f, 0.062f, 1.0f}, 0.32f, cloth, 2.0f);
+    m.cushion = MakeMaterial("Cushion", {0.04f, 0.23f, 0.085f, 1.0f}, 0.32f, cloth, 2.0f);
     m.cushion->setSheen(1.0f);
     auto wood = Textures::Wood();
     auto panelWood = Textures::PanelWood();
-    m.wood = MakeMaterial("Rail", {1.9f, 1.75f, 1.6f, 1.0f}, 0.66f, wood, 1.6f);
-    m.bodyWood = MakeMaterial("TableBody", {1.5f, 1.4f, 1.3f, 1.0f}, 0.55f, wood, 1.6f);
+    m.wood = MakeMaterial("Rail", {1.25f, 1.15f, 1.1f, 1.0f}, 0.66f, wood);
+    m.bodyWood = MakeMaterial("TableBody", {1.0f, 0.95f, 0.9f, 1.0f}, 0.55f, wood);
     m.sights = MakeMaterial("Sights", {0.86f, 0.84f, 0.76f, 1.0f}, 0.85f);
     m.hole = MakeMaterial("PocketHole", {0.006f, 0.006f, 0.006f, 1.0f}, 0.05f);
-    m.leather = MakeMaterial("Leather", {0.05f, 0.024f, 0.012f, 1.0f}, 0.5f);
+    m.leather = MakeMaterial("Leather", {0.2f, 0.09f, 0.04f, 1.0f}, 0.62f);
     m.net = MakeMaterial("Net", {1.0f, 1.0f, 1.0f, 1.0f}, 0.1f, Textures::Net(), 1.0f);
     m.net->setTransparent(true);
     m.floor = MakeMaterial("Floor", {1.0f, 1.0f, 1.0f, 1.0f}, 0.45f, Textures::FloorBoards(), 0.4f);
     m.rug = MakeMaterial("Rug", {1.0f, 1.0f, 1.0f, 1.0f}, 0.0f, Textures::Rug(), 1.0f);
     m.wall = MakeMaterial("Wall", {0.30f, 0.125f, 0.08f, 1.0f}, 0.05f, Textures::Wallpaper(), 2.0f);
-    m.panel = MakeMaterial("Wainscot", {0.9f, 0.85f, 0.8f, 1.0f}, 0.5f, panelWood, 1.0f);
-    m.panelFrame = MakeMaterial("WainscotFrame", {0.62f, 0.56f, 0.5f, 1.0f}, 0.5f, panelWood, 1.0f);
-    m.furniture = MakeMaterial("Furniture", {2.2f, 1.9f, 1.6f, 1.0f}, 0.4f, wood, 1.5f);
+    m.panel = MakeMaterial("Wainscot", {1.6f, 1.45f, 1.3f, 1.0f}, 0.5f, panelWood, 1.0f);
+    m.panelFrame = MakeMaterial("WainscotFrame", {1.1f, 0.98f, 0.86f, 1.0f}, 0.5f, panelWood, 1.0f);
+    m.furniture = MakeMaterial("Furniture", {1.5f, 1.3f, 1.1f, 1.0f}, 0.4f, wood);
     m.upholstery = MakeMaterial("Upholstery", {0.26f, 0.05f, 0.035f, 1.0f}, 0.1f, cloth, 3.0f);
     m.ceiling = MakeMaterial("Ceiling", {0.25f, 0.22f, 0.19f, 1.0f}, 0.0f);
+    // The wood's image is a metre along its grain by a quarter across.
+    for (const auto& w : {m.wood, m.bodyWood, m.furniture}) w->mainTextureScaleOffset = {1.0f, 4.0f, 0.0f, 0.0f};
     for (const auto& baked : {m.floor, m.rug, m.wall, m.panel, m.panelFrame, m.ceiling, m.furniture, m.upholstery})
         baked->setBakedLighting(true);
     m.ivory = MakeMaterial("Ivory", {0.86f, 0.78f, 0.60f, 1.0f}, 0.92f);

@@ -83,17 +83,24 @@ std::shared_ptr<PixelImage> Cloth() {
 }
 
 std::shared_ptr<PixelImage> Wood() {
-    const int n = 256;
-    auto img = PixelImage::Create(n, n);
-    const glm::vec3 dark(0.11f, 0.05f, 0.025f), light(0.30f, 0.15f, 0.07f);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            // Grain lines run along v, wavering a little.
-            const float warp = Fbm(x, y, n, 2, 3, 21) * 6.0f;
-            const float lines = 0.5f + 0.5f * std::sin((static_cast<float>(x) / n * 24.0f + warp) * glm::pi<float>());
-            const float fine = Fbm(x, y * 1, n, 16, 2, 23);
-            const float t = std::clamp(0.35f * lines * lines + 0.45f * fine + 0.1f * Rand(x, y, 24), 0.0f, 1.0f);
-            img->SetPixel(x, y, Rgb(glm::mix(dark, light, t)));
+    // A metre along the grain (u) by a quarter across (v): straight, close grain of varnished
+    // mahogany, the late wood in thin dark lines, pores in short dark streaks, and broad bands of
+    // slightly different tone so the repeat does not show along a rail.
+    const int w = 512, h = 128;
+    auto img = PixelImage::Create(w, h);
+    img->repeat = true;
+    const glm::vec3 dark(0.13f, 0.055f, 0.03f), mid(0.25f, 0.115f, 0.062f), light(0.33f, 0.16f, 0.085f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float waver = (Noise2(x / 64.0f, y / 32.0f, w / 64, h / 32, 21) - 0.5f) * 3.0f;
+            const float ring = std::fmod(static_cast<float>(y) / h * 20.0f + waver + 40.0f, 1.0f);
+            const float late = std::clamp(1.0f - std::abs(ring - 0.5f) * 6.0f, 0.0f, 1.0f);
+            const float pores = Noise2(x / 12.0f, y / 1.0f, w / 12, h, 23);
+            const float band = Noise2(x / 128.0f, y / 8.0f, w / 128, h / 8, 24);
+            glm::vec3 c = glm::mix(mid, light, band);
+            c = glm::mix(c, dark, late * 0.7f + std::max(pores - 0.7f, 0.0f) * 1.6f);
+            c *= 0.96f + 0.08f * Rand(x, y, 25);
+            img->SetPixel(x, y, Rgb(c));
         }
     return img;
 }

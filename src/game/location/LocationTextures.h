@@ -8,7 +8,7 @@
 namespace Korvu::Game::Location::Textures {
 
 std::shared_ptr<Engine::PixelImage> Cloth();       // near white: the material's colour tints it; nap along u
-std::shared_ptr<Engine::PixelImage> Wood();        // dark polished mahogany, grain along v
+std::shared_ptr<Engine::PixelImage> Wood();        // varnished mahogany, grain along u; a metre by a quarter
 std::shared_ptr<Engine::PixelImage> PanelWood();   // lighter warm walnut for the panelling, grain along v
 std::shared_ptr<Engine::PixelImage> FloorBoards();
 std::shared_ptr<Engine::PixelImage> Wallpaper();   // near white stripes and damask, gold pinstripes

@@ -17,7 +17,7 @@ constexpr float S = GameCore::Physics::KORVU_WORLD_SCALE;
 constexpr float kPitDepth = 70.0f;
 constexpr float kRailBottom = -95.0f;
 constexpr float kBevel = 10.0f;
-constexpr float kRimWidth = 24.0f;
+constexpr float kRimWidth = 32.0f;
 constexpr float kRimRaise = 2.5f;
 constexpr float kApronInset = 140.0f;
 constexpr float kApronBottom = -270.0f;
@@ -43,10 +43,12 @@ public:
         Tri(a, b, c);
         Tri(a, c, d);
     }
-    // A flat polygon at height y (mm) facing `up` (+1 or -1).
-    void Polygon(const std::vector<glm::vec2>& poly, float y, float up) {
+    // A flat polygon at height y (mm) facing `up` (+1 or -1); u runs along z, or along x when
+    // `uAlongX`.
+    void Polygon(const std::vector<glm::vec2>& poly, float y, float up, bool uAlongX = false) {
         const uint32_t base = static_cast<uint32_t>(m_mesh->positions.size());
-        for (const glm::vec2& p : poly) Vertex(At(p, y), glm::vec3(0, up, 0), glm::vec2(p.y, p.x) * S);
+        for (const glm::vec2& p : poly)
+            Vertex(At(p, y), glm::vec3(0, up, 0), (uAlongX ? p : glm::vec2(p.y, p.x)) * S);
         const std::vector<uint32_t> tris = Triangulate(poly);
         for (size_t i = 0; i + 2 < tris.size(); i += 3) Tri(base + tris[i], base + tris[i + 1], base + tris[i + 2]);
     }
@@ -114,7 +116,9 @@ std::vector<ProfilePoint> CushionProfile(float depth, float height) {
         const glm::vec2 dir(std::cos(a), std::sin(a));
         out.push_back({c + r * dir, dir});
     }
-    out.push_back({glm::vec2(0.0f, height), glm::vec2(0.0f, 1.0f)});
+    // The top's normal leans back toward the rail: the cloth over the cushion reads as a slope,
+    // lit along the nose and darker at the rail.
+    out.push_back({glm::vec2(0.0f, height), glm::normalize(glm::vec2(-0.9f, 1.0f))});
     return out;
 }
 
@@ -165,30 +169,61 @@ void AddCushion(Builder& b, const CushionChain& chain, float depth, float height
     }
 }
 
-// The part of the closed polygon `q` on the side s * x >= 0, closed along the table's outer edge.
-std::vector<glm::vec2> RailHalf(const std::vector<glm::vec2>& q, float s, const glm::vec2& outer) {
-    const size_t n = q.size();
-    size_t entry = n;
-    for (size_t i = 0; i < n; ++i)
-        if (s * q[i].x < 0.0f && s * q[(i + 1) % n].x >= 0.0f) entry = i;
-    std::vector<glm::vec2> out;
-    if (entry == n) return out;
-    auto cross = [&](const glm::vec2& a, const glm::vec2& b) {
-        const float t = a.x / (a.x - b.x);
-        return glm::vec2(0.0f, a.y + (b.y - a.y) * t);
+struct RailBoard {
+    std::vector<glm::vec2> outline;
+    bool acrossTable = false;  // an end rail: its grain runs along x
+};
+
+// The rail top as four boards mitred at the corners, between the closed inner edge `inner` and
+// the rectangle of half size `outer`: each mitre runs from an outer corner toward the field's
+// corner `field` (signs per corner) to where it first meets the inner edge.
+std::vector<RailBoard> RailBoards(const std::vector<glm::vec2>& inner, const glm::vec2& field, const glm::vec2& outer) {
+    struct Mitre {
+        size_t edge = 0;
+        float along = 0.0f;  // on that edge, 0..1
+        glm::vec2 at{0.0f}, corner{0.0f};
     };
-    out.push_back(cross(q[entry], q[(entry + 1) % n]));
-    size_t i = (entry + 1) % n;
-    for (size_t guard = 0; guard < n && s * q[i].x >= 0.0f; ++guard, i = (i + 1) % n)
-        if (q[i].x != 0.0f || out.back() != q[i]) out.push_back(q[i]);
-    const glm::vec2 exitPoint = cross(q[(i + n - 1) % n], q[i]);
-    if (out.back() != exitPoint) out.push_back(exitPoint);
-    const float zs = exitPoint.y < 0.0f ? -1.0f : 1.0f;
-    out.push_back({0.0f, zs * outer.y});
-    out.push_back({s * outer.x, zs * outer.y});
-    out.push_back({s * outer.x, -zs * outer.y});
-    out.push_back({0.0f, -zs * outer.y});
-    return out;
+    const size_t n = inner.size();
+    std::vector<Mitre> mitres;
+    for (const glm::vec2 sign : {glm::vec2(1, 1), glm::vec2(1, -1), glm::vec2(-1, -1), glm::vec2(-1, 1)}) {
+        const glm::vec2 o = outer * sign, d = field * sign - o;
+        Mitre best;
+        float bestT = 2.0f;
+        for (size_t e = 0; e < n; ++e) {
+            const glm::vec2 a = inner[e], ab = inner[(e + 1) % n] - a;
+            const float den = d.x * ab.y - d.y * ab.x;
+            if (std::abs(den) < 1e-9f) continue;
+            const glm::vec2 ao = a - o;
+            const float t = (ao.x * ab.y - ao.y * ab.x) / den, u = (ao.x * d.y - ao.y * d.x) / den;
+            if (t >= 0.0f && t <= 1.0f && u >= 0.0f && u < 1.0f && t < bestT) {
+                bestT = t;
+                best = {e, u, o + d * t, o};
+            }
+        }
+        if (bestT > 1.0f) return {};
+        mitres.push_back(best);
+    }
+    std::sort(mitres.begin(), mitres.end(),
+              [](const Mitre& a, const Mitre& b) { return a.edge != b.edge ? a.edge < b.edge : a.along < b.along; });
+    std::vector<RailBoard> boards;
+    for (size_t k = 0; k < mitres.size(); ++k) {
+        const Mitre &from = mitres[k], &to = mitres[(k + 1) % mitres.size()];
+        RailBoard board;
+        auto add = [&](const glm::vec2& p) {
+            if (board.outline.empty() || glm::length(board.outline.back() - p) > 1e-3f) board.outline.push_back(p);
+        };
+        add(from.at);
+        for (size_t i = (from.edge + 1) % n;; i = (i + 1) % n) {
+            add(inner[i]);
+            if (i == to.edge) break;
+        }
+        add(to.at);
+        add(to.corner);
+        add(from.corner);
+        board.acrossTable = from.corner.y == to.corner.y;
+        boards.push_back(std::move(board));
+    }
+    return boards;
 }
 
 void AddRailEdge(Builder& b, const glm::vec2& half, float top) {
@@ -295,7 +330,8 @@ TableMeshes TableMeshes::Build(const TableGeometry& g, int legPairs) {
         Builder r("Rails");
         const glm::vec2 outer(hw + b, hl + b);
         const glm::vec2 top = outer - glm::vec2(kBevel);
-        for (float s : {1.0f, -1.0f}) r.Polygon(RailHalf(g.railInner, s, top), H, 1.0f);
+        for (const RailBoard& board : RailBoards(g.railInner, {hw, hl}, top))
+            r.Polygon(board.outline, H, 1.0f, board.acrossTable);
         r.Wall(g.railInner, true, -kPitDepth, H, -1.0f);
         AddRailEdge(r, outer, H);
         t.rails = r.Finish();
@@ -330,7 +366,7 @@ TableMeshes TableMeshes::Build(const TableGeometry& g, int legPairs) {
         for (const PocketMouth& m : g.pockets) {
             const std::vector<glm::vec2>& line = m.rimLine;
             const size_t n = line.size();
-            std::vector<glm::vec2> outerLine(n);
+            std::vector<glm::vec2> outerLine(n), outward(n);
             for (size_t i = 0; i < n; ++i) {
                 const glm::vec2 prev = i > 0 ? Left(line[i] - line[i - 1]) : glm::vec2(0.0f);
                 const glm::vec2 next = i + 1 < n ? Left(line[i + 1] - line[i]) : glm::vec2(0.0f);
@@ -338,15 +374,19 @@ TableMeshes TableMeshes::Build(const TableGeometry& g, int legPairs) {
                 nrm = glm::length(nrm) > 1e-6f ? glm::normalize(nrm) : (i > 0 ? prev : next);
                 const float scale = 1.0f / std::max(glm::dot(nrm, i > 0 ? prev : next), 0.5f);
                 outerLine[i] = line[i] + nrm * kRimWidth * scale;
+                outward[i] = nrm;
             }
+            // The leather is rolled over the hole's edge: its normals lean into the hole on the
+            // inside and away from it on the outside, so the lamps draw a highlight round the ring.
+            auto rolled = [&](size_t i, float lean) { return glm::vec3(outward[i].x * lean, 1.0f, outward[i].y * lean); };
             const float top = H + kRimRaise;
             float along = 0.0f;
             for (size_t i = 0; i + 1 < n; ++i) {
                 const float len = glm::length(line[i + 1] - line[i]) * S;
-                const uint32_t a = r.Vertex(At(line[i], top), {0, 1, 0}, {along, 0});
-                const uint32_t bb = r.Vertex(At(line[i + 1], top), {0, 1, 0}, {along + len, 0});
-                const uint32_t c = r.Vertex(At(outerLine[i + 1], top), {0, 1, 0}, {along + len, kRimWidth * S});
-                const uint32_t e = r.Vertex(At(outerLine[i], top), {0, 1, 0}, {along, kRimWidth * S});
+                const uint32_t a = r.Vertex(At(line[i], top), rolled(i, -1.2f), {along, 0});
+                const uint32_t bb = r.Vertex(At(line[i + 1], top), rolled(i + 1, -1.2f), {along + len, 0});
+                const uint32_t c = r.Vertex(At(outerLine[i + 1], top), rolled(i + 1, 0.9f), {along + len, kRimWidth * S});
+                const uint32_t e = r.Vertex(At(outerLine[i], top), rolled(i, 0.9f), {along, kRimWidth * S});
                 r.Quad(a, bb, c, e);
                 along += len;
             }

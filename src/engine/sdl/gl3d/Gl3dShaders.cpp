@@ -222,8 +222,8 @@ void main() {
         vec3 fresnel = f0 + (vec3(1.0) - f0) * rim5 * uSmoothness * uSmoothness;
 #if KORVU_COAT
         // The varnish: a mirror over the colour whose share grows toward the rim.
-        float coatF = uClearCoat * (0.06 + 0.94 * rim2 * rim2);
-        float coatGloss = 200.0;
+        float coatF = uClearCoat * (0.07 + 0.93 * rim2 * rim);
+        float coatGloss = 360.0;
         float coatNorm = (coatGloss + 8.0) / 25.1327;
         float wrap = 0.35 * uClearCoat;
 #else
@@ -282,7 +282,7 @@ void main() {
             colour += c * (diffuse * lit * (1.0 - coatF) + fresnel * spec);
             lampLight += c * lit;
 #if KORVU_COAT
-            colour += c * uClearCoat * pow(nh, coatGloss) * coatNorm * 0.1 * max(nl, 0.0);
+            colour += c * uClearCoat * pow(nh, coatGloss) * coatNorm * 0.5 * max(nl, 0.0);
 #endif
         }
 #if KORVU_SHEEN
