@@ -145,6 +145,9 @@ void BuildBall(GameObject& root) {
     ball->_cueballDottedModel = Look(root, "CueballDotted", DottedTexture());
     ball->_cueballRegularModel = Look(root, "CueballRegular", nullptr);
     ball->_ballModel = Look(root, "BallModel", nullptr);
+    // The numbered balls a little under white and warm: their lit side stays below the tone
+    // curve's shoulder, so their shading and the lamps' highlights in the varnish both show.
+    ball->_ballModel->GetComponent<Engine::MeshRenderer>()->material()->setColor({0.84f, 0.8f, 0.7f, 1.0f});
     ball->_cueballRegularModel->SetActive(false);
     ball->_ballModel->SetActive(false);
     for (int n = 1; n < PyramidBalls::COUNT; ++n) ball->_textures.push_back(Engine::TextureRef{{}, NumberTexture(n)});

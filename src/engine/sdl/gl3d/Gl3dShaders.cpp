@@ -223,7 +223,7 @@ void main() {
 #if KORVU_COAT
         // The varnish: a mirror over the colour whose share grows toward the rim.
         float coatF = uClearCoat * (0.07 + 0.93 * rim2 * rim);
-        float coatGloss = 360.0;
+        float coatGloss = 220.0;
         float coatNorm = (coatGloss + 8.0) / 25.1327;
         float wrap = 0.35 * uClearCoat;
 #else
@@ -282,7 +282,9 @@ void main() {
             colour += c * (diffuse * lit * (1.0 - coatF) + fresnel * spec);
             lampLight += c * lit;
 #if KORVU_COAT
-            colour += c * uClearCoat * pow(nh, coatGloss) * coatNorm * 0.5 * max(nl, 0.0);
+            // The lamp's shade mirrored in the varnish: a small disc with a crisp edge, in a soft glow.
+            float coatSpot = smoothstep(0.984, 0.991, nh) * 4.0 + pow(nh, coatGloss) * coatNorm * 0.15;
+            colour += c * uClearCoat * coatSpot * max(nl, 0.0);
 #endif
         }
 #if KORVU_SHEEN
