@@ -103,7 +103,7 @@ GameObject* BuildLocation(std::string& error) {
     // From straight above the rails show their grain evenly, whatever the lamps reach, so the
     // pockets read as holes in every corner.
     setup.tableTopViewMtl->setUnlit(true);
-    setup.tableTopViewMtl->setColor({1.25f, 1.2f, 1.2f, 1.0f});
+    setup.tableTopViewMtl->setColor({1.0f, 1.05f, 1.1f, 1.0f});
 
     // Four shades over either table, spread wider over the 12-foot one, which also has a lamp at
     // each end. Each shade throws its own pool of light; the two middle ones (the key lights) draw
@@ -116,10 +116,10 @@ GameObject* BuildLocation(std::string& error) {
         const float step = size ? 0.78f : 0.68f;
         const float key = size ? 1.65f : 1.75f, outer = size ? 1.6f : 1.65f;
         GameObject* h = BuildLamp(size ? kLampHolder12ft : kLampHolder10ft, root, m,
-                                  {{-1.5f * step, "ShadeLightNear", outer, 114.0f, false},
-                                   {-0.5f * step, "KeyLightNear", key, 114.0f, true},
-                                   {0.5f * step, "KeyLightFar", key, 114.0f, true},
-                                   {1.5f * step, "ShadeLightFar", outer, 114.0f, false}},
+                                  {{-1.5f * step, "ShadeLightNear", outer, 104.0f, false},
+                                   {-0.5f * step, "KeyLightNear", key, 104.0f, true},
+                                   {0.5f * step, "KeyLightFar", key, 104.0f, true},
+                                   {1.5f * step, "ShadeLightFar", outer, 104.0f, false}},
                                   ceiling);
         (size ? setup.lampHolder12ft : setup.lampHolder10ft) = h;
     }

@@ -47,7 +47,7 @@ Materials MakeMaterials() {
     m.bodyWood = MakeMaterial("TableBody", {1.0f, 0.95f, 0.9f, 1.0f}, 0.55f, wood);
     m.sights = MakeMaterial("Sights", {0.86f, 0.84f, 0.76f, 1.0f}, 0.85f);
     m.hole = MakeMaterial("PocketHole", {0.006f, 0.006f, 0.006f, 1.0f}, 0.05f);
-    m.leather = MakeMaterial("Leather", {0.2f, 0.09f, 0.04f, 1.0f}, 0.62f);
+    m.leather = MakeMaterial("Leather", {0.26f, 0.12f, 0.055f, 1.0f}, 0.62f);
     m.net = MakeMaterial("Net", {1.0f, 1.0f, 1.0f, 1.0f}, 0.1f, Textures::Net(), 1.0f);
     m.net->setTransparent(true);
     m.floor = MakeMaterial("Floor", {1.0f, 1.0f, 1.0f, 1.0f}, 0.45f, Textures::FloorBoards(), 0.4f);

@@ -129,10 +129,10 @@ constexpr glm::vec3 kLampWarm{1.0f, 0.7f, 0.42f};
 // A wall lamp on the wall at `at`: a brass plate and arm, a pleated shade glowing round its bulb,
 // and the warm light it throws on the wall and the panelling.
 void AddSconce(Batch& b, GameObject* room, const Materials& m, const glm::vec3& at, const glm::vec3& out) {
-    static const std::shared_ptr<Mesh> plate = Mesh::RoundedBox({0.09f, 0.16f, 0.09f}, 0.012f);
+    static const std::shared_ptr<Mesh> plate = Mesh::RoundedBox({0.07f, 0.12f, 0.07f}, 0.012f);
     static const std::shared_ptr<Mesh> arm = Mesh::Cylinder(0.009f, 0.009f, 0.15f, 10, false);
     static const std::vector<glm::vec2> outline = {
-        {0.074f, 0.0f}, {0.079f, 0.004f}, {0.072f, 0.05f}, {0.058f, 0.11f}, {0.062f, 0.116f}};
+        {0.09f, 0.0f}, {0.094f, 0.005f}, {0.078f, 0.055f}, {0.05f, 0.13f}, {0.054f, 0.136f}};
     static const std::shared_ptr<Mesh> shade = Mesh::Lathe(outline, 28);
     static const std::shared_ptr<Mesh> lining = [] {
         std::vector<glm::vec2> inside(outline.rbegin(), outline.rend());
@@ -141,9 +141,9 @@ void AddSconce(Batch& b, GameObject* room, const Materials& m, const glm::vec3& 
     }();
     static const std::shared_ptr<Mesh> bulb = Mesh::Sphere(0.022f, 12, 8);
     // The plate's depth lies along `out`: a cube of it, flattened by the wall it stands in.
-    b.Add(m.brass, *plate, glm::scale(glm::translate(glm::mat4(1.0f), at), glm::abs(out) * (0.22f - 1.0f) + 1.0f));
+    b.Add(m.brass, *plate, glm::scale(glm::translate(glm::mat4(1.0f), at + kUp * 0.05f), glm::abs(out) * (0.22f - 1.0f) + 1.0f));
     b.Add(m.brass, *arm, Pointing(at + out * 0.085f - kUp * 0.02f, glm::normalize(out + kUp * 0.35f)));
-    const glm::vec3 centre = at + out * 0.17f + kUp * 0.0f;
+    const glm::vec3 centre = at + out * 0.17f + kUp * 0.03f;
     b.Add(m.sconceShade, *shade, centre);
     b.Add(m.glow, *lining, centre);
     b.Add(m.bulb, *bulb, centre + kUp * 0.05f);
