@@ -222,7 +222,7 @@ void main() {
         vec3 fresnel = f0 + (vec3(1.0) - f0) * rim5 * uSmoothness * uSmoothness;
 #if KORVU_COAT
         // The varnish: a mirror over the colour whose share grows toward the rim.
-        float coatF = uClearCoat * (0.07 + 0.93 * rim2 * rim);
+        float coatF = uClearCoat * (0.06 + 0.94 * rim2 * rim2);
         float coatGloss = 220.0;
         float coatNorm = (coatGloss + 8.0) / 25.1327;
         float wrap = 0.35 * uClearCoat;
