@@ -11,6 +11,7 @@
 #include "engine/render/Renderers.h"
 #include "game/location/LocationBuilder.h"
 #include "game/location/LocationController.h"
+#include "game/location/LocationTextures.h"
 #include "game/location/TableGeometry.h"
 #include "game/location/TableMeshes.h"
 #include "physics/TableBase.h"
@@ -49,6 +50,26 @@ TEST(TriangulateTest, CoversConcavePolygonsInTheirOwnWinding) {
             }
         }
     EXPECT_TRUE(Triangulate({{0, 0}, {1, 0}}).empty());
+}
+
+TEST(LocationTexturesTest, RailWoodIsDarkAndItsGrainRunsAlongU) {
+    // Straight grain: the wood changes far less along u than across it, and it stays a dark,
+    // warm brown (no bright flame figure).
+    const std::shared_ptr<PixelImage> wood = Textures::Wood();
+    ASSERT_TRUE(wood);
+    double alongU = 0.0, acrossU = 0.0, red = 0.0, blue = 0.0, brightest = 0.0;
+    for (int y = 0; y + 1 < wood->height; ++y)
+        for (int x = 0; x + 1 < wood->width; ++x) {
+            const glm::vec4 p(wood->GetPixel(x, y)), right(wood->GetPixel(x + 1, y)), below(wood->GetPixel(x, y + 1));
+            alongU += std::fabs(right.r - p.r);
+            acrossU += std::fabs(below.r - p.r);
+            red += p.r;
+            blue += p.b;
+            brightest = std::max(brightest, static_cast<double>(p.r));
+        }
+    EXPECT_GT(acrossU, 2.0 * alongU);
+    EXPECT_GT(red, 2.5 * blue);
+    EXPECT_LT(brightest, 128.0);
 }
 
 class TablePlanTest : public ::testing::TestWithParam<int> {
@@ -147,6 +168,38 @@ TEST_P(TablePlanTest, MeshesAreValidAndSitWhereTheTableIs) {
         EXPECT_TRUE(std::fabs(p.x) > body.max.x || std::fabs(p.z) > body.max.z) << p.x << " " << p.y << " " << p.z;
     }
     EXPECT_GT(below, 0);
+}
+
+TEST_P(TablePlanTest, RailTopsAreFourBoardsWithTheGrainAlongEachRail) {
+    // The wood's grain runs along u: on the long rails u follows z, on the end rails x; the boards
+    // meet in mitres from the outer corners and cover the rail top once, without gaps.
+    const TableMeshes meshes = TableMeshes::Build(plan, 3);
+    const Mesh& rails = *meshes.rails;
+    const float S = 0.001f, top = plan.borderHeight * S;
+    const float hw = plan.halfWidth * S, hl = plan.halfLength * S;
+    float area = 0.0f;
+    glm::vec2 reach(0.0f);  // the rail top's outer corner
+    int across = 0, along = 0;
+    for (size_t i = 0; i + 2 < rails.indices.size(); i += 3) {
+        const uint32_t t[3] = {rails.indices[i], rails.indices[i + 1], rails.indices[i + 2]};
+        bool level = true;
+        for (uint32_t v : t) level = level && std::fabs(rails.positions[v].y - top) < 1e-6f && rails.normals[v].y > 0.99f;
+        if (!level) continue;
+        const glm::vec3 a = rails.positions[t[0]], b = rails.positions[t[1]], c = rails.positions[t[2]];
+        area += std::fabs((b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x)) * 0.5f;
+        const glm::vec3 mid = (a + b + c) / 3.0f;
+        const bool endRail = std::fabs(mid.z) - hl > std::fabs(mid.x) - hw;
+        (endRail ? across : along)++;
+        for (uint32_t v : t) {
+            const glm::vec3 p = rails.positions[v];
+            reach = glm::max(reach, glm::vec2(std::fabs(p.x), std::fabs(p.z)));
+            EXPECT_NEAR(rails.uvs[v].x, endRail ? p.x : p.z, 1e-5f) << "at " << p.x << ", " << p.z;
+        }
+    }
+    EXPECT_GT(across, 0);
+    EXPECT_GT(along, 0);
+    const float inner = std::fabs(SignedArea2(plan.railInner)) * 0.5f * S * S;
+    EXPECT_NEAR(area, 4.0f * reach.x * reach.y - inner, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTables, TablePlanTest, ::testing::Values(0, 1),
