@@ -114,11 +114,12 @@ std::vector<ProfilePoint> CushionProfile(float depth, float height) {
     for (float deg : angles) {
         const float a = glm::radians(deg);
         const glm::vec2 dir(std::cos(a), std::sin(a));
-        out.push_back({c + r * dir, dir});
+        // The crown of the nose leans toward the field, facing the lamps over it: a lit line.
+        out.push_back({c + r * dir, deg == 90.0f ? glm::normalize(glm::vec2(0.6f, 1.0f)) : dir});
     }
     // The top's normal leans back toward the rail: the cloth over the cushion reads as a slope,
     // lit along the nose and darker at the rail.
-    out.push_back({glm::vec2(0.0f, height), glm::normalize(glm::vec2(-0.9f, 1.0f))});
+    out.push_back({glm::vec2(0.0f, height), glm::normalize(glm::vec2(-0.6f, 1.0f))});
     return out;
 }
 
