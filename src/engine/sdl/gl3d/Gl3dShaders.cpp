@@ -182,7 +182,12 @@ void main() {
 #if KORVU_TEXTURED
     // Images keep their rows from the top; a mesh's v runs up from the image's bottom row.
     vec2 st = vUv * uTextureST.xy + uTextureST.zw;
+#if KORVU_COAT
+    // A ball's number from a sharper mip level: crisp on a small ball, and a ball is few pixels.
+    vec4 t = texture(uTexture, vec2(st.x, 1.0 - st.y), -1.0);
+#else
     vec4 t = texture(uTexture, vec2(st.x, 1.0 - st.y));
+#endif
     base *= vec4(toLinear(t.rgb), t.a);
 #endif
 #if KORVU_UNLIT
@@ -223,8 +228,6 @@ void main() {
 #if KORVU_COAT
         // The varnish: a mirror over the colour whose share grows toward the rim.
         float coatF = uClearCoat * (0.06 + 0.94 * rim2 * rim2);
-        float coatGloss = 220.0;
-        float coatNorm = (coatGloss + 8.0) / 25.1327;
         float wrap = 0.35 * uClearCoat;
 #else
         float coatF = 0.0;
@@ -282,9 +285,8 @@ void main() {
             colour += c * (diffuse * lit * (1.0 - coatF) + fresnel * spec);
             lampLight += c * lit;
 #if KORVU_COAT
-            // The lamp's shade mirrored in the varnish: a small disc with a crisp edge, in a soft glow.
-            float coatSpot = smoothstep(0.984, 0.991, nh) * 4.0 + pow(nh, coatGloss) * coatNorm * 0.15;
-            colour += c * uClearCoat * coatSpot * max(nl, 0.0);
+            // The lamp's shade mirrored in the varnish: a small bright disc with a crisp edge.
+            colour += c * (uClearCoat * 4.0 * smoothstep(0.984, 0.991, nh) * max(nl, 0.0));
 #endif
         }
 #if KORVU_SHEEN
