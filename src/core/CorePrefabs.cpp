@@ -126,7 +126,11 @@ std::shared_ptr<PixelImage> DottedTexture() {
 GameObject* Look(GameObject& root, const char* name, const std::shared_ptr<PixelImage>& texture) {
     GameObject* obj = GameObject::Create(name, &root);
     auto* renderer = obj->AddComponent<Engine::MeshRenderer>();
-    static const auto sphere = Engine::Mesh::Sphere(0.5f, 32, 16);
+    static const auto sphere = [] {
+        auto fine = Engine::Mesh::Sphere(0.5f, 32, 16);
+        fine->setLowDetail(Engine::Mesh::Sphere(0.5f, 20, 10));
+        return fine;
+    }();
     renderer->setMesh(sphere);
     auto material = std::make_shared<Engine::Material>(name);
     material->setSmoothness(0.9f);

@@ -718,6 +718,27 @@ TEST_F(GlLookTest, BallCastsItsShadowOnTheSideAwayFromTheLamp) {
     EXPECT_LT(std::abs(lampSide.g - away.g), 25) << lampSide.g << " " << away.g;
 }
 
+TEST_F(GlLookTest, ABallSmallOnTheScreenDrawsItsCoarseVersionAndStillCastsItsShadow) {
+    LoadBallUnderLamp(1.0f);
+    auto fine = Mesh::Sphere(0.5f, 32, 16);
+    fine->setLowDetail(Mesh::Sphere(0.5f, 12, 6));
+    ball->setMesh(fine);
+    struct Case {
+        float fieldOfView;  // degrees: 20 shows the ball about 0.3 of the picture's height across
+        bool coarse;
+    };
+    for (const Case& c : {Case{20.0f, false}, Case{140.0f, true}}) {
+        SCOPED_TRACE("field of view " + std::to_string(c.fieldOfView));
+        camera->setFieldOfView(c.fieldOfView);
+        const uint64_t before = backend.renderer().counters().coarseDraws;
+        const Image image = DrawAt(5);
+        EXPECT_EQ(backend.renderer().counters().coarseDraws > before, c.coarse);
+        // The shadow falls away from the lamp whichever version casts it.
+        const glm::ivec3 away = AtWorld(image, {-0.05f, 0.0f, 0.0f}), lampSide = AtWorld(image, {0.05f, 0.0f, 0.0f});
+        EXPECT_GT(lampSide.g - away.g, c.coarse ? 5 : 25) << lampSide.g << " " << away.g;
+    }
+}
+
 TEST_F(GlLookTest, PolishedBallMirrorsTheRoomBeyondAMatteBallsShading) {
     // Where the ball's surface turns 45 degrees toward -x, the view from above is mirrored
     // sideways, straight at the red wall.

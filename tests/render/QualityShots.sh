@@ -43,7 +43,7 @@ shoot() {
         --ivory 0.63,0.42,0.74,0.60:300 || fail "q$q.png does not show the table"
 }
 
-shoot 0 960x540
+shoot 0 730x411
 shoot 2 1280x720
 q=2
 # The rack's numbered balls hold the finest detail of the 3D image.

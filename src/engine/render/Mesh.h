@@ -36,6 +36,11 @@ public:
     uint64_t revision() const { return m_revision; }
     void MarkChanged() { ++m_revision; }
 
+    // A coarser version of the same shape, or null. The renderer draws it where the mesh is small
+    // on the screen and into shadow maps.
+    const std::shared_ptr<Mesh>& lowDetail() const { return m_lowDetail; }
+    void setLowDetail(std::shared_ptr<Mesh> coarse) { m_lowDetail = std::move(coarse); }
+
     // Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
     // Flips every triangle whose face disagrees with its vertex normals.
@@ -80,6 +85,7 @@ public:
 
 private:
     uint64_t m_revision = 1;
+    std::shared_ptr<Mesh> m_lowDetail;
 };
 
 }  // namespace Korvu::Engine

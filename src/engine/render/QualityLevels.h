@@ -19,6 +19,7 @@ struct QualitySettings {
     // The least the measured frame time may take that budget down to (millions); 0 or no budget:
     // the budget stays as it is.
     float softwareLeastPixels = 0.0f;
+    int softwareShadowMapSize = 0;  // texels a side of a shadow map on a CPU rasteriser; 0: shadowMapSize
 };
 
 inline constexpr int QUALITY_LEVEL_COUNT = 6;

@@ -110,7 +110,7 @@ void GlRenderer::DrawFrame(const FrameTarget& window) {
     digest.Add(clear);
     const QualitySettings& q = m_quality;
     for (float v : {float(q.msaaSamples), float(q.shadows), float(q.reflectionDetail), q.resolutionScale,
-                    float(q.shadowMapSize), float(q.shadowLamps), float(q.shadowTaps), float(q.environmentSize), float(q.edgeSmoothing)})
+                    float(q.shadowMapSize), float(q.softwareShadowMapSize), float(q.shadowLamps), float(q.shadowTaps), float(q.environmentSize), float(q.edgeSmoothing)})
         digest.Add(v);
     bool known = true;
     for (auto p = m_passes.begin(); p != m_passes.end() && p->order < kInterfaceOrder && known; ++p) {

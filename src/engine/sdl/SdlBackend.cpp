@@ -87,7 +87,8 @@ void SdlBackend::Shutdown() {
                    std::to_string(c.shadowMapPasses) + " shadow maps, " + std::to_string(c.environmentFaces) +
                    " room probe faces, " + std::to_string(c.budgetChanges) + " 3D size changes for the frame time, " +
                    std::to_string(c.stillLayers) + " pictures of what stands still, " +
-                   std::to_string(c.stillLayerReuses) + " 3D pictures drawn over one");
+                   std::to_string(c.stillLayerReuses) + " 3D pictures drawn over one, " +
+                   std::to_string(c.coarseDraws) + " meshes drawn coarse");
     }
     if (m_window.isOpen()) {  // GPU resources go while their context exists
         m_renderer.RemovePasses();

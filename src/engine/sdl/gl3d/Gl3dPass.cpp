@@ -25,6 +25,8 @@ namespace {
 // from below. Over the table the lit cloth adds its green from below (m_bounce).
 constexpr glm::vec3 kAmbientSky{0.07f, 0.068f, 0.066f};
 constexpr glm::vec3 kAmbientGround{0.055f, 0.05f, 0.045f};
+// Below this many pixels of bounding radius on the screen a mesh with a coarse version draws that.
+constexpr float kLowDetailPixels = 24.0f;
 
 struct Vertex {
     glm::vec3 position;
@@ -517,6 +519,9 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target,
     }
     for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-9f);
 
+    // Clip w along the view, and screen pixels per scene unit at w = 1.
+    const glm::vec4 depthRow(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+    const float pixelsPerUnit = camera.projectionMatrix()[1][1] * 0.5f * static_cast<float>(h);
     m_opaque.clear();
     m_transparent.clear();
     for (MeshRenderer* mr : MeshRenderer::Visible()) {
@@ -533,6 +538,15 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target,
         bool inView = true;
         for (const glm::vec4& p : planes) inView = inView && glm::dot(glm::vec3(p), centre) + p.w >= -radius;
         if (!inView) continue;
+        // Small on the screen: the coarse version, where the mesh has one.
+        if (const std::shared_ptr<Mesh>& coarse = mr->mesh()->lowDetail()) {
+            const float depth = std::max(glm::dot(depthRow, glm::vec4(centre, 1.0f)), 1e-3f);
+            if (radius * pixelsPerUnit / depth < kLowDetailPixels)
+                if (GpuMesh* low = Upload(coarse)) {
+                    item.gpu = low;
+                    if (target.counters) ++target.counters->coarseDraws;
+                }
+        }
         item.distance = glm::length(centre - eye);
         (material->transparent() ? m_transparent : m_opaque).push_back(item);
     }
@@ -868,7 +882,8 @@ void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
     m_shadowCount = 0;
     m_reaches.clear();
     for (ShadowMap& map : m_shadowMaps) map.light = -1;
-    const int size = target.quality.shadows ? target.quality.shadowMapSize : 0;
+    const QualitySettings& q = target.quality;
+    const int size = !q.shadows ? 0 : m_software && q.softwareShadowMapSize > 0 ? q.softwareShadowMapSize : q.shadowMapSize;
     m_shadowTaps = target.quality.shadowTaps >= 4 ? 4 : 1;
     if (size <= 0) return;
     // The casters: what casts shadows and is drawn lit, but not the baked room and table.
@@ -882,7 +897,10 @@ void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
         if (!mr->castShadows()) continue;
         const Material* m = mr->material().get();
         if (!m || m->transparent() || m->unlit() || m->bakedLighting()) continue;
-        GpuMesh* gpu = Upload(mr->mesh());
+        // Shadows are soft at the edge: the coarse version casts them as well.
+        const std::shared_ptr<Mesh>& coarse = mr->mesh() ? mr->mesh()->lowDetail() : nullptr;
+        GpuMesh* gpu = coarse ? Upload(coarse) : nullptr;
+        if (!gpu) gpu = Upload(mr->mesh());
         if (!gpu) continue;
         casters.push_back({gpu, mr->transform().localToWorldMatrix()});
         for (int c = 0; c < 8; ++c) {
