@@ -739,6 +739,39 @@ TEST_F(GlLookTest, ABallSmallOnTheScreenDrawsItsCoarseVersionAndStillCastsItsSha
     }
 }
 
+TEST_F(GlLookTest, ABigFlatMeshIsLeftOutOnlyWhenItsBoundsLieOutsideTheView) {
+    LoadBallUnderLamp(1.0f);
+    // A 4 m sheet: its bounding sphere always reaches into this narrow downward view.
+    auto* sheet = GameObject::Create("Sheet")->AddComponent<MeshRenderer>();
+    sheet->setMesh(Mesh::Quad({4.0f, 4.0f}));
+    sheet->setMaterial(Flat({0.0f, 0.2f, 1.0f, 1.0f}));
+    sheet->setCastShadows(false);
+    struct Case {
+        glm::vec3 at;
+        bool seen;  // drawn, and its blue on the picture's left edge
+    };
+    // Above the camera (out of view); beside the ball, reaching under the left half of the view.
+    for (const Case& c : {Case{{0.0f, 1.3f, 0.0f}, false}, Case{{-2.1f, 0.05f, 0.0f}, true}}) {
+        SCOPED_TRACE("sheet at y " + std::to_string(c.at.y));
+        sheet->transform().setPosition(c.at);
+        // Each picture differs from the one before (the ball moves), so each is drawn whole.
+        sheet->gameObject()->SetActive(false);
+        ball->transform().setPosition({0.001f, 0.034f, 0.0f});
+        DrawAt(5);
+        const uint64_t start = backend.renderer().counters().meshDraws;
+        ball->transform().setPosition({0.0f, 0.034f, 0.0f});
+        DrawAt(5);
+        const uint64_t without = backend.renderer().counters().meshDraws - start;
+        sheet->gameObject()->SetActive(true);
+        ball->transform().setPosition({0.001f, 0.034f, 0.0f});
+        const Image image = DrawAt(5);
+        const uint64_t with = backend.renderer().counters().meshDraws - start - without;
+        EXPECT_EQ(with, without + (c.seen ? 1 : 0));
+        const glm::ivec3 left = At(image, 0.05f, 0.5f);
+        EXPECT_EQ(left.b > left.r + 60, c.seen) << left.r << " " << left.g << " " << left.b;
+    }
+}
+
 TEST_F(GlLookTest, PolishedBallMirrorsTheRoomBeyondAMatteBallsShading) {
     // Where the ball's surface turns 45 degrees toward -x, the view from above is mirrored
     // sideways, straight at the red wall.

@@ -38,7 +38,8 @@ struct RenderCounters {
     uint64_t budgetChanges = 0;     // times the frame time resized the 3D picture
     uint64_t stillLayers = 0;       // pictures of what stands still drawn, to draw what moves over
     uint64_t stillLayerReuses = 0;  // 3D pictures drawn over a kept picture of what stands still
-    uint64_t coarseDraws = 0;       // meshes drawn in their coarse version, small on the screen
+    uint64_t meshDraws = 0;         // meshes drawn by the cameras (what lies outside a view is not)
+    uint64_t coarseDraws = 0;       // of them, drawn in their coarse version, small on the screen
 };
 
 struct FrameTarget {

@@ -88,7 +88,7 @@ void SdlBackend::Shutdown() {
                    " room probe faces, " + std::to_string(c.budgetChanges) + " 3D size changes for the frame time, " +
                    std::to_string(c.stillLayers) + " pictures of what stands still, " +
                    std::to_string(c.stillLayerReuses) + " 3D pictures drawn over one, " +
-                   std::to_string(c.coarseDraws) + " meshes drawn coarse");
+                   std::to_string(c.meshDraws) + " meshes drawn, " + std::to_string(c.coarseDraws) + " of them coarse");
     }
     if (m_window.isOpen()) {  // GPU resources go while their context exists
         m_renderer.RemovePasses();

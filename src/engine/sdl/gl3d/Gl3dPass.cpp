@@ -535,9 +535,18 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target,
         const glm::mat3 basis(item.model);
         const float radius =
             gpu->radius * std::max({glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])}) + 1e-3f;
+        // Outside a plane by its bounding sphere or by its bounds turned with it (the tighter for
+        // big flat meshes: a ceiling's sphere reaches far into the view).
+        const glm::vec3 halfAxes[3] = {basis[0] * gpu->halfSize.x, basis[1] * gpu->halfSize.y, basis[2] * gpu->halfSize.z};
         bool inView = true;
-        for (const glm::vec4& p : planes) inView = inView && glm::dot(glm::vec3(p), centre) + p.w >= -radius;
+        for (const glm::vec4& p : planes) {
+            const glm::vec3 n(p);
+            const float reach = std::min(radius, std::abs(glm::dot(n, halfAxes[0])) + std::abs(glm::dot(n, halfAxes[1])) +
+                                                     std::abs(glm::dot(n, halfAxes[2])) + 1e-3f);
+            inView = inView && glm::dot(n, centre) + p.w >= -reach;
+        }
         if (!inView) continue;
+        if (target.counters) ++target.counters->meshDraws;
         // Small on the screen: the coarse version, where the mesh has one.
         if (const std::shared_ptr<Mesh>& coarse = mr->mesh()->lowDetail()) {
             const float depth = std::max(glm::dot(depthRow, glm::vec4(centre, 1.0f)), 1e-3f);
