@@ -234,7 +234,7 @@ RoomBox BuildRoom(GameObject* room, const Materials& m, float floorY, float tabl
     Part("Floor", room, Mesh::Quad({halfX * 2.0f, halfZ * 2.0f}), m.floor, 0.6f)
         ->transform()
         .setLocalPosition({0.0f, floorY, 0.0f});
-    PartAt("Rug", room, Mesh::Quad({3.4f, tableLength + 2.2f}), m.rug, {0.0f, floorY + 0.004f, 0.0f}, 0.25f);
+    PartAt("Rug", room, Mesh::Quad({3.4f, tableLength + 2.2f}), m.rug, {0.0f, floorY + 0.004f, 0.0f}, 0.5f);
     GameObject* ceiling = Part("Ceiling", room, Mesh::Quad({halfX * 2.0f, halfZ * 2.0f}), m.ceiling);
     ceiling->transform().setLocalPosition({0.0f, top, 0.0f});
     ceiling->transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});
