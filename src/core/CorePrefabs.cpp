@@ -128,7 +128,7 @@ GameObject* Look(GameObject& root, const char* name, const std::shared_ptr<Pixel
     auto* renderer = obj->AddComponent<Engine::MeshRenderer>();
     static const auto sphere = [] {
         auto fine = Engine::Mesh::Sphere(0.5f, 32, 16);
-        fine->setLowDetail(Engine::Mesh::Sphere(0.5f, 20, 10));
+        fine->setLowDetail(Engine::Mesh::Sphere(0.5f, 16, 8));
         return fine;
     }();
     renderer->setMesh(sphere);

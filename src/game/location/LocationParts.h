@@ -28,7 +28,7 @@ Materials MakeMaterials();
 // Longest edge (scene units) of a baked surface's triangles: short enough to carry the pools of
 // light; the cloth is split finest, the room's big walls coarsest.
 inline constexpr float kBakedEdge = 0.5f;
-inline constexpr float kClothEdge = 0.07f;
+inline constexpr float kClothEdge = 0.1f;
 inline constexpr float kWallEdge = 0.3f;
 
 // `mesh` split for its material's baked light (edges up to `bakedEdge`); as it is otherwise, or

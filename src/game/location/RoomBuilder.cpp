@@ -231,10 +231,10 @@ void AddChair(Batch& b, const Materials& m, const glm::vec3& seat, float back, f
 RoomBox BuildRoom(GameObject* room, const Materials& m, float floorY, float tableLength) {
     const float halfX = 3.6f, halfZ = std::max(4.6f, tableLength * 0.5f + 3.0f);
     const float top = floorY + kRoomHeight;
-    Part("Floor", room, Mesh::Quad({halfX * 2.0f, halfZ * 2.0f}), m.floor, 0.3f)
+    Part("Floor", room, Mesh::Quad({halfX * 2.0f, halfZ * 2.0f}), m.floor, 0.6f)
         ->transform()
         .setLocalPosition({0.0f, floorY, 0.0f});
-    PartAt("Rug", room, Mesh::Quad({3.4f, tableLength + 2.2f}), m.rug, {0.0f, floorY + 0.004f, 0.0f}, 0.25f);
+    PartAt("Rug", room, Mesh::Quad({3.4f, tableLength + 2.2f}), m.rug, {0.0f, floorY + 0.004f, 0.0f}, 0.5f);
     GameObject* ceiling = Part("Ceiling", room, Mesh::Quad({halfX * 2.0f, halfZ * 2.0f}), m.ceiling);
     ceiling->transform().setLocalPosition({0.0f, top, 0.0f});
     ceiling->transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});
