@@ -535,14 +535,14 @@ void Gl3dPass::DrawCamera(Camera& camera, bool first, const FrameTarget& target,
         const glm::mat3 basis(item.model);
         const float radius =
             gpu->radius * std::max({glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])}) + 1e-3f;
-        // Outside a plane by its bounding sphere or by its bounds turned with it (the tighter for
-        // big flat meshes: a ceiling's sphere reaches far into the view).
+        // Outside a plane by its bounds turned with it: tighter than the bounding sphere for big
+        // flat meshes (a ceiling's sphere reaches far into the view).
         const glm::vec3 halfAxes[3] = {basis[0] * gpu->halfSize.x, basis[1] * gpu->halfSize.y, basis[2] * gpu->halfSize.z};
         bool inView = true;
         for (const glm::vec4& p : planes) {
             const glm::vec3 n(p);
-            const float reach = std::min(radius, std::abs(glm::dot(n, halfAxes[0])) + std::abs(glm::dot(n, halfAxes[1])) +
-                                                     std::abs(glm::dot(n, halfAxes[2])) + 1e-3f);
+            const float reach = std::abs(glm::dot(n, halfAxes[0])) + std::abs(glm::dot(n, halfAxes[1])) +
+                                std::abs(glm::dot(n, halfAxes[2])) + 1e-3f;
             inView = inView && glm::dot(n, centre) + p.w >= -reach;
         }
         if (!inView) continue;
@@ -907,9 +907,9 @@ void Gl3dPass::RenderShadowMaps(const FrameTarget& target) {
         const Material* m = mr->material().get();
         if (!m || m->transparent() || m->unlit() || m->bakedLighting()) continue;
         // Shadows are soft at the edge: the coarse version casts them as well.
-        const std::shared_ptr<Mesh>& coarse = mr->mesh() ? mr->mesh()->lowDetail() : nullptr;
-        GpuMesh* gpu = coarse ? Upload(coarse) : nullptr;
-        if (!gpu) gpu = Upload(mr->mesh());
+        const std::shared_ptr<Mesh>& mesh = mr->mesh();
+        GpuMesh* gpu = mesh && mesh->lowDetail() ? Upload(mesh->lowDetail()) : nullptr;
+        if (!gpu) gpu = Upload(mesh);
         if (!gpu) continue;
         casters.push_back({gpu, mr->transform().localToWorldMatrix()});
         for (int c = 0; c < 8; ++c) {
